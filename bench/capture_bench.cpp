@@ -1,0 +1,1 @@
+// Capture search benchmarks (to be written).

@@ -1,0 +1,39 @@
+#pragma once
+
+// One game in play: the piece set, the referee and the handlers that turn clicks, keys
+// and the action buttons into moves. The main window owns one TGame and forwards its
+// events here; the settings it reads belong to the window as well.
+
+#include "figurky.h"
+#include "options.h"
+#include "rozhodca.h"
+#include "toolkit.h"
+
+namespace pelmo {
+
+class TGame {
+public:
+    // Creates Pieces, then Referee (which disables the draw and huff buttons).
+    TGame(Toolkit& ui, const PlayOptions& settings);
+
+    Toolkit& Ui;
+    const PlayOptions& Settings;
+    TFigurky Pieces;
+    TRozhodca Referee;
+    int AnimTicks = 0;  // ticks of the current glide done so far
+
+    // A press on the board; the window has converted the pixel into a cell, which may lie
+    // outside 0..7.
+    void BoardClick(int CellX, int CellY);
+    void PerformMove(int Color, int Index, int X, int Y);
+    void FinishMove();
+    void FormKeyPress(char Key);   // Enter (13) and Space (32) finish the move
+    void SpeedButton1Click();      // draw
+    void SpeedButton2Click();      // finish the move
+    void SpeedButton3Click();      // huff mode on/off
+
+    void StartAnimation(int Color, int Index, int ToX, int ToY);
+    void Timer1Timer();
+};
+
+}  // namespace pelmo

@@ -1,0 +1,99 @@
+#include "rozhodca.h"
+
+#include <algorithm>
+
+#include "figurky.h"
+
+namespace pelmo {
+
+TRozhodca TRozhodca::Create(Toolkit& Ui) {
+    TRozhodca referee;
+    // The finish button and the turn labels take their state from the Update that follows.
+    Ui.SetButtonEnabled(Button::SpeedButton1, false);
+    Ui.SetButtonEnabled(Button::SpeedButton3, false);
+    return referee;
+}
+
+void TRozhodca::EndTurn(const TFigurky& Pieces, Toolkit& Ui) {
+    Turn = Turn == Black ? White : Black;
+    ChainActive = false;
+    // Turn has switched already: this compares the side that has just finished with what
+    // its best chain allowed when its turn began.
+    Ui.SetButtonEnabled(Button::SpeedButton3, LastMoverMaxCapture() > CaptureCount);
+    CaptureCount = 0;
+    for (int i = 1; i <= 8; ++i) {
+        MaxCaptures[Turn][i] = Pieces.LongestCapture(Turn, i);
+    }
+}
+
+int TRozhodca::LastMoverMaxCapture() const {
+    const int color = Turn == Black ? White : Black;
+    int best = 0;
+    for (int i = 1; i <= 8; ++i) {
+        best = std::max(best, MaxCaptures[color][i]);
+    }
+    return best;
+}
+
+bool TRozhodca::OnlyKingsLeft(const TFigurky& Pieces) {
+    return Pieces.CountPieces(Black, false) == 0 && Pieces.CountPieces(White, false) == 0 &&
+           Pieces.CountPieces(Black, true) > 0 && Pieces.CountPieces(White, true) > 0;
+}
+
+bool TRozhodca::NoPiecesLeft(const TFigurky& Pieces) {
+    const auto none = [&](int color) {
+        return Pieces.CountPieces(color, false) == 0 && Pieces.CountPieces(color, true) == 0;
+    };
+    return none(Black) || none(White);
+}
+
+int TRozhodca::Winner(const TFigurky& Pieces, const PlayOptions& Settings) const {
+    const bool someoneStuck = !Pieces.SideHasMove(Black) || !Pieces.SideHasMove(White);
+    if (someoneStuck && !Settings.NoMoveIsDraw) {
+        // Update runs right after every move, so the side to move is the one that just
+        // moved, whichever side lacks the move.
+        return Turn;
+    }
+    const auto pieces = [&](int color) {
+        return Pieces.CountPieces(color, false) + Pieces.CountPieces(color, true);
+    };
+    if (pieces(Black) == 0 && pieces(White) > 0) return White;
+    if (pieces(White) == 0 && pieces(Black) > 0) return Black;
+    return 0;
+}
+
+void TRozhodca::DeclareDraw(Toolkit& Ui) {
+    Ui.ShowMessage("Remiza");
+    GameOver = true;
+}
+
+void TRozhodca::DeclareWinner(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui) {
+    const std::string name = Winner(Pieces, Settings) == Black ? "Čierny" : "Biely";
+    Ui.ShowMessage("Vyhral " + name);
+    GameOver = true;
+}
+
+void TRozhodca::Update(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui) {
+    Ui.SetButtonEnabled(Button::SpeedButton2, IsChainActive());
+    const bool noPieces = NoPiecesLeft(Pieces);
+    if (noPieces) {
+        DeclareWinner(Pieces, Settings, Ui);
+    }
+    Ui.SetButtonEnabled(Button::SpeedButton1, OnlyKingsLeft(Pieces));
+    if (!noPieces && (!Pieces.SideHasMove(Black) || !Pieces.SideHasMove(White))) {
+        if (Settings.NoMoveIsDraw) {
+            DeclareDraw(Ui);
+        } else {
+            DeclareWinner(Pieces, Settings, Ui);
+        }
+    }
+    Ui.SetLabelVisible(Label::Label11, Turn == Black);
+    Ui.SetLabelVisible(Label::Label12, Turn != Black);
+    if (GameOver) {
+        Ui.SetButtonEnabled(Button::SpeedButton1, false);
+        Ui.SetButtonEnabled(Button::SpeedButton2, false);
+        Ui.SetButtonEnabled(Button::SpeedButton3, false);
+    }
+}
+
+}  // namespace pelmo

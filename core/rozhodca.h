@@ -1,0 +1,40 @@
+#pragma once
+
+// The referee: whose turn it is, the huff bookkeeping, and the end of the game.
+
+#include <array>
+
+#include "options.h"
+#include "toolkit.h"
+
+namespace pelmo {
+
+class TFigurky;
+
+class TRozhodca {
+public:
+    int Turn = White;
+    bool ChainActive = false;
+    bool GameOver = false;
+    // [colour 1..2][index 1..8]: the piece's longest capture chain when its side's turn began.
+    std::array<std::array<int, 9>, 3> MaxCaptures{};
+    int CaptureCount = 0;
+
+    // A referee without side effects (for loading into, and for tests that set fields).
+    TRozhodca() = default;
+    // Create: a new game's referee; disables the draw and huff buttons.
+    static TRozhodca Create(Toolkit& Ui);
+
+    void EndTurn(const TFigurky& Pieces, Toolkit& Ui);
+    void Update(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui);
+    void DeclareDraw(Toolkit& Ui);
+    void DeclareWinner(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui);
+
+    bool IsChainActive() const { return ChainActive; }
+    static bool OnlyKingsLeft(const TFigurky& Pieces);
+    int LastMoverMaxCapture() const;
+    static bool NoPiecesLeft(const TFigurky& Pieces);
+    int Winner(const TFigurky& Pieces, const PlayOptions& Settings) const;
+};
+
+}  // namespace pelmo
