@@ -1,0 +1,1 @@
+// Repaint benchmarks (to be written).
