@@ -3,6 +3,7 @@
 // Building a position for a test from a short list of pieces.
 
 #include <initializer_list>
+#include <vector>
 #include <stdexcept>
 
 #include "core/figurky.h"
@@ -22,7 +23,7 @@ struct PieceAt {
 // rules, which only look at alive pieces. No selection, no glide, huff mode off.
 // Throws std::invalid_argument on a colour other than Black/White or a ninth piece of a colour,
 // so that a mistyped test fails loudly instead of writing outside the arrays.
-inline TFigurky MakePosition(std::initializer_list<PieceAt> pieces) {
+inline TFigurky MakePosition(const std::vector<PieceAt>& pieces) {
     TFigurky position;
     for (int color = Black; color <= White; ++color) {
         for (int index = 1; index <= 8; ++index) {
@@ -45,6 +46,10 @@ inline TFigurky MakePosition(std::initializer_list<PieceAt> pieces) {
         position.Alive[piece.color][index] = true;
     }
     return position;
+}
+
+inline TFigurky MakePosition(std::initializer_list<PieceAt> pieces) {
+    return MakePosition(std::vector<PieceAt>(pieces));
 }
 
 }  // namespace pelmo::testing
