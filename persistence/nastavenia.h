@@ -4,14 +4,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "core/options.h"
 #include "core/toolkit.h"
+#include "text_file.h"
 
 namespace pelmo {
 
 class TNastavenia : public PlayOptions {
-public:
+  public:
     std::uint8_t LightR = 0;
     std::uint8_t LightG = 0;
     std::uint8_t LightB = 0;
@@ -29,6 +32,8 @@ public:
     // Writes the file atomically; false (and a line on standard error) when it could not be
     // written. The settings in memory are never affected.
     bool Save(const Toolkit& Ui) const;
+    // The same, with a write failure simulated (for tests).
+    bool Save(const Toolkit& Ui, const WriteFaults& Faults) const;
 
     // The settings menu.
     void MenuItem11Click(Toolkit& Ui);
@@ -41,5 +46,13 @@ public:
     void MenuItem23Click(Toolkit& Ui);
     void MenuItem24Click(Toolkit& Ui);
 };
+
+// The settings file's seven lines, read in order into the settings; each window value is
+// given to the window as soon as it is read. Throws TextFileError on the first value that
+// breaks the reading rules, and for a colour scheme outside 1..4.
+void ReadSettings(std::string_view Text, TNastavenia& Settings, Toolkit& Ui);
+
+// The settings file's seven lines from the settings and the window's current geometry.
+std::string FormatSettings(const TNastavenia& Settings, const Toolkit& Ui);
 
 }  // namespace pelmo
