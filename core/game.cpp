@@ -46,7 +46,10 @@ void TGame::BoardClick(int CellX, int CellY) {
     } else {
         const int color = Pieces.ColorAt(Pieces.SelX, Pieces.SelY);
         const int index = Pieces.IndexAt(color, Pieces.SelX, Pieces.SelY);
-        if (index != 0 && Pieces.CanMoveTo(color, index, CellX, CellY)) {
+        // CanMoveTo trusts its caller with the board's bounds; a press past the board's
+        // edge must never move a piece off it.
+        if (index != 0 && TFigurky::OnBoard(CellX, CellY) &&
+            Pieces.CanMoveTo(color, index, CellX, CellY)) {
             const Cell from = Pieces.Pos[color][index];
             // Once the piece has moved, only a further capture may continue the turn.
             if (!Referee.ChainActive || Pieces.CountBetween(from.X, from.Y, CellX, CellY) == 1) {
@@ -54,9 +57,19 @@ void TGame::BoardClick(int CellX, int CellY) {
             }
         }
     }
-    Referee.Update(Pieces, Settings, Ui);
+    UpdateReferee();
     Ui.RefreshView();
 }
+
+TFigurky TGame::PositionAfterGlide() const {
+    TFigurky after = Pieces;
+    if (Pieces.AnimColor != 0 && Pieces.OnPromotionRow(Pieces.AnimColor, Pieces.AnimIndex)) {
+        after.King[Pieces.AnimColor][Pieces.AnimIndex] = true;
+    }
+    return after;
+}
+
+void TGame::UpdateReferee() { Referee.Update(PositionAfterGlide(), Settings, Ui); }
 
 void TGame::PerformMove(int Color, int Index, int X, int Y) {
     Referee.ChainActive = true;
@@ -75,7 +88,7 @@ void TGame::PerformMove(int Color, int Index, int X, int Y) {
 
 void TGame::FinishMove() {
     Referee.EndTurn(Pieces, Ui);
-    Referee.Update(Pieces, Settings, Ui);
+    UpdateReferee();
     Pieces.Deselect();
     Ui.RefreshView();
 }

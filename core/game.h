@@ -34,6 +34,14 @@ public:
 
     void StartAnimation(int Color, int Index, int ToX, int ToY);
     void Timer1Timer();
+
+    // The position as it stands once a running glide has ended: a man gliding onto its far
+    // row is a king there. The referee judges this position, so that the end of the game
+    // does not depend on whether moves are animated.
+    TFigurky PositionAfterGlide() const;
+
+private:
+    void UpdateReferee();
 };
 
 }  // namespace pelmo

@@ -1,0 +1,389 @@
+// Scripted games through the turn flow: each script is a short table of clicks, keys and
+// buttons, each followed by what the window and the board must show afterwards.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "support/positions.h"
+#include "support/recording_toolkit.h"
+
+namespace pelmo {
+namespace {
+
+using testing::MakePosition;
+using testing::PieceAt;
+using testing::RecordingToolkit;
+
+constexpr bool M = false, K = true;
+
+// One step: an action, then expectations, both as short words.
+//   actions:      "click X Y", "key N", "finish", "huff", "draw", "tick", "-" (nothing)
+//   expectations (in a message, _ stands for a blank and | for CR LF):
+//                 "finish=on|off", "huff=on|off", "draw=on|off", "turn=B|W", "sel=X,Y", "nosel",
+//                 "W1@X,Y" / "B3@X,Y" (piece on a cell), "W1=gone", "W1=king", "W1=man",
+//                 "msg=<text with _ for blanks>", "nomsg", "over", "huffmode=N", "timer=on|off"
+struct Step {
+    std::string action;
+    std::string expect;
+};
+
+struct Script {
+    const char* name;
+    std::vector<PieceAt> position;  // empty: the starting position
+    int turn = White;
+    PlayOptions settings{.UseTextures = true, .Animations = false, .MarkCapturable = true,
+                         .NoMoveIsDraw = true};
+    std::vector<Step> steps;
+};
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(const Script& script) : settings(script.settings), game(ui, settings) {
+        if (!script.position.empty()) {
+            game.Pieces = testing::MakePosition(script.position);
+        }
+        game.Referee.Turn = script.turn;
+        game.Referee.Update(game.Pieces, settings, ui);
+    }
+
+    void Run(const Script& script) {
+        int n = 0;
+        for (const Step& step : script.steps) {
+            SCOPED_TRACE(::testing::Message() << "step " << ++n << ": " << step.action);
+            const size_t before = ui.messages.size();
+            Act(step.action);
+            Check(step.expect, before);
+        }
+    }
+
+    RecordingToolkit ui;
+    PlayOptions settings;
+    TGame game;
+
+private:
+    void Act(const std::string& action) {
+        std::istringstream in(action);
+        std::string verb;
+        in >> verb;
+        if (verb == "click") {
+            int x, y;
+            in >> x >> y;
+            game.BoardClick(x, y);
+        } else if (verb == "key") {
+            int key;
+            in >> key;
+            game.FormKeyPress(static_cast<char>(key));
+        } else if (verb == "finish") {
+            // A disabled button ignores clicks.
+            if (ui.ButtonEnabled(Button::SpeedButton2)) game.SpeedButton2Click();
+        } else if (verb == "huff") {
+            if (ui.ButtonEnabled(Button::SpeedButton3)) game.SpeedButton3Click();
+        } else if (verb == "draw") {
+            if (ui.ButtonEnabled(Button::SpeedButton1)) game.SpeedButton1Click();
+        } else if (verb == "tick") {
+            game.Timer1Timer();
+        } else {
+            ASSERT_EQ(verb, "-");
+        }
+    }
+
+    static int ColorOf(char c) { return c == 'B' ? Black : White; }
+
+    void Check(const std::string& expect, size_t messagesBefore) {
+        std::istringstream in(expect);
+        std::string word;
+        bool messageExpected = false;
+        while (in >> word) {
+            SCOPED_TRACE(word);
+            const auto eq = word.find('=');
+            const auto at = word.find('@');
+            const std::string key = word.substr(0, std::min(eq, at));
+            const std::string value = eq != std::string::npos ? word.substr(eq + 1) : "";
+            if (key == "finish" || key == "huff" || key == "draw") {
+                const Button b = key == "finish" ? Button::SpeedButton2
+                                 : key == "huff" ? Button::SpeedButton3
+                                                 : Button::SpeedButton1;
+                EXPECT_EQ(ui.buttons[b], value == "on");
+            } else if (key == "turn") {
+                EXPECT_EQ(game.Referee.Turn, ColorOf(value[0]));
+                EXPECT_EQ(ui.labels[Label::Label11], value == "B");
+                EXPECT_EQ(ui.labels[Label::Label12], value == "W");
+            } else if (key == "sel") {
+                EXPECT_TRUE(game.Pieces.Selected);
+                EXPECT_EQ(std::to_string(game.Pieces.SelX) + "," + std::to_string(game.Pieces.SelY), value);
+            } else if (key == "nosel") {
+                EXPECT_FALSE(game.Pieces.Selected);
+            } else if (key == "over") {
+                EXPECT_TRUE(game.Referee.GameOver);
+            } else if (key == "huffmode") {
+                EXPECT_EQ(game.Pieces.HuffMode, std::stoi(value));
+            } else if (key == "timer") {
+                EXPECT_EQ(ui.timerEnabled, value == "on");
+            } else if (key == "msg") {
+                messageExpected = true;
+                std::string text = value;
+                for (size_t i = 0; i < text.size(); ++i) {
+                    if (text[i] == '_') text[i] = ' ';
+                    if (text[i] == '|') text.replace(i, 1, "\r\n");
+                }
+                ASSERT_GT(ui.messages.size(), messagesBefore);
+                EXPECT_EQ(ui.messages[messagesBefore], text);
+                EXPECT_EQ(ui.messages.size(), messagesBefore + 1);
+            } else if (key == "nomsg") {
+                messageExpected = true;
+                EXPECT_EQ(ui.messages.size(), messagesBefore);
+            } else if (key.size() >= 2 && (key[0] == 'W' || key[0] == 'B')) {
+                const int color = ColorOf(key[0]);
+                const int index = std::stoi(key.substr(1));
+                if (at != std::string::npos) {
+                    const std::string cell = word.substr(at + 1);
+                    EXPECT_TRUE(game.Pieces.Alive[color][index]);
+                    EXPECT_EQ(std::to_string(game.Pieces.Pos[color][index].X) + "," +
+                                  std::to_string(game.Pieces.Pos[color][index].Y), cell);
+                } else if (value == "gone") {
+                    EXPECT_FALSE(game.Pieces.Alive[color][index]);
+                } else {
+                    EXPECT_EQ(game.Pieces.King[color][index], value == "king");
+                }
+            } else {
+                ADD_FAILURE() << "unknown expectation";
+            }
+        }
+        if (!messageExpected) {
+            EXPECT_EQ(ui.messages.size(), messagesBefore) << "an unexpected message box";
+        }
+        EXPECT_TRUE(game.Pieces.IsSound());
+    }
+};
+
+class TurnFlowTest : public ::testing::TestWithParam<Script> {};
+
+TEST_P(TurnFlowTest, Plays) {
+    ScriptRunner runner(GetParam());
+    runner.Run(GetParam());
+}
+
+PlayOptions Options(bool animations, bool markCapturable, bool noMoveIsDraw) {
+    return {.UseTextures = true, .Animations = animations, .MarkCapturable = markCapturable,
+            .NoMoveIsDraw = noMoveIsDraw};
+}
+
+const Script scripts[] = {
+    {"selection_rules", {}, White, Options(false, true, true), {
+        {"click 1 0", "nosel"},                        // Black may not start
+        {"click 0 0", "nosel"},                        // a light, empty square
+        {"click 1 6", "sel=1,6 finish=off"},
+        {"click 2 1", "sel=1,6"},                      // an opponent's piece
+        {"click 3 6", "sel=3,6"},                      // another own piece
+        {"click 5 4", "sel=3,6 W4@3,6"},               // two rows away, nothing between
+        {"click 3 5", "sel=3,6 W4@3,6"},               // a light square
+        {"click 9 5", "sel=3,6 W4@3,6"},               // off the board
+        {"key 13", "turn=W finish=off"},               // nothing moved yet
+        {"click 2 5", "sel=2,5 W4@2,5 finish=on huff=off turn=W"},
+        {"click 1 4", "W4@2,5"},                       // a second plain step is refused
+        {"click 1 6", "sel=2,5"},                      // no new selection during the turn
+        {"key 65", "turn=W finish=on"},                // other keys do nothing
+        {"key 32", "turn=B nosel finish=off"},
+        {"click 2 1", "sel=2,1"},
+        {"click 3 2", "B3@3,2 finish=on"},
+        {"finish", "turn=W nosel"},
+    }},
+    {"capture_chain_by_one_piece",
+     {{White, M, 2, 5}, {White, M, 6, 5}, {Black, M, 3, 4}, {Black, M, 5, 2}, {Black, M, 1, 0}},
+     White, Options(false, true, true), {
+        {"click 2 5", "sel=2,5"},
+        {"click 4 3", "W1@4,3 B1=gone finish=on"},
+        {"click 6 5", "sel=4,3"},                       // the other man may not join in
+        {"click 5 4", "W2@6,5 W1@4,3"},                 // so this is the chained man's step: refused
+        {"click 6 1", "W1@6,1 B2=gone"},
+        {"key 13", "turn=B huff=off"},                  // best chain was not known: no offer
+    }},
+    {"man_crowned_mid_chain_continues_as_king",
+     {{White, M, 3, 2}, {Black, M, 2, 1}, {Black, M, 4, 3}, {Black, M, 7, 0}},
+     White, Options(false, true, true), {
+        {"click 3 2", "sel=3,2"},
+        {"click 1 0", "W1@1,0 W1=king B1=gone"},
+        {"click 5 4", "W1@5,4 B2=gone"},                // backwards, as a king
+        {"finish", "turn=B"},
+    }},
+    {"crowned_by_the_sweep_of_the_next_click_with_animations",
+     {{White, M, 3, 2}, {Black, M, 2, 1}, {Black, M, 4, 3}, {Black, M, 7, 0}},
+     White, Options(true, true, true), {
+        {"click 3 2", "sel=3,2"},
+        {"click 1 0", "W1@1,0 W1=man timer=on"},
+        {"click 5 4", "W1@5,4 W1=king B2=gone"},
+    }},
+    // White's only man glides onto row 0: uncrowned it would have no move, but the game
+    // is judged as it stands after the glide, so it goes on.
+    {"crowned_at_the_end_of_the_glide",
+     {{White, M, 2, 1}, {Black, M, 7, 0}}, White, Options(true, true, true), {
+        {"click 2 1", "sel=2,1"},
+        {"click 3 0", "W1@3,0 W1=man timer=on"},
+        {"tick", "W1=man timer=on"},
+    }},
+    {"huff_after_a_missed_capture",
+     {{White, M, 4, 3}, {White, M, 6, 7}, {Black, M, 1, 0}, {Black, M, 4, 1}},
+     Black, Options(false, true, true), {
+        {"click 4 1", "sel=4,1"},
+        {"click 3 2", "B2@3,2"},
+        {"finish", "turn=W huff=off"},                  // White's chains are computed now
+        {"click 6 7", "sel=6,7"},
+        {"click 5 6", "W2@5,6"},                        // W1 could have taken (3, 2)
+        {"finish", "turn=B huff=on"},
+        {"huff", "huffmode=2 huff=on"},
+        {"click 5 6", "W2@5,6 huffmode=2"},             // this man could not capture
+        {"click 1 0", "huffmode=2"},                    // an own piece
+        {"click 4 5", "huffmode=2"},                    // an empty square
+        {"click 4 3", "W1=gone huffmode=0 huff=off"},
+        {"click 3 2", "sel=3,2"},                       // and Black still moves
+        {"click 4 3", "B2@4,3 finish=on"},
+    }},
+    {"huff_toggle_messages_when_marks_are_off",
+     {{White, M, 4, 3}, {White, M, 6, 7}, {Black, M, 1, 0}, {Black, M, 4, 1}},
+     Black, Options(false, false, true), {
+        {"click 4 1", ""}, {"click 3 2", ""}, {"finish", "turn=W"},
+        {"click 6 7", ""}, {"click 5 6", ""}, {"finish", "turn=B huff=on"},
+        {"huff", "huffmode=2 msg=Teraz_môžte_zobrať_súperovi_figúrku_ktorou_vás_mohol_vyhodiť.|"
+                 "Pre_pokračovanie_v_hre_bez_bratia_figúrky_znova_stlačte_červené_X_(vpravo)."},
+        {"huff", "huffmode=0 huff=on msg=Režim_brania_figúrok_je_vypnutý"},
+        {"click 4 1", "nosel"},                         // the man moved away from here
+        {"click 1 0", "sel=1,0"},
+        {"click 0 1", "B1@0,1 huff=off"},               // a move ends the offer
+    }},
+    {"shortened_chain_gives_the_huff",
+     {{White, M, 2, 5}, {White, M, 6, 7}, {Black, M, 3, 4}, {Black, M, 5, 2}, {Black, M, 0, 1}},
+     Black, Options(false, true, true), {
+        {"click 0 1", ""}, {"click 1 2", "B3@1,2"}, {"finish", "turn=W"},
+        {"click 2 5", ""},
+        {"click 4 3", "B1=gone"},
+        {"finish", "turn=B huff=on"},                   // two were on offer, one was taken
+    }},
+    {"full_chain_gives_no_huff",
+     {{White, M, 2, 5}, {White, M, 6, 7}, {Black, M, 3, 4}, {Black, M, 5, 2}, {Black, M, 0, 1}},
+     Black, Options(false, true, true), {
+        {"click 0 1", ""}, {"click 1 2", ""}, {"finish", "turn=W"},
+        {"click 2 5", ""}, {"click 4 3", ""}, {"click 6 1", "B2=gone"},
+        {"finish", "turn=B huff=off"},
+    }},
+    {"draw_button_with_only_kings",
+     {{White, K, 0, 7}, {Black, K, 7, 0}}, White, Options(false, true, true), {
+        {"-", "draw=on"},
+        {"draw", "over draw=on msg=Remiza"},            // no update: the button stays enabled
+        {"draw", "msg=Remiza"},
+        {"click 0 7", "nosel"},                         // clicks after the end are ignored
+    }},
+    {"last_piece_taken_wins",
+     {{White, M, 2, 5}, {Black, M, 3, 4}}, White, Options(false, true, false), {
+        {"click 2 5", ""},
+        {"click 4 3", "over msg=Vyhral_Biely finish=off huff=off draw=off"},
+        {"key 13", "turn=W"},
+        {"click 4 3", "sel=4,3"},                        // selection is not changed after the end
+    }},
+    {"stuck_opponent_draws",
+     {{White, M, 0, 7}, {White, M, 2, 7}, {Black, M, 0, 5}}, White, Options(false, true, true), {
+        {"click 0 7", "sel=0,7"},
+        {"click 1 6", "over msg=Remiza finish=off"},    // Black's man is now blocked
+    }},
+    {"stuck_opponent_loses_by_setting",
+     {{White, M, 0, 7}, {White, M, 2, 7}, {Black, M, 0, 5}}, White, Options(false, true, false), {
+        {"click 0 7", ""},
+        {"click 1 6", "over msg=Vyhral_Biely"},
+    }},
+    {"own_move_leaving_oneself_stuck_wins_for_the_mover",
+     {{White, M, 2, 3}, {Black, M, 0, 1}, {Black, M, 2, 1}, {Black, M, 3, 0}, {Black, M, 7, 0}},
+     White, Options(false, true, false), {
+        {"click 2 3", ""},
+        {"click 1 2", "over msg=Vyhral_Biely"},
+    }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, TurnFlowTest, ::testing::ValuesIn(scripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The glide ----------------------------------------------------------------------------
+
+TEST(Glide, SixteenTicksASquareWithOffsetsBeforeEachTick) {
+    RecordingToolkit ui;
+    PlayOptions settings = Options(true, true, true);
+    TGame game(ui, settings);
+    game.Pieces = MakePosition({{White, M, 2, 5}, {Black, M, 3, 4}, {Black, M, 7, 0}});
+    game.BoardClick(2, 5);
+    game.BoardClick(4, 3);  // a two-square capture glide
+    EXPECT_EQ(game.Pieces.AnimColor, White);
+    EXPECT_EQ((Cell{game.Pieces.FromX, game.Pieces.FromY}), (Cell{2, 5}));
+    for (int n = 0; n < 32; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(ui.timerEnabled);
+        game.Timer1Timer();
+        EXPECT_EQ(game.Pieces.OffsetX, n);
+        EXPECT_EQ(game.Pieces.OffsetY, -n);
+    }
+    EXPECT_FALSE(ui.timerEnabled);
+    EXPECT_EQ(game.Pieces.AnimColor, 0);
+    EXPECT_EQ(game.Pieces.LastColor, White) << "kept after the glide";
+}
+
+TEST(Glide, ManIsCrownedOnlyAfterTheLastTick) {
+    RecordingToolkit ui;
+    PlayOptions settings = Options(true, true, true);
+    TGame game(ui, settings);
+    game.Pieces = MakePosition({{White, M, 2, 1}, {Black, M, 7, 0}});
+    game.BoardClick(2, 1);
+    game.BoardClick(1, 0);
+    for (int n = 0; n < 15; ++n) game.Timer1Timer();
+    EXPECT_FALSE(game.Pieces.King[White][1]);
+    const int refreshes = ui.refreshes;
+    game.Timer1Timer();
+    EXPECT_TRUE(game.Pieces.King[White][1]);
+    EXPECT_EQ(ui.refreshes, refreshes + 2) << "one repaint for the tick, one for the crown";
+}
+
+TEST(Glide, HuffButtonStopsDrawingTheGlideButLeavesTheTimer) {
+    RecordingToolkit ui;
+    PlayOptions settings = Options(true, true, true);
+    TGame game(ui, settings);
+    game.Pieces = MakePosition({{White, M, 2, 1}, {Black, M, 7, 0}});
+    game.BoardClick(2, 1);
+    game.BoardClick(1, 0);
+    game.SpeedButton3Click();
+    EXPECT_EQ(game.Pieces.AnimColor, 0);
+    EXPECT_TRUE(ui.timerEnabled);
+    for (int n = 0; n < 16; ++n) game.Timer1Timer();
+    EXPECT_TRUE(game.Pieces.King[White][1]) << "the end step still crowns";
+}
+
+TEST(Glide, TickAfterANewPieceSetEndsAtOnceAndCrownsNothing) {
+    RecordingToolkit ui;
+    PlayOptions settings = Options(true, true, true);
+    TGame game(ui, settings);
+    game.BoardClick(1, 6);
+    game.BoardClick(0, 5);
+    game.Pieces = TFigurky();
+    game.Timer1Timer();
+    EXPECT_FALSE(ui.timerEnabled);
+    EXPECT_EQ(game.Pieces.CountPieces(White, true), 0);
+    EXPECT_EQ(game.Pieces.CountPieces(Black, true), 0);
+}
+
+TEST(BoardClick, StopsTheGlideAndRepaintsBeforeJudging) {
+    RecordingToolkit ui;
+    PlayOptions settings = Options(true, true, true);
+    TGame game(ui, settings);
+    game.BoardClick(1, 6);
+    ui.calls.clear();
+    game.BoardClick(3, 3);  // refused: only the first repaint, then the update's repaint
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"timer off", "refresh", "refresh"}));
+    ui.calls.clear();
+    game.BoardClick(0, 0);  // nothing selected would be ignored, but a selection exists
+    game.Pieces.Deselect();
+    ui.calls.clear();
+    game.BoardClick(0, 0);  // ignored: no update and no second repaint
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"timer off", "refresh"}));
+}
+
+}  // namespace
+}  // namespace pelmo
