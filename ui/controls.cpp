@@ -1,0 +1,68 @@
+#include "controls.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace pelmo {
+
+BoardImage::BoardImage(const QImage& bitmap, QWidget* parent) : QWidget(parent), Bitmap(bitmap) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void BoardImage::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), Bitmap, event->rect());
+}
+
+void BoardImage::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (MouseDown) {
+        MouseDown(at.x(), at.y());
+    }
+}
+
+void BoardImage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (Resized) {
+        Resized();
+    }
+}
+
+GlyphButton::GlyphButton(const QPixmap& strip, const QString& hint, QWidget* parent)
+    : QAbstractButton(parent), Strip(strip) {
+    setToolTip(hint);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    resize(48, 48);
+}
+
+void GlyphButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool hovered = isEnabled() && underMouse() && !isDown();
+    if (hovered) {
+        painter.setPen(QColor(255, 230, 180, 90));
+        painter.setBrush(QColor(255, 230, 180, 45));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+    const int glyph = !isEnabled() ? 1 : (isDown() ? 2 : 0);
+    const int edge = Strip.height();
+    if (edge > 0) {
+        const QRect source(glyph * edge, 0, edge, edge);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), Strip, source);
+    }
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (Resized) {
+        Resized();
+    }
+}
+
+}  // namespace pelmo

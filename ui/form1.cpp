@@ -1,0 +1,466 @@
+#include "form1.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <chrono>
+
+#include "persistence/saved_game.h"
+#include "picture_files.h"
+
+namespace pelmo {
+
+namespace {
+
+constexpr int DesignClientWidth = 560;  // the client area the panel positions are given for
+
+// A side-panel label at its design position: Left in design client coordinates, Top
+// relative to the block it belongs to.
+struct LabelPlace {
+    int Number;
+    const char* Text;
+    int Left;
+    int Top;
+};
+
+struct LabelStyle {
+    const char* Family;
+    int PixelSize;
+    bool Bold;
+    QColor Color;
+};
+
+const LabelStyle HeadingStyle{"Segoe Script", 27, true, QColor(140, 100, 26)};
+const LabelStyle CounterStyle{"Calibri", 48, true, QColor(140, 100, 26)};
+const LabelStyle CaptionStyle{"Segoe Script", 13, false, QColor(80, 57, 5)};
+const LabelStyle TurnStyle{"Segoe Script", 24, true, QColor(216, 184, 124)};
+
+// Black's block hangs from the top of the panel; White's from the buttons.
+const LabelPlace BlackBlock[] = {
+    {1, "ČIERNY:", 411, 0}, {7, "8", 529, 24},  {3, "Počet pešiakov:", 422, 40},
+    {8, "0", 505, 64},      {4, "Počet dám:", 425, 80}, {11, "Ide čierny", 414, 125},
+};
+const LabelPlace WhiteBlock[] = {
+    {2, "BIELY:", 409, 0}, {10, "8", 529, 24},  {5, "Počet pešiakov:", 422, 40},
+    {9, "0", 505, 64},     {6, "Počet dám:", 425, 80}, {12, "Ide biely", 414, 125},
+};
+constexpr int BlackBlockTop = 4;
+constexpr int WhiteBlockBelowButtons = 52;
+
+const LabelStyle& StyleOfLabel(int n) {
+    switch (n) {
+    case 1:
+    case 2:
+        return HeadingStyle;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+        return CounterStyle;
+    case 11:
+    case 12:
+        return TurnStyle;
+    default:
+        return CaptionStyle;
+    }
+}
+
+QIcon IconFromResource(const char* name) {
+    const QString path = QStringLiteral(":/ikony/") + QString::fromUtf8(name);
+    QIcon icon;
+    if (QFile::exists(path + ".png")) {
+        icon.addFile(path + ".png");
+    }
+    if (QFile::exists(path + "@2x.png")) {
+        icon.addFile(path + "@2x.png");
+    }
+    return icon;
+}
+
+QPixmap GlyphStrip(const char* name) {
+    return QPixmap(QStringLiteral(":/ikony/") + QString::fromUtf8(name) + ".png");
+}
+
+// A free script font that can write every Slovak letter of the panel. Older packagings of
+// Dancing Script lack Č, ť and ľ, and a word set partly in a fallback font looks broken, so
+// such a font is passed over for the next candidate.
+QString ScriptStandIn() {
+    const QString slovakLetters = QString::fromUtf8("ČčŠšŤťĽľŽžÁáÄäÍíÓóÔôÝýÉéÚúŇňĎď");
+    const QStringList candidates = {"Dancing Script", "Kaushan Script", "Z003",
+                                    "URW Chancery L"};
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : candidates) {
+        if (!installed.contains(family, Qt::CaseInsensitive)) {
+            continue;
+        }
+        const QRawFont font = QRawFont::fromFont(QFont(family));
+        bool complete = font.isValid();
+        for (const QChar letter : slovakLetters) {
+            complete = complete && font.supportsCharacter(letter);
+        }
+        if (complete) {
+            return family;
+        }
+    }
+    return "Dancing Script";
+}
+
+std::string AboutText() {
+    return std::string("Pelmo — hra dáma pre dvoch hráčov pri jednom počítači, "
+                       "ktorú vytvorili autori projektu Pelmo.\r\n"
+                       "Viac informácií nájdete na stránke \"") +
+           ProjectAddress +
+           "\".\r\n"
+           "Stránka sa otvorí automaticky po stlačení \"OK\".";
+}
+
+}  // namespace
+
+TForm1::TForm1(ToolkitHooks hooks) : Ui(*this, std::move(hooks)) {
+    // The fonts the panel was designed with, or free stand-ins where they are missing.
+    QFont::insertSubstitution("Segoe Script", ScriptStandIn());
+    QFont::insertSubstitution("Calibri", "Carlito");
+    CreateControls();
+    CreateMenu();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    // Nothing may reach the game while the window and its objects are taken apart.
+    Created = false;
+    Timer1->stop();
+    Image1->MouseDown = nullptr;
+    Image1->Resized = nullptr;
+    static_cast<ClientArea*>(centralWidget())->Resized = nullptr;
+    FormDestroy();
+}
+
+GlyphButton* TForm1::SpeedButton(Button button) const {
+    switch (button) {
+    case Button::SpeedButton1:
+        return SpeedButton1;
+    case Button::SpeedButton2:
+        return SpeedButton2;
+    case Button::SpeedButton3:
+        return SpeedButton3;
+    }
+    return SpeedButton1;
+}
+
+void TForm1::CreateControls() {
+    setWindowTitle("Pelmo");
+    setMinimumSize(560, 420);
+    setMaximumSize(960, 820);
+    resize(560, 420);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(65, 29, 7));
+    setPalette(background);
+
+    auto* client = new ClientArea(this);
+    setCentralWidget(client);
+
+    Image2 = new QLabel(client);
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Image1 = new BoardImage(BoardBitmap, client);
+    Image1->MouseDown = [this](int X, int Y) { Image1MouseDown(X, Y); };
+    Image1->Resized = [this] { Image1Resize(); };
+
+    for (const auto* block : {BlackBlock, WhiteBlock}) {
+        for (int i = 0; i < 6; ++i) {
+            const LabelPlace& place = block[i];
+            const LabelStyle& style = StyleOfLabel(place.Number);
+            auto* label = new QLabel(QString::fromUtf8(place.Text), client);
+            QFont font(style.Family);
+            font.setPixelSize(style.PixelSize);
+            font.setBold(style.Bold);
+            label->setFont(font);
+            QPalette colors = label->palette();
+            colors.setColor(QPalette::WindowText, style.Color);
+            label->setPalette(colors);
+            label->adjustSize();
+            Labels[place.Number] = label;
+        }
+    }
+    Labels[1]->setWordWrap(true);
+
+    SpeedButton2 = new GlyphButton(GlyphStrip("koniec_tahu"), "Dokončenie ťahu", client);
+    SpeedButton3 = new GlyphButton(
+        GlyphStrip("fuk"), "Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil",
+        client);
+    SpeedButton1 = new GlyphButton(GlyphStrip("remiza"), "Remíza", client);
+    for (GlyphButton* button : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+        button->setEnabled(false);
+    }
+    connect(SpeedButton1, &QAbstractButton::clicked, this,
+            [this] { Guarded([this] { Game->SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QAbstractButton::clicked, this,
+            [this] { Guarded([this] { Game->SpeedButton2Click(); }); });
+    connect(SpeedButton3, &QAbstractButton::clicked, this,
+            [this] { Guarded([this] { Game->SpeedButton3Click(); }); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(50);
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Game->Timer1Timer(); }); });
+
+    client->Resized = [this] { LayOutClient(); };
+}
+
+void TForm1::CreateMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setFixedHeight(MenuBarHeight);
+
+    const auto submenu = [this](QMenu* parent, int number, const char* caption,
+                                const char* icon) {
+        QMenu* menu = parent->addMenu(QString::fromUtf8(caption));
+        if (icon != nullptr) {
+            menu->setIcon(IconFromResource(icon));
+        }
+        MenuItems[number] = menu->menuAction();
+        return menu;
+    };
+    // A command item. Checkable items show the mark the game sets; Qt's own toggle on click
+    // is undone after the handler, which sets the mark it wants.
+    const auto item = [this](QMenu* parent, int number, const char* caption, bool checkable,
+                             std::function<void()> handler) {
+        QAction* action = parent->addAction(QString::fromUtf8(caption));
+        action->setCheckable(checkable);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            Guarded(handler);
+            Ui.ReapplyMenuChecks();
+        });
+        MenuItems[number] = action;
+        return action;
+    };
+
+    QMenu* game = bar->addMenu("Hra");
+    MenuItems[1] = game->menuAction();
+    item(game, 4, "Nová hra", false, [this] { MenuItem4Click(); });
+    item(game, 5, "Otvoriť uloženú hru", false, [this] { MenuItem5Click(); });
+    item(game, 6, "Uložiť rozohratú hru", false, [this] { MenuItem6Click(); });
+    item(game, 7, "Ukončiť aplikáciu", false, [this] { MenuItem7Click(); });
+    MenuItems[4]->setShortcut(QKeySequence("Ctrl+N"));
+    MenuItems[5]->setShortcut(QKeySequence("Ctrl+O"));
+    MenuItems[6]->setShortcut(QKeySequence("Ctrl+S"));
+    MenuItems[4]->setIcon(IconFromResource("nova_hra"));
+    MenuItems[5]->setIcon(IconFromResource("otvorit"));
+    MenuItems[6]->setIcon(IconFromResource("ulozit"));
+    MenuItems[7]->setIcon(IconFromResource("ukoncit"));
+
+    QMenu* settings = bar->addMenu("Nastavenia");
+    MenuItems[2] = settings->menuAction();
+    QMenu* looks = submenu(settings, 8, "Nastavenie vzhľadu", "nastavenia");
+    QMenu* colors = submenu(looks, 10, "Farba šachovnice", "nastavenia");
+    item(colors, 13, "Čierna + Biela", true, [this] { Settings.MenuItem13Click(Ui); });
+    item(colors, 14, "Čierna + Šedá", true, [this] { Settings.MenuItem14Click(Ui); });
+    item(colors, 15, "Čierna + Červená", true, [this] { Settings.MenuItem15Click(Ui); });
+    item(colors, 16, "Čierna + Hnedá", true, [this] { Settings.MenuItem16Click(Ui); });
+    item(looks, 11, "Použiť textúry", true, [this] { Settings.MenuItem11Click(Ui); });
+    item(looks, 12, "Animácie", true, [this] { Settings.MenuItem12Click(Ui); });
+    QMenu* rules = submenu(settings, 9, "Nastavenie hry", "nastavenia");
+    item(rules, 21, "Označiť figúrky \"na zobranie\"", true,
+         [this] { Settings.MenuItem21Click(Ui); });
+    QMenu* noMove = submenu(rules, 22, "Ak nie je možný ťah...", "nastavenia");
+    item(noMove, 23, "Remíza", true, [this] { Settings.MenuItem23Click(Ui); });
+    item(noMove, 24, "Výhra/Prehra", true, [this] { Settings.MenuItem24Click(Ui); });
+
+    QAction* about = bar->addAction("O hre...");
+    connect(about, &QAction::triggered, this, [this] { Guarded([this] { MenuItem3Click(); }); });
+    MenuItems[3] = about;
+}
+
+void TForm1::LayOutClient() {
+    const QWidget* client = centralWidget();
+    const int width = client->width();
+    const int height = client->height();
+    const int panelLeft = width - PanelPixels;
+    // Every panel control keeps its design distance to the right edge.
+    const auto left = [width](int designLeft) { return width - (DesignClientWidth - designLeft); };
+
+    Image1->setGeometry(0, 0, panelLeft, height);
+    Image2->setGeometry(panelLeft, 0, PanelPixels, height);
+
+    const int buttonsTop = (height - 48) / 2;
+    SpeedButton2->setGeometry(left(404), buttonsTop, 48, 48);
+    SpeedButton3->setGeometry(left(456), buttonsTop, 48, 48);
+    SpeedButton1->setGeometry(left(506), buttonsTop, 48, 48);
+
+    const int whiteTop = buttonsTop + WhiteBlockBelowButtons;
+    for (const LabelPlace& place : BlackBlock) {
+        Labels[place.Number]->move(left(place.Left), BlackBlockTop + place.Top);
+    }
+    for (const LabelPlace& place : WhiteBlock) {
+        Labels[place.Number]->move(left(place.Left), whiteTop + place.Top);
+    }
+}
+
+void TForm1::FormCreate() {
+    // Seeds the shuffle of the texture tiles: a different board every run.
+    Random.seed(static_cast<std::mt19937::result_type>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
+
+    BoardBitmap = QImage(BitmapSize, BitmapSize, QImage::Format_RGB32);
+    BoardBitmap.fill(Qt::black);
+
+    const QImage panel = LoadPicture("obr/bok.jpg");
+    if (panel.isNull()) {
+        Ui.ShowMessage("Nepodarilo sa správne načítať obrázok obr/bok.jpg");
+        Ui.RequestTermination();
+    } else {
+        Image2->setPixmap(QPixmap::fromImage(panel));
+    }
+
+    PanelWidth = minimumWidth() - minimumHeight();
+    if (maximumWidth() - maximumHeight() != PanelWidth) {
+        Ui.ShowMessage("Je nesprávne nastavená veľkosť Form1");
+        Ui.RequestTermination();
+    }
+
+    // The order matters: the settings apply the colour scheme, which marks the board's
+    // tiles for cutting.
+    Board.emplace(Ui, *Image1, BoardBitmap, Random);
+    Game = std::make_unique<TGame>(Ui, Settings);
+    Sprites.Load(Ui);
+    Settings.Create(Ui);
+
+    // A position stored on another set of screens could leave the window out of reach.
+    const QRect frame(x(), y(), width(), height());
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        onScreen = onScreen || screen->geometry().intersects(frame);
+    }
+    if (!onScreen) {
+        move(10, 10);
+    }
+
+    Game->Referee.Update(Game->Pieces, Settings, Ui);
+
+    // Resizes are held back until now; lay the client area out for the size the settings
+    // gave, so that the first picture has the right board size.
+    centralWidget()->setGeometry(0, MenuBarHeight, width(), height() - MenuBarHeight);
+    LayOutClient();
+    RefreshView();
+    Created = true;
+}
+
+void TForm1::FormDestroy() { Settings.Save(Ui); }
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (Created) {
+        Guarded([this] { FormResize(); });
+    }
+}
+
+void TForm1::FormResize() {
+    // Keeps width − height at PanelWidth: the client area is then the square board plus
+    // the panel. A wider window grows taller; any other change takes the width that matches
+    // the height.
+    const int w = width() - PanelWidth;
+    if (w > height() && w <= maximumHeight()) {
+        resize(width(), w);
+    } else if (width() != height() + PanelWidth) {
+        resize(height() + PanelWidth, height());
+    }
+}
+
+void TForm1::Image1Resize() {
+    if (Created) {
+        Guarded([this] { RefreshView(); });
+    }
+}
+
+void TForm1::Image1MouseDown(int X, int Y) {
+    Guarded([&] {
+        Board->PixelToCell(X, Y);
+        Game->BoardClick(Board->CellX, Board->CellY);
+    });
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    char key = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        key = 13;
+    } else if (event->key() == Qt::Key_Space) {
+        key = 32;
+    }
+    if (key == 0 || commandKey) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    FormKeyPress(key);
+}
+
+void TForm1::FormKeyPress(char Key) {
+    Guarded([&] { Game->FormKeyPress(Key); });
+}
+
+void TForm1::RefreshView() {
+    if (!Board || !Game) {
+        return;
+    }
+    if (Settings.UseTextures) {
+        Board->CutTiles(Settings);
+    }
+    Board->Paint(Settings);
+    Sprites.RescaleSprites(*Board);
+    Sprites.Draw(BoardBitmap, Game->Pieces, Game->Referee, Settings, *Board);
+    const std::pair<int, int> counters[] = {
+        {7, Game->Pieces.CountPieces(Black, false)},
+        {8, Game->Pieces.CountPieces(Black, true)},
+        {9, Game->Pieces.CountPieces(White, true)},
+        {10, Game->Pieces.CountPieces(White, false)},
+    };
+    for (const auto& [label, count] : counters) {
+        Labels[label]->setText(QString::number(count));
+        Labels[label]->adjustSize();
+    }
+    Image1->update();
+}
+
+void TForm1::MenuItem3Click() {
+    Ui.ShowMessage(AboutText());
+    Ui.OpenUrl(QUrl(QString::fromUtf8(ProjectAddress)));
+}
+
+void TForm1::MenuItem4Click() {
+    NewGame(*Game);
+    Sprites.Load(Ui);  // a new piece set loads its sheet afresh
+    RefreshView();
+}
+
+void TForm1::MenuItem5Click() {
+    const int confirmed = Ui.ConfirmedOpenDialogs;
+    OpenGame(*Game);
+    if (Ui.ConfirmedOpenDialogs != confirmed) {
+        Sprites.Load(Ui);  // the open made a new piece set
+    }
+    RefreshView();
+}
+
+void TForm1::MenuItem6Click() { SaveGameAs(*Game); }
+
+void TForm1::MenuItem7Click() { close(); }
+
+void TForm1::ShowMessageAboutFailure(const char* what) {
+    std::string text = "Nastala neočakávaná chyba.";
+    if (what != nullptr && *what != '\0') {
+        text += "\r\n";
+        text += what;
+    }
+    Ui.ShowMessage(text);
+}
+
+}  // namespace pelmo

@@ -1,0 +1,101 @@
+#pragma once
+
+// The main window: board, side panel, menu, and the start-up and shutdown of the game.
+
+#include <QImage>
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "controls.h"
+#include "core/game.h"
+#include "persistence/nastavenia.h"
+#include "piece_drawing.h"
+#include "plocha.h"
+#include "qt_toolkit.h"
+
+class QAction;
+class QLabel;
+class QTimer;
+
+namespace pelmo {
+
+// The project's page, opened after the about box.
+inline constexpr const char* ProjectAddress = "https://github.com/pelmo-game/pelmo";
+
+inline constexpr int PanelPixels = 160;   // the side panel's width in the client area
+inline constexpr int MenuBarHeight = 20;  // fixed, so that 560 × 420 leaves a 560 × 400 client
+inline constexpr int BitmapSize = 820;    // the board bitmap: the window's greatest height
+
+class TForm1 : public QMainWindow {
+public:
+    // Creates the controls and runs FormCreate. Afterwards Ui.TerminationRequested tells
+    // whether start-up found a fault that ends the application.
+    explicit TForm1(ToolkitHooks Hooks = {});
+    ~TForm1() override;
+
+    // Controls, named as the game names them.
+    BoardImage* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    std::map<int, QLabel*> Labels;  // Label1 .. Label12
+    GlyphButton* SpeedButton1 = nullptr;
+    GlyphButton* SpeedButton2 = nullptr;
+    GlyphButton* SpeedButton3 = nullptr;
+    std::map<int, QAction*> MenuItems;  // MenuItem1 .. MenuItem24 (where they exist)
+    QTimer* Timer1 = nullptr;
+
+    QImage BoardBitmap;
+    int PanelWidth = 0;
+    std::mt19937 Random;
+    QtToolkit Ui;
+    TNastavenia Settings;
+    std::optional<TPlocha> Board;
+    std::unique_ptr<TGame> Game;
+    PieceSprites Sprites;
+    bool Created = false;  // FormCreate has run to its end: resizes are handled from now on
+
+    GlyphButton* SpeedButton(Button button) const;
+
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void Image1Resize();
+    void Image1MouseDown(int X, int Y);
+    void FormKeyPress(char Key);
+    void RefreshView();
+    void MenuItem3Click();
+    void MenuItem4Click();
+    void MenuItem5Click();
+    void MenuItem6Click();
+    void MenuItem7Click();
+
+    // Runs a handler so that no exception reaches Qt's event loop: a failure is shown as a
+    // message instead.
+    template <typename Body>
+    void Guarded(Body&& body);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void LayOutClient();
+    void ShowMessageAboutFailure(const char* what);
+};
+
+template <typename Body>
+void TForm1::Guarded(Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& failure) {
+        ShowMessageAboutFailure(failure.what());
+    } catch (...) {
+        ShowMessageAboutFailure("");
+    }
+}
+
+}  // namespace pelmo

@@ -1,0 +1,68 @@
+#pragma once
+
+// The pictures of the piece set: the sprite sheet, the sprites at the board's scale, and the
+// drawing of marks, pieces and the gliding piece. The positions themselves live in the core's
+// TFigurky; this class only reads them.
+
+#include <QColor>
+#include <QImage>
+#include <QRgb>
+#include <array>
+#include <optional>
+
+#include "core/figurky.h"
+#include "core/options.h"
+#include "core/rozhodca.h"
+#include "core/toolkit.h"
+
+class QPainter;
+
+namespace pelmo {
+
+class TPlocha;
+
+inline constexpr const char* SpriteSheetFile = "obr/figurky.png";
+inline constexpr int SpriteBlock = 100;  // edge of one sprite in the sheet
+
+// The colours of a mark: the circle's fill and outline, and the square's.
+struct MarkColors {
+    QColor CircleFill;
+    QColor CircleOutline;
+    QColor Square;
+};
+
+inline const MarkColors HuffMark{QColor(60, 155, 250), QColor(0, 100, 195), QColor(0, 100, 195)};
+inline const MarkColors SelectionWithMove{QColor(140, 180, 35), QColor(115, 150, 30),
+                                          QColor(115, 150, 30)};
+inline const MarkColors SelectionWithoutMove{QColor(225, 95, 30), QColor(185, 75, 35),
+                                             QColor(185, 75, 35)};
+
+// The outline width of a mark's circle: cell / 20, halves rounded to the even neighbour.
+int MarkPenWidth(double cell);
+
+class PieceSprites {
+public:
+    QImage SpriteSheet;            // null when the file could not be loaded
+    std::array<QImage, 5> Sprites; // [1..4]; 0 × 0 until the first RescaleSprites
+
+    // The sprite side of a new piece set: loads the sheet afresh and forgets the sprites, so
+    // the next RescaleSprites cuts them from it. A missing or unreadable sheet: a message,
+    // a termination request, and no sprites at all (pieces are then not drawn).
+    void Load(Toolkit& Ui);
+
+    // Cuts the sprites anew when BoardSize div 8 has changed since the last cut.
+    void RescaleSprites(TPlocha& Board);
+
+    // Marks, then pieces, then the gliding piece over everything, at Board.BoardSize.
+    void Draw(QImage& Canvas, const TFigurky& Pieces, const TRozhodca& Referee,
+              const PlayOptions& Settings, const TPlocha& Board) const;
+
+private:
+    // Each sprite's transparent colour, taken from its bottom-left pixel at its first cut
+    // and kept for the later rescales of the same sheet.
+    std::array<std::optional<QRgb>, 5> KeyColors;
+
+    void DrawMark(QPainter& Painter, Cell At, const MarkColors& Colors, double CellSize) const;
+};
+
+}  // namespace pelmo

@@ -1,0 +1,79 @@
+#pragma once
+
+// The board view: paints the 64 squares onto the board bitmap and turns mouse positions on
+// the board image into cells.
+
+#include <QImage>
+#include <QRect>
+#include <array>
+#include <random>
+
+#include "core/toolkit.h"
+#include "persistence/nastavenia.h"
+
+class QWidget;
+
+namespace pelmo {
+
+// Texture strips, 16 tiles of 100 × 100 side by side; [1..6], slot 0 unused.
+inline constexpr std::array<const char*, 7> TextureFiles{
+    "",
+    "obr/textury/biela.jpg",
+    "obr/textury/cervena.jpg",
+    "obr/textury/cierna1.jpg",
+    "obr/textury/cierna2.jpg",
+    "obr/textury/hneda.jpg",
+    "obr/textury/seda.jpg",
+};
+
+inline constexpr int TileSize = 100;
+
+// The texture pair of a colour scheme: indices into TextureFiles. Light and dark are 0 for a
+// scheme outside 1..4, which has no textures.
+struct TexturePair {
+    int Light = 0;
+    int Dark = 0;
+};
+TexturePair TexturesOfScheme(int ColorScheme);
+
+class TPlocha {
+public:
+    int BoardSize = 0;
+    int CellX = 0;
+    int CellY = 0;
+    // [row 1..2][slot 1..32]: row 1 light-square tiles, row 2 dark-square tiles. Only slots
+    // 1..16 are ever cut; slot 0 and 17..32 stay empty.
+    std::array<std::array<QImage, 33>, 3> Tiles;
+    // [row 1..2][slot 1..32]: tile numbers 1..16, each twice per row. Row 2 serves the light
+    // squares, row 1 the dark ones.
+    std::array<std::array<int, 33>, 3> TileLayout{};
+    bool TilesDirty = false;
+
+    // Create: checks the six texture strips (a message per missing or unreadable one, then a
+    // termination request), prepares blank tiles and shuffles the layout. Image1 gives the
+    // board size (its height); Canvas is the bitmap painted on.
+    TPlocha(Toolkit& Ui, const QWidget& Image1, QImage& Canvas, std::mt19937& Random);
+
+    void UpdateSize();
+    void Paint(const TNastavenia& Settings);
+    void PixelToCell(int PX, int PY);
+    void CutTiles(const TNastavenia& Settings);
+
+    // The pixel rectangle of square (X, Y) at the current BoardSize: truncated edges, so the
+    // squares tile the board without gaps.
+    QRect SquareRect(int X, int Y) const;
+
+private:
+    const QWidget* Image1;
+    QImage* Canvas;
+
+    // The tiles stretched to the square each one is painted on, so that a repaint only
+    // copies pixels. Valid while ScaledFor equals BoardSize and the tiles have not been cut
+    // again.
+    std::array<QImage, 64> ScaledSquares;
+    int ScaledFor = 0;
+
+    void PrepareScaledSquares();
+};
+
+}  // namespace pelmo

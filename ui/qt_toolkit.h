@@ -1,0 +1,74 @@
+#pragma once
+
+// The window operations of the game, done with Qt on the main window.
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/toolkit.h"
+
+namespace pelmo {
+
+class TForm1;
+
+// What a test puts in place of the modal parts of the window. Every empty hook means the
+// real thing: a message box, a file dialog, the default browser.
+struct ToolkitHooks {
+    std::function<void(const std::string& Text)> ShowMessage;
+    std::function<std::optional<std::string>()> RunOpenDialog;
+    std::function<std::optional<std::string>()> RunSaveDialog;
+    std::function<void(const QUrl& Address)> OpenUrl;
+};
+
+inline constexpr const char* SavedGameFilter = "Súbor *.ksv (*.ksv)";
+inline constexpr const char* SavedGameSuffix = "ksv";
+
+class QtToolkit : public Toolkit {
+public:
+    QtToolkit(TForm1& Form, ToolkitHooks Hooks);
+
+    ToolkitHooks Hooks;
+    bool TerminationRequested = false;
+    // Open dialogs the player confirmed: an open replaces the piece set only then.
+    int ConfirmedOpenDialogs = 0;
+    // The check marks as the game set them; a click on a menu item does not change them.
+    std::map<MenuItem, bool> MenuChecks;
+
+    void ShowMessage(const std::string& text) override;
+    void SetButtonEnabled(Button button, bool enabled) override;
+    bool ButtonEnabled(Button button) const override;
+    void SetLabelVisible(Label label, bool visible) override;
+    void SetMenuChecked(MenuItem item, bool checked) override;
+    void SetTimerEnabled(bool enabled) override;
+    void RefreshView() override;
+    void MarkTilesDirty() override;
+    int WindowWidth() const override;
+    int WindowHeight() const override;
+    int WindowLeft() const override;
+    int WindowTop() const override;
+    void SetWindowWidth(int width) override;
+    void SetWindowHeight(int height) override;
+    void SetWindowLeft(int left) override;
+    void SetWindowTop(int top) override;
+    std::optional<std::string> RunOpenDialog() override;
+    std::optional<std::string> RunSaveDialog() override;
+    void RequestTermination() override;
+
+    void OpenUrl(const QUrl& address);
+    // Puts every check mark back as the game last set it.
+    void ReapplyMenuChecks();
+
+private:
+    TForm1& Form;
+
+    std::optional<std::string> RunFileDialog(bool save);
+};
+
+// A CR LF or a lone CR of the game's texts as a line break of Qt's.
+QString MessageText(const std::string& text);
+
+}  // namespace pelmo
