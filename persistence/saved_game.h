@@ -4,18 +4,40 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/game.h"
+#include "text_file.h"
 
 namespace pelmo {
 
 inline constexpr const char* BackupFileName = "zaloha_save.zal";
+
+// What a saved-game file holds: the piece set (without its glide), the referee (without
+// GameOver, which an opened game never has) and whether the huff button was enabled.
+struct SavedGame {
+    TFigurky Pieces;
+    TRozhodca Referee;
+    bool HuffButtonEnabled = false;
+};
+
+// The 71 lines of a saved game, every line ended by CR LF.
+std::string FormatSavedGame(const TFigurky& Pieces, const TRozhodca& Referee,
+                            bool HuffButtonEnabled);
+std::string FormatSavedGame(const TGame& Game);
+// Reads the 71 lines into fresh objects. Throws TextFileError when a value breaks the
+// reading rules or lies outside what a game can hold (see saved_game.cpp).
+SavedGame ParseSavedGame(std::string_view Text);
+// Puts a read game in place of the one on the board: the piece set, a new referee (which
+// disables the draw and huff buttons) with the stored fields, and the huff button.
+void ApplySavedGame(TGame& Game, const SavedGame& Loaded);
 
 void NewGame(TGame& Game);
 // Throws on any failure; the game is replaced only when the whole file was read and found sound.
 void LoadGame(TGame& Game, const std::filesystem::path& FileName);
 // Throws on any failure; writes atomically, so a failed save leaves the target as it was.
 void SaveGame(const TGame& Game, const std::filesystem::path& FileName);
+void SaveGame(const TGame& Game, const std::filesystem::path& FileName, const WriteFaults& Faults);
 void EraseBackup(Toolkit& Ui, const std::filesystem::path& FileName);
 void OpenGame(TGame& Game);
 void SaveGameAs(TGame& Game);

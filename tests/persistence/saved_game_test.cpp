@@ -1,0 +1,585 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "persistence/saved_game.h"
+#include "support/positions.h"
+#include "support/recording_toolkit.h"
+#include "temp_folder.h"
+
+namespace pelmo {
+namespace {
+
+using testing::MakePosition;
+using testing::RecordingToolkit;
+
+const char* const OpenFailed = "Nepodarilo sa otvorit danú hru";
+const char* const BackupFailed = "Nepodarilo sa otvorit danú hru ani zalohu, spúšťa sa nová hra...";
+const char* const BackupNotWritten =
+    "Vyskytol sa problém, ktorý tento program nedokáže teraz vyriešiť.\r\n"
+    "Program nemá oprávnenie vytvoriť/prepísať tento súbor: zaloha_save.zal\r\n"
+    "Skúste to znova alebo sa pokúste vymazať vlastnoručne daný súbor.\r\n"
+    "Tento súbor slúži len na zálohovanie dát pri načítavaní uloženej hry.";
+const char* const EraseFailed = "Nepodarilo sa odstrániť zálohu hry: \r\nSkúste to ručne";
+const char* const SaveFailed = "Nepodarilo sa uložiť hru";
+
+// A game saved at once after the start.
+std::string WorkedExample() {
+    std::string text = "0 1\r\n1 0\r\n2 1\r\n3 0\r\n4 1\r\n5 0\r\n6 1\r\n7 0\r\n"
+                       "0 7\r\n1 6\r\n2 7\r\n3 6\r\n4 7\r\n5 6\r\n6 7\r\n7 6\r\n";
+    for (int i = 0; i < 16; ++i) {
+        text += "FALSE\r\nTRUE\r\n";
+    }
+    text += "2\r\nFALSE\r\nFALSE\r\n0 0\r\n";
+    for (int i = 0; i < 16; ++i) {
+        text += "0\r\n";
+    }
+    return text + "FALSE\r\n0\r\n0\r\n";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i) {
+        text += lines[i] + "\r\n";
+    }
+    return text;
+}
+
+// The worked example with some lines (numbered from 1) replaced.
+std::string WithLines(const std::vector<std::pair<int, std::string>>& replacements) {
+    std::vector<std::string> lines = Lines(WorkedExample());
+    for (const auto& [number, content] : replacements) {
+        lines.at(static_cast<std::size_t>(number - 1)) = content;
+    }
+    return Join(lines, lines.size());
+}
+
+std::string WithLine(int number, const std::string& content) {
+    return WithLines({{number, content}});
+}
+
+std::string FirstLines(std::size_t count) {
+    return Join(Lines(WorkedExample()), count);
+}
+
+class SavedGameTest : public testing::TempFolderTest {
+  protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        game.Referee.Update(game.Pieces, options, ui);  // as the window does at start-up
+    }
+
+    void Click(int x, int y) { game.BoardClick(x, y); }
+
+    // White's first move, finished: the board is no longer the starting position.
+    void PlayOneMove() {
+        Click(1, 6);
+        Click(0, 5);
+        game.FinishMove();
+    }
+
+    void Open(const std::string& path) {
+        ui.openAnswer = path;
+        OpenGame(game);
+    }
+
+    // The whole stored state of the game, to compare games by. Without a selection the
+    // cell left behind by the last one is not part of the game: a file does not restore it.
+    std::string State() const {
+        TFigurky pieces = game.Pieces;
+        if (!pieces.Selected) {
+            pieces.SelX = 0;
+            pieces.SelY = 0;
+        }
+        return FormatSavedGame(pieces, game.Referee, ui.ButtonEnabled(Button::SpeedButton3));
+    }
+
+    RecordingToolkit ui;
+    PlayOptions options{
+        .UseTextures = true, .Animations = false, .MarkCapturable = true, .NoMoveIsDraw = true};
+    TGame game{ui, options};
+};
+
+TEST_F(SavedGameTest, SavedRightAfterTheStartIsTheWorkedExample) {
+    NewGame(game);
+    const int refreshes = ui.refreshes;
+    ui.saveAnswer = "start.ksv";
+
+    SaveGameAs(game);
+
+    EXPECT_EQ(ReadFile("start.ksv"), WorkedExample());
+    EXPECT_EQ(ui.refreshes, refreshes);  // saving does not repaint
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"start.ksv"});
+}
+
+TEST_F(SavedGameTest, OpeningTheWorkedExampleGivesTheStart) {
+    PlayOneMove();
+    WriteFile("start.ksv", WorkedExample());
+    const int refreshes = ui.refreshes;
+
+    Open("start.ksv");
+
+    EXPECT_EQ(State(), WorkedExample());
+    EXPECT_FALSE(game.Pieces.Selected);
+    EXPECT_EQ(game.Referee.Turn, White);
+    EXPECT_TRUE(ui.labels.at(Label::Label12));
+    EXPECT_FALSE(ui.labels.at(Label::Label11));
+    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton2));
+    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton3));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.refreshes, refreshes);  // the menu handler repaints, not the command
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"start.ksv"});
+}
+
+TEST_F(SavedGameTest, OpenBringsBackTheSavedPositionAndRemovesTheBackup) {
+    PlayOneMove();
+    ui.saveAnswer = "game.ksv";
+    SaveGameAs(game);
+    const std::string saved = State();
+    Click(2, 1);  // Black answers
+    Click(3, 2);
+    game.FinishMove();
+    ASSERT_NE(State(), saved);
+
+    Open("game.ksv");
+
+    EXPECT_EQ(State(), saved);
+    EXPECT_EQ(game.Referee.Turn, Black);
+    EXPECT_TRUE(ui.labels.at(Label::Label11));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(BackupFileName));
+}
+
+TEST_F(SavedGameTest, GameSavedMidChainOpensMidChain) {
+    game.Pieces = MakePosition(
+        {{White, false, 2, 5}, {Black, false, 3, 4}, {Black, false, 5, 2}, {Black, false, 0, 1}});
+    game.Referee.Update(game.Pieces, options, ui);
+    Click(2, 5);
+    Click(4, 3);  // takes (3, 4); (5, 2) can be taken next
+    ASSERT_TRUE(game.Referee.ChainActive);
+    ui.saveAnswer = "chain.ksv";
+    SaveGameAs(game);
+    const std::string saved = State();
+    Click(6, 1);
+    game.FinishMove();
+    ui.buttons[Button::SpeedButton2] = false;
+
+    Open("chain.ksv");
+
+    EXPECT_EQ(State(), saved);
+    EXPECT_TRUE(game.Referee.ChainActive);
+    EXPECT_EQ(game.Referee.CaptureCount, 1);
+    EXPECT_TRUE(game.Pieces.Selected);
+    EXPECT_EQ(game.Pieces.SelX, 4);
+    EXPECT_EQ(game.Pieces.SelY, 3);
+    EXPECT_TRUE(ui.buttons.at(Button::SpeedButton2));
+    // The chain goes on: only the further capture is accepted.
+    Click(6, 1);
+    EXPECT_FALSE(game.Pieces.Alive[Black][2]);
+    EXPECT_EQ(game.Referee.CaptureCount, 2);
+}
+
+TEST_F(SavedGameTest, HuffButtonAndModeComeBackAsSaved) {
+    PlayOneMove();
+    game.Pieces.HuffMode = White;
+    ui.buttons[Button::SpeedButton3] = true;
+    ui.saveAnswer = "huff.ksv";
+    SaveGameAs(game);
+    EXPECT_EQ(Lines(ReadFile("huff.ksv")).at(68), "TRUE");
+    NewGame(game);
+    ASSERT_FALSE(ui.buttons.at(Button::SpeedButton3));
+
+    Open("huff.ksv");
+
+    EXPECT_TRUE(ui.buttons.at(Button::SpeedButton3));
+    EXPECT_EQ(game.Pieces.HuffMode, White);
+}
+
+TEST_F(SavedGameTest, AGameEndedByTheDrawButtonOpensInProgress) {
+    game.Referee.GameOver = true;
+    ui.saveAnswer = "drawn.ksv";
+    SaveGameAs(game);
+
+    Open("drawn.ksv");
+
+    EXPECT_FALSE(game.Referee.GameOver);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SavedGameTest, AFinishedPositionIsAnnouncedAgain) {
+    std::vector<std::string> lines = Lines(WorkedExample());
+    for (int i = 1; i <= 8; ++i) {
+        lines.at(static_cast<std::size_t>(16 + 2 * i) - 1) = "FALSE";  // Black's alive flags
+    }
+    WriteFile("won.ksv", Join(lines, lines.size()));
+
+    Open("won.ksv");
+
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Vyhral Biely"});
+    EXPECT_TRUE(game.Referee.GameOver);
+}
+
+TEST_F(SavedGameTest, CancelledOpenOnlyUpdates) {
+    PlayOneMove();
+    WriteFile(BackupFileName, "an old backup");
+    const std::string before = State();
+    ui.labels[Label::Label11] = false;
+    ui.labels[Label::Label12] = false;
+    ui.openAnswer.reset();
+
+    OpenGame(game);
+
+    EXPECT_EQ(ui.openDialogs, 1);
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(ui.labels.at(Label::Label11));  // the update ran: Black is to move
+    EXPECT_EQ(ReadFile(BackupFileName), "an old backup");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{BackupFileName});
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SavedGameTest, CancelledSaveDoesNothing) {
+    ui.saveAnswer.reset();
+    SaveGameAs(game);
+    EXPECT_EQ(ui.saveDialogs, 1);
+    EXPECT_TRUE(FolderEntries().empty());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SavedGameTest, NewGameInTheMiddleOfBlacksChain) {
+    game.Pieces = MakePosition({{White, true, 0, 7},
+                                {White, false, 2, 3},
+                                {White, false, 4, 5},
+                                {Black, false, 1, 2},
+                                {Black, true, 7, 0}});
+    game.Referee.Turn = Black;
+    ui.buttons[Button::SpeedButton1] = true;
+    ui.buttons[Button::SpeedButton3] = true;
+    Click(1, 2);
+    Click(3, 4);  // takes (2, 3); (4, 5) can be taken next
+    ASSERT_TRUE(game.Referee.ChainActive);
+    ASSERT_TRUE(ui.buttons.at(Button::SpeedButton2));
+    ui.calls.clear();
+
+    NewGame(game);
+
+    EXPECT_EQ(State(), WorkedExample());
+    EXPECT_FALSE(game.Referee.GameOver);
+    EXPECT_TRUE(ui.labels.at(Label::Label12));
+    EXPECT_FALSE(ui.labels.at(Label::Label11));
+    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton1));
+    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton2));
+    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton3));
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"refresh"});
+}
+
+// A file that cannot be read leaves the game that was on the board, through the backup.
+TEST_F(SavedGameTest, UnreadableFileKeepsTheGameOnTheBoard) {
+    std::filesystem::create_directories("folder.ksv/inside");
+    const struct {
+        const char* name;
+        std::string content;  // written to bad.ksv when that is the path
+        const char* path = "bad.ksv";
+    } cases[] = {
+        {"a word in line 1", WithLine(1, "jeden dva")},
+        {"one number in line 1, a word after", WithLine(1, "0 x")},
+        {"Boolean line that breaks the rule", WithLine(17, "yes")},
+        {"Boolean with a blank after it", WithLine(30, "TRUE ")},
+        {"empty Boolean line", WithLine(50, "")},
+        {"cut after line 68", FirstLines(68)},
+        {"cut after line 16", FirstLines(16)},
+        {"column 8", WithLine(3, "8 1")},
+        {"row -1", WithLine(16, "7 -1")},
+        {"captured piece off the board", WithLines({{1, "0 99"}, {18, "FALSE"}})},
+        {"turn 0", WithLine(49, "0")},
+        {"turn 3", WithLine(49, "3")},
+        {"huff mode 3", WithLine(71, "3")},
+        {"huff mode -1", WithLine(71, "-1")},
+        {"capture chain -1", WithLine(53, "-1")},
+        {"capture chain 9", WithLine(68, "9")},
+        {"capture count 9", WithLine(70, "9")},
+        {"capture count -1", WithLine(70, "-1")},
+        {"selected cell off the board", WithLines({{51, "TRUE"}, {52, "8 0"}})},
+        {"a number beyond 32 bits", WithLine(49, "4294967298")},
+        {"empty file", ""},
+        {"binary", std::string("\0\x01\x02\xff\r\n\x80", 7)},
+        {"a folder", "", "folder.ksv"},
+        {"a missing file", "", "missing.ksv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = RecordingToolkit();
+        game.Pieces = TFigurky();
+        game.Referee = TRozhodca();
+        PlayOneMove();
+        const std::string before = State();
+        if (std::string(c.path) == "bad.ksv") {
+            WriteFile("bad.ksv", c.content);
+        }
+
+        Open(c.path);
+
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{OpenFailed});
+        EXPECT_FALSE(std::filesystem::exists(BackupFileName));
+    }
+}
+
+TEST_F(SavedGameTest, FailedLoadChangesNothing) {
+    PlayOneMove();
+    ui.buttons[Button::SpeedButton1] = true;  // a new referee would disable it
+    ui.buttons[Button::SpeedButton3] = true;
+    const std::string before = State();
+    WriteFile("late.ksv", WithLine(71, "7"));  // fails at the very last value
+    WriteFile("short.ksv", FirstLines(60));
+
+    for (const char* path : {"late.ksv", "short.ksv", "missing.ksv"}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(LoadGame(game, path), TextFileError);
+        EXPECT_EQ(State(), before);
+        EXPECT_TRUE(ui.buttons.at(Button::SpeedButton1));
+        EXPECT_TRUE(ui.buttons.at(Button::SpeedButton3));
+    }
+}
+
+TEST_F(SavedGameTest, ValuesOutsideTheStrictFormAreAccepted) {
+    const struct {
+        const char* name;
+        std::string content;
+        void (*check)(const TGame&);
+    } cases[] = {
+        {"text after the values", WithLine(1, "3 4 and more"),
+         [](const TGame& g) {
+             EXPECT_EQ(g.Pieces.Pos[Black][1], (Cell{3, 4}));
+         }},
+        {"cut after line 69", FirstLines(69),
+         [](const TGame& g) {
+             EXPECT_EQ(g.Referee.CaptureCount, 0);
+             EXPECT_EQ(g.Pieces.HuffMode, 0);
+         }},
+        {"lines after line 71", WorkedExample() + "extra\r\n",
+         [](const TGame& g) { EXPECT_EQ(g.Referee.Turn, White); }},
+        {"LF line ends",
+         [] {
+             std::string text;
+             for (const std::string& line : Lines(WithLine(49, "1"))) {
+                 text += line + "\n";
+             }
+             return text;
+         }(),
+         [](const TGame& g) { EXPECT_EQ(g.Referee.Turn, Black); }},
+        {"CR line ends, last line unended",
+         [] {
+             std::string text;
+             for (const std::string& line : Lines(WithLine(70, "5"))) {
+                 text += line + "\r";
+             }
+             text.pop_back();
+             return text;
+         }(),
+         [](const TGame& g) { EXPECT_EQ(g.Referee.CaptureCount, 5); }},
+        {"two pieces on one cell", WithLine(2, "0 1"),
+         [](const TGame& g) {
+             EXPECT_EQ(g.Pieces.Pos[Black][2], (Cell{0, 1}));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = RecordingToolkit();
+        NewGame(game);
+        WriteFile("odd.ksv", c.content);
+
+        Open("odd.ksv");
+
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+        c.check(game);
+    }
+}
+
+TEST_F(SavedGameTest, TrueAndOneReadAsKingAndAlive) {
+    std::vector<std::string> lines = Lines(WorkedExample());
+    lines.at(16) = "true";
+    lines.at(17) = "1";
+    lines.at(18) = "-4";  // Black 2 is a king as well: a number other than 0
+    WriteFile("flags.ksv", Join(lines, lines.size()));
+
+    Open("flags.ksv");
+
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(game.Pieces.King[Black][1]);
+    EXPECT_TRUE(game.Pieces.Alive[Black][1]);
+    EXPECT_TRUE(game.Pieces.King[Black][2]);
+}
+
+TEST_F(SavedGameTest, UnselectedCellIsIgnoredAndSavedAgainAsZero) {
+    WriteFile("sel.ksv", WithLine(52, "3 4"));
+    Open("sel.ksv");
+    EXPECT_FALSE(game.Pieces.Selected);
+    EXPECT_EQ(game.Pieces.SelX, 0);
+    EXPECT_EQ(game.Pieces.SelY, 0);
+
+    ui.saveAnswer = "again.ksv";
+    SaveGameAs(game);
+    EXPECT_EQ(Lines(ReadFile("again.ksv")).at(51), "0 0");
+    // Off the board too, an unselected cell does not matter.
+    WriteFile("sel.ksv", WithLine(52, "-9 99"));
+    Open("sel.ksv");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SavedGameTest, FormatAndParseAgree) {
+    game.Pieces = MakePosition({{White, true, 7, 0}, {Black, false, 2, 5}});
+    game.Pieces.Pos[White][3] = {5, 6};  // a captured piece keeps its cell
+    game.Pieces.Select(7, 0);
+    game.Pieces.HuffMode = Black;
+    game.Referee.Turn = Black;
+    game.Referee.ChainActive = true;
+    game.Referee.CaptureCount = 3;
+    game.Referee.MaxCaptures[White][1] = 8;
+    game.Referee.MaxCaptures[Black][8] = 2;
+    const std::string text = FormatSavedGame(game.Pieces, game.Referee, true);
+
+    const SavedGame parsed = ParseSavedGame(text);
+
+    EXPECT_EQ(FormatSavedGame(parsed.Pieces, parsed.Referee, parsed.HuffButtonEnabled), text);
+    EXPECT_EQ(Lines(text).size(), 71u);
+}
+
+// --- Faults of the file system ---
+
+TEST_F(SavedGameTest, BackupBlockedByAFolder) {
+    // A non-empty folder named like the backup: it can be neither written nor deleted.
+    std::filesystem::create_directories(std::string(BackupFileName) + "/inside");
+    WriteFile("good.ksv", WorkedExample());
+    PlayOneMove();
+
+    Open("good.ksv");
+
+    EXPECT_EQ(State(), WorkedExample());
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{BackupNotWritten, EraseFailed}));
+    EXPECT_TRUE(std::filesystem::is_directory(BackupFileName));
+}
+
+TEST_F(SavedGameTest, BackupBlockedAndTheFileBadShowsAllThreeMessagesInOrder) {
+    std::filesystem::create_directories(std::string(BackupFileName) + "/inside");
+    WriteFile("bad.ksv", "bad");
+    PlayOneMove();
+    const std::string before = State();
+
+    Open("bad.ksv");
+
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{BackupNotWritten, OpenFailed, EraseFailed}));
+}
+
+TEST_F(SavedGameTest, AnOlderBackupIsNeverLoadedInPlaceOfTheGame) {
+    // A read-only backup from an earlier open could not be replaced by this one.
+    WriteFile(BackupFileName, WorkedExample());
+    std::filesystem::permissions(BackupFileName, std::filesystem::perms::owner_read);
+    WriteFile("bad.ksv", FirstLines(40));
+    PlayOneMove();
+    const std::string before = State();
+
+    Open("bad.ksv");
+
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{BackupNotWritten, OpenFailed}));
+    EXPECT_FALSE(std::filesystem::exists(BackupFileName));
+}
+
+TEST_F(SavedGameTest, ReadOnlyWorkingFolder) {
+    if (RunningAsRoot()) {
+        GTEST_SKIP() << "root writes into read-only folders; BackupBlockedByAFolder covers it";
+    }
+    WriteFile("good.ksv", WorkedExample());
+    PlayOneMove();
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_exec);
+
+    Open("good.ksv");
+
+    EXPECT_EQ(State(), WorkedExample());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{BackupNotWritten});
+}
+
+TEST_F(SavedGameTest, BackupUnreadableTooStartsANewGame) {
+    // A game the checks refuse is written to the backup but cannot be read back from it.
+    PlayOneMove();
+    game.Referee.CaptureCount = 9;
+    WriteFile("bad.ksv", "bad");
+    ui.calls.clear();
+
+    Open("bad.ksv");
+
+    EXPECT_EQ(State(), WorkedExample());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{BackupFailed});
+    // The new game is shown before its message.
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"open dialog", "refresh",
+                                                  std::string("message: ") + BackupFailed}));
+    EXPECT_FALSE(std::filesystem::exists(BackupFileName));
+}
+
+TEST_F(SavedGameTest, FailedSaveShowsItsMessageAndLeavesTheTarget) {
+    std::filesystem::create_directories("folder.ksv/inside");
+    WriteFile("locked.ksv", "locked");
+    std::filesystem::permissions("locked.ksv", std::filesystem::perms::owner_read);
+    for (const char* path : {"missing/game.ksv", "folder.ksv", "locked.ksv"}) {
+        SCOPED_TRACE(path);
+        ui.messages.clear();
+        ui.saveAnswer = path;
+        const std::string before = State();
+
+        SaveGameAs(game);
+
+        EXPECT_EQ(ui.messages, std::vector<std::string>{SaveFailed});
+        EXPECT_EQ(State(), before);
+    }
+    EXPECT_EQ(ReadFile("locked.ksv"), "locked");
+    EXPECT_TRUE(std::filesystem::exists("folder.ksv/inside"));
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"folder.ksv", "locked.ksv"}));
+}
+
+TEST_F(SavedGameTest, WriteFailingMidwayLeavesTheOldFile) {
+    ui.saveAnswer = "game.ksv";
+    SaveGameAs(game);
+    PlayOneMove();
+    const std::size_t size = FormatSavedGame(game).size();
+    for (const std::size_t failAfter : {std::size_t{0}, size / 2, size - 1}) {
+        SCOPED_TRACE(failAfter);
+        EXPECT_THROW(SaveGame(game, "game.ksv", WriteFaults{failAfter, false}), TextFileError);
+        EXPECT_EQ(ReadFile("game.ksv"), WorkedExample());
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.ksv"});
+    }
+}
+
+TEST_F(SavedGameTest, EraseBackupReportsWhatItCannotDelete) {
+    WriteFile("file", "x");
+    EraseBackup(ui, "file");
+    EXPECT_FALSE(std::filesystem::exists("file"));
+    EXPECT_TRUE(ui.messages.empty());
+
+    std::filesystem::create_directory("empty folder");
+    for (const char* path : {"missing", "empty folder"}) {
+        SCOPED_TRACE(path);
+        ui.messages.clear();
+        EraseBackup(ui, path);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{EraseFailed});
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("empty folder"));
+}
+
+}  // namespace
+}  // namespace pelmo
