@@ -1,0 +1,62 @@
+// The side panel: one dark board of wood with vertical grain, darker towards its edges so
+// that the gold labels on it stand out.
+#include "art/art.h"
+#include "art/colour.h"
+#include "art/noise.h"
+
+#include <cmath>
+
+namespace pelmo::art {
+
+QImage makeSidePanel() {
+    constexpr int Width = 160;
+    constexpr int Height = 800;
+    constexpr std::uint32_t Seed = 0xB0Cu;
+    // Around the window's own background (65, 29, 7).
+    const Rgb light{86, 41, 12};
+    const Rgb dark{44, 18, 4};
+    const Rgb figure{98, 50, 17};
+
+    QImage panel(Width, Height, QImage::Format_RGB32);
+    for (int y = 0; y < Height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(panel.scanLine(y));
+        for (int x = 0; x < Width; ++x) {
+            const double across = x + 0.03 * y;
+            const double along = y;
+            const double dx = across + 260.0;
+            const double dy = (along - 380.0) * 0.06;
+            const double warp = fbm(across * 0.012, along * 0.003, Seed, 4) - 0.5;
+            const double radius = std::sqrt(dx * dx + dy * dy) + warp * 40.0;
+            const double ring = radius / 10.0 - std::floor(radius / 10.0);
+            const double lateWood =
+                smoothstep(0.5, 0.8, ring) * (1.0 - smoothstep(0.86, 1.0, ring));
+            const double fibres = fbm(across * 0.5, along * 0.012, Seed + 1u, 3);
+            const double flame =
+                smoothstep(0.5, 0.8, fbm(across * 0.04, along * 0.01, Seed + 2u, 3));
+
+            Rgb colour = mix(light, dark, 0.8 * lateWood);
+            colour = mix(colour, dark, clamp01((fibres - 0.42) * 0.9));
+            colour = mix(colour, figure, 0.3 * flame);
+
+            // Vignette: strongest at the top and bottom, a little at the sides.
+            const double ny = (y - Height / 2.0) / (Height / 2.0);
+            const double nx = (x - Width / 2.0) / (Width / 2.0);
+            const double vignette = 1.0 - 0.28 * ny * ny * ny * ny - 0.22 * nx * nx * nx * nx;
+            colour = scale(colour, vignette);
+
+            // A bevel along the left edge where the panel meets the board.
+            if (x == 0) {
+                colour = Rgb{18, 7, 1};
+            } else if (x == 1) {
+                colour = mix(colour, Rgb{130, 74, 30}, 0.6);
+            } else if (x == 2) {
+                colour = mix(colour, Rgb{130, 74, 30}, 0.2);
+            }
+            const double speckle = (hashUnit(x, y, Seed + 3u) - 0.5) * 3.0;
+            line[x] = toQRgb({colour.r + speckle, colour.g + speckle, colour.b + speckle});
+        }
+    }
+    return panel;
+}
+
+} // namespace pelmo::art
