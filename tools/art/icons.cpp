@@ -43,8 +43,8 @@ QPen roundPen(const QBrush& brush, double width) {
 void drawToken(QPainter& painter, QPointF centre, double radius, PieceColour colour, double outline,
                bool ring) {
     const bool white = colour == PieceColour::White;
-    const QColor light = white ? QColor(255, 252, 242) : QColor(130, 126, 122);
-    const QColor body = white ? QColor(230, 218, 192) : QColor(48, 46, 46);
+    const QColor light = white ? QColor(255, 252, 242) : QColor(150, 146, 140);
+    const QColor body = white ? QColor(230, 218, 192) : QColor(58, 56, 56);
     const QColor shade = white ? QColor(168, 146, 110) : QColor(14, 13, 14);
     const QColor edge = white ? QColor(96, 74, 48) : QColor(0, 0, 0);
 
@@ -224,61 +224,63 @@ QImage pressedLook(const QImage& normal, QColor glow) {
 
 // ---- Menu icons (16 units, drawn at 16 or 32 pixels) ---------------------------------------
 
-void drawNewGame(QPainter& painter, double pixel) {
-    drawToken(painter, QPointF(10.0, 6.0), 5.0, PieceColour::Black, pixel, pixel < 1.0);
-    drawToken(painter, QPointF(6.0, 10.0), 5.0, PieceColour::White, pixel, pixel < 1.0);
+// Menu icons use one-unit outlines: one pixel at 16, two at 32, which a HiDPI screen shows
+// at the same apparent weight. `detailed` adds what only the 32-pixel version has room for.
+void drawNewGame(QPainter& painter, bool detailed) {
+    drawToken(painter, QPointF(10.5, 5.5), 4.8, PieceColour::Black, 1.0, detailed);
+    drawToken(painter, QPointF(5.5, 10.5), 4.8, PieceColour::White, 1.0, detailed);
 }
 
-void drawFolder(QPainter& painter, double pixel) {
+void drawFolder(QPainter& painter) {
     const QColor line(122, 80, 16);
     const QPolygonF back{{1.5, 13.5}, {1.5, 3.0},  {6.0, 3.0},
                          {7.5, 4.5},  {13.5, 4.5}, {13.5, 13.5}};
-    painter.setPen(QPen(line, pixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(QPen(line, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(QColor(206, 150, 44));
     painter.drawPolygon(back);
 
     painter.setBrush(QColor(252, 252, 248));
-    painter.setPen(QPen(QColor(150, 150, 150), pixel));
+    painter.setPen(QPen(QColor(150, 150, 150), 1.0));
     painter.drawRect(QRectF(3.5, 5.5, 8.0, 5.0));
 
     const QPolygonF front{{4.0, 7.5}, {15.5, 7.5}, {13.5, 13.5}, {1.5, 13.5}};
     const QLinearGradient flap =
         gradient(QPointF(0, 7.5), QPointF(0, 13.5), QColor(255, 228, 130), QColor(232, 176, 56));
-    painter.setPen(QPen(line, pixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(QPen(line, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(flap);
     painter.drawPolygon(front);
 }
 
-void drawFloppy(QPainter& painter, double pixel) {
+void drawFloppy(QPainter& painter, bool detailed) {
     const QLinearGradient shell =
         gradient(QPointF(0, 1.5), QPointF(0, 14.5), QColor(84, 128, 210), QColor(32, 64, 140));
-    painter.setPen(QPen(QColor(18, 32, 78), pixel));
+    painter.setPen(QPen(QColor(18, 32, 78), 1.0));
     painter.setBrush(shell);
     painter.drawPolygon(QPolygonF{{1.5, 1.5}, {12.5, 1.5}, {14.5, 3.5}, {14.5, 14.5}, {1.5, 14.5}});
 
     const QLinearGradient metal =
         gradient(QPointF(4, 0), QPointF(11, 0), QColor(236, 238, 242), QColor(168, 172, 182));
-    painter.setPen(QPen(QColor(86, 90, 104), pixel));
+    painter.setPen(QPen(QColor(86, 90, 104), 1.0));
     painter.setBrush(metal);
     painter.drawRect(QRectF(4.5, 1.5, 7.0, 4.5));
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(40, 44, 60));
     painter.drawRect(QRectF(9.0, 2.5, 1.5, 2.5));
 
-    painter.setPen(QPen(QColor(150, 160, 184), pixel));
+    painter.setPen(QPen(QColor(150, 160, 184), 1.0));
     painter.setBrush(QColor(250, 250, 246));
     painter.drawRect(QRectF(3.5, 8.5, 9.0, 6.0));
-    painter.setPen(QPen(QColor(110, 140, 200), pixel));
+    painter.setPen(QPen(QColor(110, 140, 200), 1.0));
     painter.drawLine(QPointF(5.0, 10.5), QPointF(11.0, 10.5));
-    if (pixel < 1.0) {
+    if (detailed) {
         painter.drawLine(QPointF(5.0, 12.5), QPointF(11.0, 12.5));
     }
 }
 
-void drawPlusMinus(QPainter& painter, double pixel) {
+void drawPlusMinus(QPainter& painter) {
     const QLinearGradient badge =
         gradient(QPointF(0, 1), QPointF(0, 15), QColor(96, 160, 230), QColor(36, 84, 164));
-    painter.setPen(QPen(QColor(22, 50, 104), pixel));
+    painter.setPen(QPen(QColor(22, 50, 104), 1.0));
     painter.setBrush(badge);
     painter.drawRoundedRect(QRectF(1.5, 1.5, 13.0, 13.0), 3.0, 3.0);
     // Two-pixel strokes centred on whole pixels stay sharp at 16 pixels.
@@ -348,25 +350,23 @@ QImage makeButtonStrip(ButtonGlyph glyph) {
 }
 
 QImage makeMenuIcon(MenuIcon icon, int size) {
-    // One unit is one pixel at 16; at 32 the lines stay one physical pixel wide where that
-    // reads better than two.
-    const double pixel = 16.0 / size;
-    return render(size, 16.0, 1, [icon, pixel](QPainter& painter) {
+    const bool detailed = size >= 32;
+    return render(size, 16.0, 1, [icon, detailed](QPainter& painter) {
         switch (icon) {
         case MenuIcon::NewGame:
-            drawNewGame(painter, pixel * 1.0);
+            drawNewGame(painter, detailed);
             break;
         case MenuIcon::Open:
-            drawFolder(painter, pixel < 1.0 ? 1.0 : pixel);
+            drawFolder(painter);
             break;
         case MenuIcon::Save:
-            drawFloppy(painter, pixel < 1.0 ? 1.0 : pixel);
+            drawFloppy(painter, detailed);
             break;
         case MenuIcon::Quit:
             drawRedCross(painter, QPointF(8.0, 8.0), 4.5, 4.2);
             break;
         case MenuIcon::Settings:
-            drawPlusMinus(painter, pixel < 1.0 ? 1.0 : pixel);
+            drawPlusMinus(painter);
             break;
         }
     });

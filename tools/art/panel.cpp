@@ -13,9 +13,9 @@ QImage makeSidePanel() {
     constexpr int Height = 800;
     constexpr std::uint32_t Seed = 0xB0Cu;
     // Around the window's own background (65, 29, 7).
-    const Rgb light{86, 41, 12};
-    const Rgb dark{44, 18, 4};
-    const Rgb figure{98, 50, 17};
+    const Rgb light{74, 34, 9};
+    const Rgb dark{44, 19, 4};
+    const Rgb figure{84, 42, 13};
 
     QImage panel(Width, Height, QImage::Format_RGB32);
     for (int y = 0; y < Height; ++y) {
@@ -34,8 +34,9 @@ QImage makeSidePanel() {
             const double flame =
                 smoothstep(0.5, 0.8, fbm(across * 0.04, along * 0.01, Seed + 2u, 3));
 
-            Rgb colour = mix(light, dark, 0.8 * lateWood);
-            colour = mix(colour, dark, clamp01((fibres - 0.42) * 0.9));
+            // Softer grain than on the board: labels are read over it.
+            Rgb colour = mix(light, dark, 0.55 * lateWood);
+            colour = mix(colour, dark, clamp01((fibres - 0.42) * 0.6));
             colour = mix(colour, figure, 0.3 * flame);
 
             // Vignette: strongest at the top and bottom, a little at the sides.

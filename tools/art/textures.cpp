@@ -20,6 +20,7 @@ struct Wood {
     Rgb figure;      // colour of the soft broad flames across the rings
     double rings;    // mean ring spacing in pixels of a 100-pixel tile
     double contrast; // how far the late-wood bands reach towards `dark`
+    double pores;    // share of the grain that shows open pores
 };
 
 struct Stone {
@@ -61,7 +62,11 @@ Rgb woodPixel(const Wood& wood, const TileParameters& tile, std::uint32_t seed, 
     const double warp = fbm(across * 0.011, along * 0.0045, seed, 4) - 0.5;
     const double radius = std::sqrt(dx * dx + dy * dy) + warp * 34.0;
     const double ring = fract(radius / tile.spacing);
-    const double lateWood = smoothstep(0.50, 0.80, ring) * (1.0 - smoothstep(0.86, 1.0, ring));
+    // Late-wood bands of uneven width, as a tree grows faster in some years than in others.
+    const double year = fbm(radius / tile.spacing * 0.35, 3.7, seed + 505u, 2);
+    const double start = 0.35 + 0.35 * year;
+    const double lateWood =
+        smoothstep(start, start + 0.25, ring) * (1.0 - smoothstep(0.88, 1.0, ring));
 
     const double fibres = fbm(across * 0.55, along * 0.018, seed + 101u, 3);
     const double broad = fbm(across * 0.012, along * 0.008, seed + 202u, 3);
@@ -75,8 +80,8 @@ Rgb woodPixel(const Wood& wood, const TileParameters& tile, std::uint32_t seed, 
     // Pores: short dark dashes along the grain.
     const double pore = hashUnit(static_cast<int>(std::floor(across * 0.9)),
                                  static_cast<int>(std::floor(along * 0.16)), seed + 404u);
-    if (pore > 0.965) {
-        colour = scale(colour, 0.82);
+    if (pore > 1.0 - wood.pores) {
+        colour = scale(colour, 0.86);
     }
     return colour;
 }
@@ -151,17 +156,19 @@ Look lookOf(Texture texture) {
     case Texture::Biela:
         // Pale maple: creamy ivory with honey rings.
         return {Material::Wood,
-                {{238, 224, 193}, {204, 174, 126}, {248, 238, 214}, 9.5, 0.75},
+                {{238, 224, 193}, {206, 178, 132}, {248, 238, 214}, 9.5, 0.7, 0.012},
                 {},
                 0x1B1E1Au};
     case Texture::Cierna1:
         // Ebony-like: near-black wood whose rings show a warm brown.
-        return {
-            Material::Wood, {{58, 41, 30}, {18, 12, 9}, {78, 56, 40}, 7.0, 0.95}, {}, 0xC1E71Au};
+        return {Material::Wood,
+                {{60, 42, 30}, {18, 12, 9}, {80, 57, 40}, 7.0, 0.95, 0.03},
+                {},
+                0xC1E71Au};
     case Texture::Hneda:
         // Walnut.
         return {Material::Wood,
-                {{150, 112, 56}, {92, 62, 24}, {170, 130, 70}, 8.0, 0.85},
+                {{142, 106, 48}, {84, 57, 20}, {164, 124, 62}, 8.0, 0.85, 0.03},
                 {},
                 0x4ED4Au};
     case Texture::Seda:
@@ -174,7 +181,7 @@ Look lookOf(Texture texture) {
         // Deep red marble.
         return {Material::Stone,
                 {},
-                {{168, 18, 14}, {192, 36, 26}, {96, 6, 8}, {226, 128, 112}, 0.8, 0.55},
+                {{158, 14, 12}, {186, 32, 24}, {88, 4, 6}, {226, 128, 112}, 0.8, 0.5},
                 0xCE7EAu};
     case Texture::Cierna2:
         return {Material::Slate, {}, {}, 0x51A7Eu};
