@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QFile>
 #include <QFont>
-#include <QFontDatabase>
 #include <QRawFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -99,13 +98,11 @@ QString ScriptStandIn() {
     const QString slovakLetters = QString::fromUtf8("ČčŠšŤťĽľŽžÁáÄäÍíÓóÔôÝýÉéÚúŇňĎď");
     const QStringList candidates = {"Dancing Script", "Kaushan Script", "Z003",
                                     "URW Chancery L"};
-    const QStringList installed = QFontDatabase::families();
     for (const QString& family : candidates) {
-        if (!installed.contains(family, Qt::CaseInsensitive)) {
-            continue;
-        }
         const QRawFont font = QRawFont::fromFont(QFont(family));
-        bool complete = font.isValid();
+        // Qt answers with some other font when the family is not installed.
+        bool complete = font.isValid() &&
+                        font.familyName().compare(family, Qt::CaseInsensitive) == 0;
         for (const QChar letter : slovakLetters) {
             complete = complete && font.supportsCharacter(letter);
         }
@@ -230,16 +227,13 @@ void TForm1::CreateMenu() {
         MenuItems[number] = menu->menuAction();
         return menu;
     };
-    // A command item. Checkable items show the mark the game sets; Qt's own toggle on click
-    // is undone after the handler, which sets the mark it wants.
+    // A command item. Checkable items show the mark the game sets: Qt toggles the mark on a
+    // click, and the settings' handler then sets the mark it wants.
     const auto item = [this](QMenu* parent, int number, const char* caption, bool checkable,
                              std::function<void()> handler) {
         QAction* action = parent->addAction(QString::fromUtf8(caption));
         action->setCheckable(checkable);
-        connect(action, &QAction::triggered, this, [this, handler] {
-            Guarded(handler);
-            Ui.ReapplyMenuChecks();
-        });
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
         MenuItems[number] = action;
         return action;
     };

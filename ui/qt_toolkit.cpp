@@ -71,19 +71,7 @@ void QtToolkit::SetLabelVisible(Label label, bool visible) {
 }
 
 void QtToolkit::SetMenuChecked(MenuItem item, bool checked) {
-    MenuChecks[item] = checked;
     Form.MenuItems.at(ActionNumber(item))->setChecked(checked);
-}
-
-void QtToolkit::ReapplyMenuChecks() {
-    for (const auto& [number, action] : Form.MenuItems) {
-        if (action->isCheckable()) {
-            action->setChecked(false);
-        }
-    }
-    for (const auto& [item, checked] : MenuChecks) {
-        Form.MenuItems.at(ActionNumber(item))->setChecked(checked);
-    }
 }
 
 void QtToolkit::SetTimerEnabled(bool enabled) {
@@ -149,9 +137,11 @@ std::optional<std::string> QtToolkit::RunSaveDialog() {
 void QtToolkit::RequestTermination() {
     TerminationRequested = true;
     // During start-up main() looks at the flag; later the event loop ends once the running
-    // handler returns.
+    // handler has returned to it.
     if (Form.Created) {
-        QCoreApplication::exit(1);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(1); },
+            Qt::QueuedConnection);
     }
 }
 

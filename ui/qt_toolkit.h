@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -35,8 +34,6 @@ public:
     bool TerminationRequested = false;
     // Open dialogs the player confirmed: an open replaces the piece set only then.
     int ConfirmedOpenDialogs = 0;
-    // The check marks as the game set them; a click on a menu item does not change them.
-    std::map<MenuItem, bool> MenuChecks;
 
     void ShowMessage(const std::string& text) override;
     void SetButtonEnabled(Button button, bool enabled) override;
@@ -59,8 +56,6 @@ public:
     void RequestTermination() override;
 
     void OpenUrl(const QUrl& address);
-    // Puts every check mark back as the game last set it.
-    void ReapplyMenuChecks();
 
 private:
     TForm1& Form;

@@ -1,0 +1,291 @@
+// Marks, pieces and the glide, on plain sprites whose every pixel is known: each sprite a
+// solid colour with the key colour in its bottom-left corner.
+
+#include <QWidget>
+#include <cmath>
+
+#include "support/positions.h"
+#include "support/recording_toolkit.h"
+#include "window_fixture.h"
+
+namespace pelmo::testing {
+namespace {
+
+const std::array<QColor, 5> SpriteColors = {
+    QColor(), QColor(20, 60, 220), QColor(230, 200, 20), QColor(120, 20, 140),
+    QColor(20, 170, 160)};  // black man, white man, black king, white king
+
+QRgb SpriteColor(int sprite) { return SpriteColors[sprite].rgb(); }
+
+constexpr QRgb LightSquare = 0xffffffff;  // scheme 1, flat
+constexpr QRgb DarkSquare = 0xff000000;
+
+class PieceDrawingTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ReplacePicture("figurky.png", PlainSpriteSheet(SpriteColors));
+        settings_.ApplyScheme(1, ui_);
+        settings_.UseTextures = false;
+        settings_.MarkCapturable = true;
+        settings_.Animations = true;
+        sprites_.Load(ui_);
+    }
+
+    // Paints the board and draws on it, as a repaint of the window does.
+    void Render(const TFigurky& pieces, int boardSize = 400) {
+        if (!board_ || board_->BoardSize != boardSize) {
+            image1_.resize(boardSize + 160, boardSize);
+            board_.emplace(ui_, image1_, canvas_, random_);
+        }
+        board_->Paint(settings_);
+        sprites_.RescaleSprites(*board_);
+        sprites_.Draw(canvas_, pieces, referee_, settings_, *board_);
+    }
+
+    QRgb Pixel(int x, int y) const { return canvas_.pixel(x, y) | 0xff000000; }
+
+    // The top-left pixel of a cell and the edge of a sprite at the current size.
+    QPoint CellCorner(int X, int Y) const {
+        const double cell = board_->BoardSize / 8.0;
+        return {static_cast<int>(X * cell), static_cast<int>(Y * cell)};
+    }
+    int SpriteEdge() const { return board_->BoardSize / 8; }
+
+    RecordingToolkit ui_;
+    TNastavenia settings_;
+    TRozhodca referee_;
+    QWidget image1_;
+    QImage canvas_{BitmapSize, BitmapSize, QImage::Format_RGB32};
+    std::mt19937 random_{1};
+    std::optional<TPlocha> board_;
+    PieceSprites sprites_;
+};
+
+TEST(MarkPenWidthTest, IsATwentiethOfTheCellWithHalvesToEven) {
+    struct Case {
+        double cell;
+        int width;
+    };
+    const Case cases[] = {
+        {50, 2},     // 2.5: the even neighbour
+        {51.25, 3},  // 2.5625
+        {102.5, 5},  // 5.125
+        {55, 3},     // 2.75
+        {60, 3},     // exactly 3
+        {70, 4},     // 3.5: the even neighbour above
+        {90, 4},     // 4.5: the even neighbour below
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MarkPenWidth(c.cell), c.width) << c.cell;
+    }
+}
+
+TEST_F(PieceDrawingTest, SpritesAreRecutOnlyWhenTheCellSizeChanges) {
+    struct Step {
+        int boardSize;
+        int edge;
+        bool recut;
+    };
+    const Step steps[] = {
+        {400, 50, true}, {407, 50, false}, {408, 51, true}, {820, 102, true}, {400, 50, true},
+    };
+    const TFigurky pieces;
+    qint64 previous = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.boardSize);
+        Render(pieces, step.boardSize);
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(sprites_.Sprites[i].size(), QSize(step.edge, step.edge));
+        }
+        EXPECT_EQ(sprites_.Sprites[1].cacheKey() != previous, step.recut);
+        previous = sprites_.Sprites[1].cacheKey();
+    }
+}
+
+TEST_F(PieceDrawingTest, AlivePiecesStandOnTheirCellsWithTheirSprite) {
+    TFigurky pieces = MakePosition({{Black, false, 1, 0},
+                                    {Black, true, 4, 3},
+                                    {White, false, 2, 5},
+                                    {White, true, 7, 6},
+                                    {White, false, 5, 2}});
+    pieces.Alive[White][3] = false;  // taken on (5, 2)
+    struct Expected {
+        int X, Y, sprite;
+    };
+    const Expected drawn[] = {{1, 0, 1}, {4, 3, 3}, {2, 5, 2}, {7, 6, 4}};
+    for (int size : {400, 405, 820}) {
+        SCOPED_TRACE(size);
+        Render(pieces, size);
+        const int s = SpriteEdge();
+        for (const Expected& piece : drawn) {
+            SCOPED_TRACE(::testing::Message() << "piece on " << piece.X << ", " << piece.Y);
+            const QPoint at = CellCorner(piece.X, piece.Y);
+            EXPECT_EQ(Pixel(at.x(), at.y()), SpriteColor(piece.sprite));
+            EXPECT_EQ(Pixel(at.x() + s - 1, at.y()), SpriteColor(piece.sprite));
+            EXPECT_EQ(Pixel(at.x() + s - 1, at.y() + s - 1), SpriteColor(piece.sprite));
+            // The key colour in the sprite's corner lets the dark square show through.
+            EXPECT_EQ(Pixel(at.x(), at.y() + s - 1), DarkSquare);
+        }
+        const QPoint taken = CellCorner(5, 2);
+        EXPECT_EQ(Pixel(taken.x() + s / 2, taken.y() + s / 2), DarkSquare);
+    }
+}
+
+TEST_F(PieceDrawingTest, AlphaInTheSheetIsHonoured) {
+    QImage sheet = PlainSpriteSheet(SpriteColors).convertToFormat(QImage::Format_ARGB32);
+    QPainter painter(&sheet);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(180, 0, 20, 20, Qt::transparent);  // top-right corner of the white man
+    painter.end();
+    ReplacePicture("figurky.png", sheet);
+    sprites_.Load(ui_);
+    Render(MakePosition({{White, false, 2, 5}}));
+    const QPoint at = CellCorner(2, 5);
+    EXPECT_EQ(Pixel(at.x() + 49, at.y()), DarkSquare);
+    EXPECT_EQ(Pixel(at.x() + 25, at.y() + 25), SpriteColor(2));
+}
+
+TEST_F(PieceDrawingTest, MarksLieUnderThePiecesInTheirColours) {
+    const QRgb board = LightSquare;  // the squares above the probed cells are light
+    struct Case {
+        const char* what;
+        TFigurky pieces;
+        bool markCapturable;
+        int huffMode;
+        Cell probed;
+        std::optional<MarkColors> mark;
+    };
+    TFigurky selectedMover = MakePosition({{White, false, 2, 5}, {Black, false, 5, 0}});
+    selectedMover.Select(2, 5);
+    // A man boxed in by its own side has no move.
+    TFigurky selectedStuck = MakePosition(
+        {{White, false, 1, 4}, {White, false, 0, 3}, {White, false, 2, 3}, {Black, false, 5, 0}});
+    selectedStuck.Select(1, 4);
+    TFigurky selectedEmpty = MakePosition({{White, false, 2, 5}, {Black, false, 5, 0}});
+    selectedEmpty.Select(4, 5);
+    const TFigurky huff = MakePosition({{Black, false, 3, 2}, {Black, false, 6, 3}, {White, false, 2, 5}});
+    const std::vector<Case> cases = {
+        {"selected piece with a move", selectedMover, true, 0, {2, 5}, SelectionWithMove},
+        {"selected piece without a move", selectedStuck, true, 0, {1, 4}, SelectionWithoutMove},
+        {"selected cell without a piece", selectedEmpty, true, 0, {4, 5}, SelectionWithoutMove},
+        {"piece that may be taken", huff, true, Black, {3, 2}, HuffMark},
+        {"piece that could not capture", huff, true, Black, {6, 3}, std::nullopt},
+        {"marks switched off", huff, false, Black, {3, 2}, std::nullopt},
+        {"huff mode off", huff, true, 0, {3, 2}, std::nullopt},
+    };
+    referee_.MaxCaptures[Black][1] = 1;  // the piece on (3, 2); the one on (6, 3) has 0
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFigurky pieces = c.pieces;
+        pieces.HuffMode = c.huffMode;
+        settings_.MarkCapturable = c.markCapturable;
+        Render(pieces);
+        const QPoint at = CellCorner(c.probed.X, c.probed.Y);
+        const bool piece = pieces.ColorAt(c.probed.X, c.probed.Y) != 0;
+        // What a mark leaves visible around a piece: the square's colour in the sprite's keyed
+        // corner, the circle's fill where it bulges past the middle of the cell's top edge,
+        // and nothing a little further out.
+        const QRgb keyedCorner = Pixel(at.x() + 2, at.y() + 47);
+        const QRgb above = Pixel(at.x() + 25, at.y() - 5);
+        const QRgb further = Pixel(at.x() + 25, at.y() - 14);
+        if (c.mark) {
+            EXPECT_EQ(keyedCorner, c.mark->Square.rgb());
+            EXPECT_EQ(above, c.mark->CircleFill.rgb());
+        } else {
+            EXPECT_EQ(keyedCorner, DarkSquare);
+            EXPECT_EQ(above, board);
+        }
+        EXPECT_EQ(further, board);
+        if (piece) {
+            EXPECT_EQ(Pixel(at.x() + 25, at.y() + 25),
+                      SpriteColor(pieces.ColorAt(c.probed.X, c.probed.Y)));
+        }
+    }
+}
+
+TEST_F(PieceDrawingTest, TheGlidingPieceIsDrawnOnItsWayOverEverything) {
+    struct Glide {
+        const char* what;
+        Cell from, to;
+    };
+    const Glide glides[] = {
+        {"right and down", {2, 1}, {3, 2}},
+        {"left and up", {3, 6}, {2, 5}},
+    };
+    for (const Glide& glide : glides) {
+        for (int n = 0; n <= 15; ++n) {
+            SCOPED_TRACE(::testing::Message() << glide.what << ", tick " << n);
+            TFigurky pieces = MakePosition({{Black, false, glide.to.X, glide.to.Y}});
+            pieces.Select(glide.to.X, glide.to.Y);
+            pieces.AnimColor = pieces.LastColor = Black;
+            pieces.AnimIndex = pieces.LastIndex = 1;
+            pieces.FromX = glide.from.X;
+            pieces.FromY = glide.from.Y;
+            pieces.ToX = glide.to.X;
+            pieces.ToY = glide.to.Y;
+            const int sx = glide.to.X > glide.from.X ? 1 : -1;
+            const int sy = glide.to.Y > glide.from.Y ? 1 : -1;
+            pieces.OffsetX = sx * n;
+            pieces.OffsetY = sy * n;
+            Render(pieces);
+            // Truncated toward zero: a glide to the left moves by whole pixels ahead.
+            const int x = static_cast<int>(glide.from.X * 50 + sx * n * 3.125);
+            const int y = static_cast<int>(glide.from.Y * 50 + sy * n * 3.125);
+            EXPECT_EQ(Pixel(x, y), SpriteColor(1));
+            EXPECT_NE(Pixel(x - 1, y), SpriteColor(1));
+            EXPECT_NE(Pixel(x, y - 1), SpriteColor(1));
+            EXPECT_EQ(Pixel(x + 49, y + 40), SpriteColor(1));
+            EXPECT_NE(Pixel(x + 50, y + 40), SpriteColor(1));
+            if (n == 0) {  // not on its destination as well
+                const QPoint to = CellCorner(glide.to.X, glide.to.Y);
+                EXPECT_NE(Pixel(to.x() + 30, to.y() + 30), SpriteColor(1));
+            }
+        }
+    }
+}
+
+TEST_F(PieceDrawingTest, WithAnimationsOffAGlidingPieceIsNotDrawnAtAll) {
+    TFigurky pieces = MakePosition({{White, false, 3, 4}});
+    pieces.AnimColor = pieces.LastColor = White;
+    pieces.AnimIndex = pieces.LastIndex = 1;
+    pieces.FromX = 2;
+    pieces.FromY = 5;
+    pieces.ToX = 3;
+    pieces.ToY = 4;
+    pieces.OffsetX = 4;
+    pieces.OffsetY = -4;
+    settings_.Animations = false;
+    Render(pieces);
+    for (int x = 0; x < 400; x += 5) {
+        for (int y = 0; y < 400; y += 5) {
+            ASSERT_NE(Pixel(x, y), SpriteColor(2)) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(PieceDrawingTest, AMissingSheetIsReportedAndNothingIsDrawnWithIt) {
+    for (bool spoiled : {false, true}) {
+        SCOPED_TRACE(spoiled ? "undecodable" : "missing");
+        ui_ = RecordingToolkit();
+        sprites_ = PieceSprites();
+        if (spoiled) {
+            SpoilPicture("figurky.png");
+        } else {
+            RemovePicture("figurky.png");
+        }
+        sprites_.Load(ui_);
+        EXPECT_EQ(ui_.messages,
+                  std::vector<std::string>{"Nepodarilo sa načítať súbor \"figurky.png\""});
+        EXPECT_TRUE(ui_.terminationRequested);
+        TFigurky pieces;
+        pieces.Select(1, 6);
+        Render(pieces);  // the marks are drawn, the pieces cannot be
+        EXPECT_EQ(Pixel(60, 320), SelectionWithMove.Square.rgb());
+        EXPECT_EQ(Pixel(25, 375), DarkSquare);  // the man on (0, 7) has no picture
+        ReplacePicture("figurky.png", PlainSpriteSheet(SpriteColors));
+    }
+}
+
+}  // namespace
+}  // namespace pelmo::testing

@@ -1,0 +1,175 @@
+#pragma once
+
+// Runs each window test in a fresh working folder of its own, with the game's pictures
+// linked in from the source tree one file at a time, so that a test can take a picture away,
+// spoil it or put a plain one of its own in its place.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/form1.h"
+
+namespace pelmo::testing {
+
+// Plain pictures whose every pixel the tests can predict.
+inline constexpr QRgb KeyMagenta = 0xffff00ff;
+
+// A sprite sheet of four solid squares, each with a patch of the key colour in its
+// bottom-left corner (the corner the colour key is read from).
+inline QImage PlainSpriteSheet(const std::array<QColor, 5>& colors) {
+    QImage sheet(400, 100, QImage::Format_RGB32);
+    QPainter painter(&sheet);
+    for (int i = 1; i <= 4; ++i) {
+        painter.fillRect((i - 1) * 100, 0, 100, 100, colors[i]);
+        painter.fillRect((i - 1) * 100, 80, 20, 20, QColor::fromRgb(KeyMagenta));
+    }
+    return sheet;
+}
+
+// A texture strip whose tile j is the solid colour (red, green, j · 10).
+inline QImage PlainTextureStrip(int red, int green) {
+    QImage strip(1600, 100, QImage::Format_RGB32);
+    QPainter painter(&strip);
+    for (int j = 1; j <= 16; ++j) {
+        painter.fillRect((j - 1) * 100, 0, 100, 100, QColor(red, green, j * 10));
+    }
+    return strip;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        previous_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+        LinkPictures();
+    }
+
+    // Every picture the game loads, as the source tree has it.
+    static void LinkPictures() {
+        const QString source = QStringLiteral(PELMO_SOURCE_DIR "/obr/");
+        for (const char* name : {"bok.jpg", "figurky.png", "textury/biela.jpg",
+                                 "textury/cervena.jpg", "textury/cierna1.jpg",
+                                 "textury/cierna2.jpg", "textury/hneda.jpg", "textury/seda.jpg"}) {
+            QDir().mkpath(QFileInfo(Picture(name)).path());
+            QFile::remove(Picture(name));
+            ASSERT_TRUE(QFile::link(source + name, Picture(name))) << name;
+        }
+    }
+
+    void TearDown() override {
+        form_.reset();
+        QDir::setCurrent(previous_);
+    }
+
+    static QString Picture(const char* name) { return QStringLiteral("obr/") + name; }
+
+    static void RemovePicture(const char* name) { ASSERT_TRUE(QFile::remove(Picture(name))); }
+
+    // Bytes that no picture decoder takes, under the picture's name.
+    static void SpoilPicture(const char* name) {
+        QFile::remove(Picture(name));
+        QFile file(Picture(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is not a picture\n");
+    }
+
+    static void ReplacePicture(const char* name, const QImage& image) {
+        QFile::remove(Picture(name));
+        ASSERT_TRUE(image.save(Picture(name))) << name;
+    }
+
+    static void WriteSettings(const std::vector<std::string>& lines) {
+        std::ofstream out("nastavenia.kpr", std::ios::binary | std::ios::trunc);
+        for (const std::string& line : lines) {
+            out << line << "\r\n";
+        }
+    }
+
+    static std::vector<std::string> SettingsLines() {
+        std::ifstream in("nastavenia.kpr", std::ios::binary);
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // Flat look, no glides, marks on: the board's pixels are then those of the plain colours.
+    static void WritePlainSettings(bool animations = false) {
+        WriteSettings({"1", "FALSE", animations ? "TRUE" : "FALSE", "TRUE", "TRUE", "560 420",
+                       "10 10"});
+    }
+
+    // Creates the window as the game does; messages, dialogs and the browser are recorded
+    // instead of shown.
+    TForm1& CreateForm() {
+        ToolkitHooks hooks;
+        hooks.ShowMessage = [this](const std::string& text) { messages_.push_back(text); };
+        hooks.RunOpenDialog = [this] { return openAnswer_; };
+        hooks.RunSaveDialog = [this] { return saveAnswer_; };
+        hooks.OpenUrl = [this](const QUrl& address) {
+            opened_.push_back(address.toString().toStdString());
+        };
+        form_ = std::make_unique<TForm1>(hooks);
+        return *form_;
+    }
+
+    TForm1& ShowForm() {
+        TForm1& form = CreateForm();
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        return form;
+    }
+
+    void DestroyForm() { form_.reset(); }
+
+    // A press on the centre of a cell of the board, through the real widget.
+    void ClickCell(int X, int Y) {
+        const double cell = form_->Board->BoardSize / 8.0;
+        ClickPixel(static_cast<int>((X + 0.5) * cell), static_cast<int>((Y + 0.5) * cell));
+    }
+
+    void ClickPixel(int PX, int PY) {
+        QTest::mouseClick(form_->Image1, Qt::LeftButton, {}, QPoint(PX, PY));
+    }
+
+    QRgb BoardPixel(int PX, int PY) const { return form_->BoardBitmap.pixel(PX, PY) | 0xff000000; }
+
+    // The colour at the centre of a cell.
+    QRgb CellColor(int X, int Y) const {
+        const double cell = form_->Board->BoardSize / 8.0;
+        return BoardPixel(static_cast<int>((X + 0.5) * cell), static_cast<int>((Y + 0.5) * cell));
+    }
+
+    std::unique_ptr<TForm1> form_;
+    std::vector<std::string> messages_;
+    std::vector<std::string> opened_;
+    std::optional<std::string> openAnswer_;
+    std::optional<std::string> saveAnswer_;
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+}  // namespace pelmo::testing
