@@ -1,0 +1,28 @@
+# A Debian package of the installed game: `cpack` in the build directory writes
+# pelmo_<version>_<arch>.deb. The package installs under /usr with the layout of Install.cmake.
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "pelmo")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "The Pelmo developers")
+set(CPACK_PACKAGE_CONTACT "The Pelmo developers <pelmo@pelmo-game.github.io>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PELMO_HOMEPAGE}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draughts for two players sharing one computer")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+# CPack puts the summary above this as the synopsis and indents the lines itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Pelmo is a game of draughts (dáma) for two people at one computer, with
+flying kings, capture chains by one piece and the huff instead of compulsory
+capturing. Unfinished games can be saved and opened again. All texts of the
+game are Slovak.")
+# The libraries come from dpkg-shlibdeps. Qt loads its window-system plugin at run time, and the
+# side panel asks for two fonts by name, so those are declared by hand.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-crosextra-carlito, fonts-dancingscript, qt6-qpa-plugins")
+
+include(CPack)

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The installed tree holds exactly the files a desktop game needs, at the places desktops and
+# distributions look for them, named by one application id.
+# Usage: installed_tree.sh <stage dir> <source dir>
+set -uo pipefail
+stage=$1
+source_dir=$2
+. "$(dirname "$0")/common.sh"
+
+app_id=$(app_id_of "$stage") || exit 1
+[[ $app_id =~ ^[a-z][a-z0-9_]*(\.[a-z0-9_]+)+\.[A-Za-z][A-Za-z0-9_]*$ ]] \
+    || fail "application id '$app_id' is not a reverse-DNS name"
+
+icon_sizes=(16 24 32 48 64 128 256)
+
+# Everything that is installed, and nothing else: the pictures the game loads (but not the
+# button glyphs, which are compiled in), one icon per size, the two metadata files, the
+# launcher and the executable.
+expected=$scratch/expected
+{
+    echo usr/bin/pelmo
+    echo usr/libexec/pelmo/pelmo
+    echo usr/share/pelmo/obr/bok.jpg
+    echo usr/share/pelmo/obr/figurky.png
+    for texture in "$source_dir"/obr/textury/*.jpg; do
+        echo "usr/share/pelmo/obr/textury/$(basename "$texture")"
+    done
+    echo "usr/share/applications/$app_id.desktop"
+    echo "usr/share/metainfo/$app_id.metainfo.xml"
+    for size in "${icon_sizes[@]}"; do
+        echo "usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"
+    done
+} | LC_ALL=C sort >"$expected"
+(cd -- "$stage" && find . -type f -o -type l | sed 's#^\./##' | LC_ALL=C sort) >"$scratch/installed"
+if ! diff -u "$expected" "$scratch/installed" >"$scratch/manifest.diff"; then
+    fail "installed files differ from the expected list (- missing, + unexpected):"
+    sed -n '3,$p' "$scratch/manifest.diff" | grep '^[-+]' >&2
+fi
+
+# The pictures are the ones in the repository, unchanged.
+for picture in bok.jpg figurky.png textury/*.jpg; do
+    for installed in "$stage"/usr/share/pelmo/obr/$picture; do
+        relative=${installed#"$stage"/usr/share/pelmo/obr/}
+        [ -f "$installed" ] || continue
+        cmp -s -- "$installed" "$source_dir/obr/$relative" \
+            || fail "obr/$relative differs from the repository's"
+    done
+done
+[ -e "$stage/usr/share/pelmo/obr/ikony" ] && fail "obr/ikony is installed; it is compiled in"
+
+# Programs: both executable by everyone; the launcher a POSIX shell script that parses.
+for program in usr/bin/pelmo usr/libexec/pelmo/pelmo; do
+    mode=$(stat -c %a -- "$stage/$program" 2>/dev/null) || continue
+    [ "$mode" = 755 ] || fail "$program has mode $mode, expected 755"
+done
+launcher=$stage/usr/bin/pelmo
+if [ -f "$launcher" ]; then
+    [ "$(head -n 1 -- "$launcher")" = "#!/bin/sh" ] || fail "launcher does not start with #!/bin/sh"
+    sh -n -- "$launcher" || fail "launcher does not parse as a shell script"
+    grep -q '@[A-Z_]*@' -- "$launcher" && fail "launcher has unconfigured @VARIABLES@"
+    # Relocatable: no path of the build or the configured prefix is baked in.
+    grep -q '/usr/' -- "$launcher" && fail "launcher names an absolute install path"
+fi
+[ "$(od -An -c -N4 -- "$stage/usr/libexec/pelmo/pelmo" | tr -d ' ')" = '177ELF' ] \
+    || fail "usr/libexec/pelmo/pelmo is not an ELF executable"
+
+# Icons: PNG files of the size their folder promises.
+for size in "${icon_sizes[@]}"; do
+    icon=usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
+    [ -f "$stage/$icon" ] || continue
+    actual=$(png_size "$stage/$icon")
+    [ "$actual" = "$size $size" ] || fail "$icon is '${actual:-not a PNG}', expected $size $size"
+done
+
+finish
