@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers shared by the install tests; sourced, not run.
 # The tests run in parallel, each in a scratch folder of its own that is removed on exit.
 

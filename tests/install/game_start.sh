@@ -5,6 +5,7 @@
 # Usage: game_start.sh <stage dir>
 set -uo pipefail
 stage=$1
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 game=$(readlink -f -- "$stage/usr/libexec/pelmo/pelmo")

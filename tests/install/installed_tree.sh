@@ -5,6 +5,7 @@
 set -uo pipefail
 stage=$1
 source_dir=$2
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 app_id=$(app_id_of "$stage") || exit 1

@@ -8,6 +8,7 @@
 # Usage: launcher.sh <stage dir>
 set -uo pipefail
 stage=$1
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 root=$scratch/moved-root
@@ -119,9 +120,12 @@ for row in "${obr_cases[@]}"; do
 done
 
 # Arguments reach the game unchanged, one by one, and its exit status comes back.
-run_launcher "$scratch" "$scratch/args" "two words" "" '*' '$HOME' "-x"
-printf 'arg=[%s]\n' "two words" "" '*' '$HOME' "-x" >"$scratch/expected-args"
-grep '^arg=' "$stub_log" | diff -u "$scratch/expected-args" - >&2 \
+# shellcheck disable=SC2016 # '$HOME' is an argument that must not be expanded on the way
+arguments=("two words" "" '*' '$HOME' "-x" "line
+break")
+run_launcher "$scratch" "$scratch/args" "${arguments[@]}"
+printf 'arg=[%s]\n' "${arguments[@]}" >"$scratch/expected-args"
+grep -v '^cwd=' "$stub_log" | diff -u "$scratch/expected-args" - >&2 \
     || fail "arguments were not passed through unchanged"
 stub_status=3 run_launcher "$scratch" "$scratch/status"
 status=$?

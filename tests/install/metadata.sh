@@ -4,6 +4,7 @@
 # Usage: metadata.sh <stage dir>
 set -uo pipefail
 stage=$1
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
 for tool in desktop-file-validate appstreamcli; do

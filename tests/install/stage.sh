@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the built game under a fresh DESTDIR with the prefix a distribution package uses.
-# Usage: stage.sh <build dir> <stage dir>
+# Usage: stage.sh <cmake> <build dir> <stage dir>
 set -eu
-build=$1
-stage=$2
+cmake=$1
+build=$2
+stage=$3
 rm -rf -- "$stage"
-DESTDIR=$stage cmake --install "$build" --prefix /usr
+DESTDIR=$stage "$cmake" --install "$build" --prefix /usr
