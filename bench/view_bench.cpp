@@ -2,19 +2,18 @@
 // and the recut of the sprites when the cell size changes. Headless (Qt's offscreen platform),
 // in a temporary folder with the game's pictures linked in from the source tree.
 
-#include <benchmark/benchmark.h>
+#include "support/recording_toolkit.h"
+#include "ui/form1.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-
-#include "support/recording_toolkit.h"
-#include "ui/form1.h"
 
 namespace {
 
@@ -31,18 +30,19 @@ QApplication& Application() {
 
 // A working folder holding obr/ (linked to the source tree's) and the settings to start with.
 class BenchFolder {
-public:
+  public:
     explicit BenchFolder(bool textures) : previous_(QDir::currentPath()) {
         const auto source = std::filesystem::path(__FILE__).parent_path().parent_path() / "obr";
         QDir::setCurrent(folder_.path());
         QFile::link(QString::fromStdString(source.string()), "obr");
         std::ofstream settings("nastavenia.kpr", std::ios::binary);
-        settings << "1\r\n" << (textures ? "TRUE" : "FALSE") << "\r\nTRUE\r\nTRUE\r\nTRUE\r\n"
+        settings << "1\r\n"
+                 << (textures ? "TRUE" : "FALSE") << "\r\nTRUE\r\nTRUE\r\nTRUE\r\n"
                  << "560 420\r\n10 10\r\n";
     }
     ~BenchFolder() { QDir::setCurrent(previous_); }
 
-private:
+  private:
     QString previous_;
     QTemporaryDir folder_;
 };
@@ -96,4 +96,4 @@ void BM_RescaleSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_RescaleSprites)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -65,4 +65,4 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
     }
 }
 
-}  // namespace pelmo
+} // namespace pelmo

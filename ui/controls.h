@@ -13,45 +13,45 @@ namespace pelmo {
 // Image1: shows the board bitmap unscaled from its top-left corner and reports presses and
 // resizes.
 class BoardImage : public QWidget {
-public:
+  public:
     BoardImage(const QImage& Bitmap, QWidget* parent);
 
     std::function<void(int X, int Y)> MouseDown;
     std::function<void()> Resized;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     const QImage& Bitmap;
 };
 
 // A flat speed button: a 48 × 48 glyph from a strip of three (normal, disabled, pressed), no
 // frame of its own, a soft highlight under the mouse.
 class GlyphButton : public QAbstractButton {
-public:
+  public:
     GlyphButton(const QPixmap& Strip, const QString& Hint, QWidget* parent);
 
     QSize sizeHint() const override { return {48, 48}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QPixmap Strip;
 };
 
 // The client area of the main window: lays out its children whenever its size changes.
 class ClientArea : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
 
     std::function<void()> Resized;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -1,28 +1,28 @@
 #include "form1.h"
 
+#include "persistence/saved_game.h"
+#include "picture_files.h"
+
 #include <QAction>
 #include <QFile>
 #include <QFont>
-#include <QRawFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRawFont>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <chrono>
 
-#include "persistence/saved_game.h"
-#include "picture_files.h"
-
 namespace pelmo {
 
 namespace {
 
-constexpr int DesignClientWidth = 560;  // the client area the panel positions are given for
+constexpr int DesignClientWidth = 560; // the client area the panel positions are given for
 
 // A side-panel label at its design position: Left in design client coordinates, Top
 // relative to the block it belongs to.
@@ -47,11 +47,11 @@ const LabelStyle TurnStyle{"Segoe Script", 24, true, QColor(216, 184, 124)};
 
 // Black's block hangs from the top of the panel; White's from the buttons.
 const LabelPlace BlackBlock[] = {
-    {1, "ČIERNY:", 411, 0}, {7, "8", 529, 24},  {3, "Počet pešiakov:", 422, 40},
+    {1, "ČIERNY:", 411, 0}, {7, "8", 529, 24},          {3, "Počet pešiakov:", 422, 40},
     {8, "0", 505, 64},      {4, "Počet dám:", 425, 80}, {11, "Ide čierny", 414, 125},
 };
 const LabelPlace WhiteBlock[] = {
-    {2, "BIELY:", 409, 0}, {10, "8", 529, 24},  {5, "Počet pešiakov:", 422, 40},
+    {2, "BIELY:", 409, 0}, {10, "8", 529, 24},         {5, "Počet pešiakov:", 422, 40},
     {9, "0", 505, 64},     {6, "Počet dám:", 425, 80}, {12, "Ide biely", 414, 125},
 };
 constexpr int BlackBlockTop = 4;
@@ -96,13 +96,12 @@ QPixmap GlyphStrip(const char* name) {
 // such a font is passed over for the next candidate.
 QString ScriptStandIn() {
     const QString slovakLetters = QString::fromUtf8("ČčŠšŤťĽľŽžÁáÄäÍíÓóÔôÝýÉéÚúŇňĎď");
-    const QStringList candidates = {"Dancing Script", "Kaushan Script", "Z003",
-                                    "URW Chancery L"};
+    const QStringList candidates = {"Dancing Script", "Kaushan Script", "Z003", "URW Chancery L"};
     for (const QString& family : candidates) {
         const QRawFont font = QRawFont::fromFont(QFont(family));
         // Qt answers with some other font when the family is not installed.
-        bool complete = font.isValid() &&
-                        font.familyName().compare(family, Qt::CaseInsensitive) == 0;
+        bool complete =
+            font.isValid() && font.familyName().compare(family, Qt::CaseInsensitive) == 0;
         for (const QChar letter : slovakLetters) {
             complete = complete && font.supportsCharacter(letter);
         }
@@ -114,15 +113,14 @@ QString ScriptStandIn() {
 }
 
 std::string AboutText() {
-    return std::string("Pelmo — hra dáma pre dvoch hráčov pri jednom počítači, "
-                       "ktorú vytvorili autori projektu Pelmo.\r\n"
+    return std::string("Hru Pelmo, dámu pre dvoch hráčov, vytvorili autori projektu Pelmo.\r\n"
                        "Viac informácií nájdete na stránke \"") +
            ProjectAddress +
            "\".\r\n"
            "Stránka sa otvorí automaticky po stlačení \"OK\".";
 }
 
-}  // namespace
+} // namespace
 
 TForm1::TForm1(ToolkitHooks hooks) : Ui(*this, std::move(hooks)) {
     // The fonts the panel was designed with, or free stand-ins where they are missing.
@@ -160,11 +158,12 @@ void TForm1::CreateControls() {
     setMinimumSize(560, 420);
     setMaximumSize(960, 820);
     resize(560, 420);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(65, 29, 7));
-    setPalette(background);
-
+    // The brown background is the client area's; the menu bar keeps the desktop's colours.
     auto* client = new ClientArea(this);
+    QPalette background = client->palette();
+    background.setColor(QPalette::Window, QColor(65, 29, 7));
+    client->setPalette(background);
+    client->setAutoFillBackground(true);
     setCentralWidget(client);
 
     Image2 = new QLabel(client);
@@ -218,8 +217,7 @@ void TForm1::CreateMenu() {
     QMenuBar* bar = menuBar();
     bar->setFixedHeight(MenuBarHeight);
 
-    const auto submenu = [this](QMenu* parent, int number, const char* caption,
-                                const char* icon) {
+    const auto submenu = [this](QMenu* parent, int number, const char* caption, const char* icon) {
         QMenu* menu = parent->addMenu(QString::fromUtf8(caption));
         if (icon != nullptr) {
             menu->setIcon(IconFromResource(icon));
@@ -348,7 +346,9 @@ void TForm1::FormCreate() {
     Created = true;
 }
 
-void TForm1::FormDestroy() { Settings.Save(Ui); }
+void TForm1::FormDestroy() {
+    Settings.Save(Ui);
+}
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -431,7 +431,7 @@ void TForm1::MenuItem3Click() {
 
 void TForm1::MenuItem4Click() {
     NewGame(*Game);
-    Sprites.Load(Ui);  // a new piece set loads its sheet afresh
+    Sprites.Load(Ui); // a new piece set loads its sheet afresh
     RefreshView();
 }
 
@@ -439,14 +439,18 @@ void TForm1::MenuItem5Click() {
     const int confirmed = Ui.ConfirmedOpenDialogs;
     OpenGame(*Game);
     if (Ui.ConfirmedOpenDialogs != confirmed) {
-        Sprites.Load(Ui);  // the open made a new piece set
+        Sprites.Load(Ui); // the open made a new piece set
     }
     RefreshView();
 }
 
-void TForm1::MenuItem6Click() { SaveGameAs(*Game); }
+void TForm1::MenuItem6Click() {
+    SaveGameAs(*Game);
+}
 
-void TForm1::MenuItem7Click() { close(); }
+void TForm1::MenuItem7Click() {
+    close();
+}
 
 void TForm1::ShowMessageAboutFailure(const char* what) {
     std::string text = "Nastala neočakávaná chyba.";
@@ -457,4 +461,4 @@ void TForm1::ShowMessageAboutFailure(const char* what) {
     Ui.ShowMessage(text);
 }
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -2,19 +2,19 @@
 
 // The main window: board, side panel, menu, and the start-up and shutdown of the game.
 
-#include <QImage>
-#include <QMainWindow>
-#include <map>
-#include <memory>
-#include <optional>
-#include <random>
-
 #include "controls.h"
 #include "core/game.h"
 #include "persistence/nastavenia.h"
 #include "piece_drawing.h"
 #include "plocha.h"
 #include "qt_toolkit.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
 
 class QAction;
 class QLabel;
@@ -25,12 +25,12 @@ namespace pelmo {
 // The project's page, opened after the about box.
 inline constexpr const char* ProjectAddress = "https://github.com/pelmo-game/pelmo";
 
-inline constexpr int PanelPixels = 160;   // the side panel's width in the client area
-inline constexpr int MenuBarHeight = 20;  // fixed, so that 560 × 420 leaves a 560 × 400 client
-inline constexpr int BitmapSize = 820;    // the board bitmap: the window's greatest height
+inline constexpr int PanelPixels = 160;  // the side panel's width in the client area
+inline constexpr int MenuBarHeight = 20; // fixed, so that 560 × 420 leaves a 560 × 400 client
+inline constexpr int BitmapSize = 820;   // the board bitmap: the window's greatest height
 
 class TForm1 : public QMainWindow {
-public:
+  public:
     // Creates the controls and runs FormCreate. Afterwards Ui.TerminationRequested tells
     // whether start-up found a fault that ends the application.
     explicit TForm1(ToolkitHooks Hooks = {});
@@ -39,11 +39,11 @@ public:
     // Controls, named as the game names them.
     BoardImage* Image1 = nullptr;
     QLabel* Image2 = nullptr;
-    std::map<int, QLabel*> Labels;  // Label1 .. Label12
+    std::map<int, QLabel*> Labels; // Label1 .. Label12
     GlyphButton* SpeedButton1 = nullptr;
     GlyphButton* SpeedButton2 = nullptr;
     GlyphButton* SpeedButton3 = nullptr;
-    std::map<int, QAction*> MenuItems;  // MenuItem1 .. MenuItem24 (where they exist)
+    std::map<int, QAction*> MenuItems; // MenuItem1 .. MenuItem24 (where they exist)
     QTimer* Timer1 = nullptr;
 
     QImage BoardBitmap;
@@ -54,7 +54,7 @@ public:
     std::optional<TPlocha> Board;
     std::unique_ptr<TGame> Game;
     PieceSprites Sprites;
-    bool Created = false;  // FormCreate has run to its end: resizes are handled from now on
+    bool Created = false; // FormCreate has run to its end: resizes are handled from now on
 
     GlyphButton* SpeedButton(Button button) const;
 
@@ -73,22 +73,20 @@ public:
 
     // Runs a handler so that no exception reaches Qt's event loop: a failure is shown as a
     // message instead.
-    template <typename Body>
-    void Guarded(Body&& body);
+    template <typename Body> void Guarded(Body&& body);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void CreateMenu();
     void LayOutClient();
     void ShowMessageAboutFailure(const char* what);
 };
 
-template <typename Body>
-void TForm1::Guarded(Body&& body) {
+template <typename Body> void TForm1::Guarded(Body&& body) {
     try {
         body();
     } catch (const std::exception& failure) {
@@ -98,4 +96,4 @@ void TForm1::Guarded(Body&& body) {
     }
 }
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -1,8 +1,11 @@
+#include "form1.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
-
-#include "form1.h"
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -17,13 +20,21 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmo");
     QApplication::setApplicationDisplayName("Pelmo");
     QApplication::setWindowIcon(ApplicationIcon());
+    // The game speaks Slovak whatever the desktop's language, and so do Qt's own dialogs
+    // where Qt's translations are installed.
+    QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Slovak), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
 
     pelmo::TForm1 form;
     // A start-up check failed: its messages have been shown, and the game does not run.

@@ -16,4 +16,4 @@ inline QImage LoadPicture(const char* path) {
     return reader.read();
 }
 
-}  // namespace pelmo
+} // namespace pelmo

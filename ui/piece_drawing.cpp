@@ -1,10 +1,10 @@
 #include "piece_drawing.h"
 
-#include <QPainter>
-#include <cmath>
-
 #include "picture_files.h"
 #include "plocha.h"
+
+#include <QPainter>
+#include <cmath>
 
 namespace pelmo {
 
@@ -13,7 +13,7 @@ namespace {
 // (cell / 2) · (√2 − 1): how far the circle through a square's corners reaches past its sides.
 constexpr double CircleReach = 0.41421356237309503;
 
-}  // namespace
+} // namespace
 
 int MarkPenWidth(double cell) {
     const double width = cell / 20.0;
@@ -106,13 +106,14 @@ void PieceSprites::Draw(QImage& Canvas, const TFigurky& Pieces, const TRozhodca&
     if (Pieces.Selected) {
         const int c = Pieces.ColorAt(Pieces.SelX, Pieces.SelY);
         // Nothing alive on the selected cell (an opened hand-edited game): no move to ask about.
-        const bool hasMove = c != 0 && Pieces.HasMove(c, Pieces.IndexAt(c, Pieces.SelX, Pieces.SelY));
+        const bool hasMove =
+            c != 0 && Pieces.HasMove(c, Pieces.IndexAt(c, Pieces.SelX, Pieces.SelY));
         DrawMark(painter, {Pieces.SelX, Pieces.SelY},
                  hasMove ? SelectionWithMove : SelectionWithoutMove, cell);
     }
 
     if (SpriteSheet.isNull()) {
-        return;  // the sheet is missing and the application is ending: nothing to draw with
+        return; // the sheet is missing and the application is ending: nothing to draw with
     }
     for (int color = Black; color <= White; ++color) {
         for (int index = 1; index <= 8; ++index) {
@@ -137,4 +138,4 @@ void PieceSprites::Draw(QImage& Canvas, const TFigurky& Pieces, const TRozhodca&
     }
 }
 
-}  // namespace pelmo
+} // namespace pelmo

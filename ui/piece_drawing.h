@@ -4,16 +4,16 @@
 // drawing of marks, pieces and the gliding piece. The positions themselves live in the core's
 // TFigurky; this class only reads them.
 
+#include "core/figurky.h"
+#include "core/options.h"
+#include "core/rozhodca.h"
+#include "core/toolkit.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRgb>
 #include <array>
 #include <optional>
-
-#include "core/figurky.h"
-#include "core/options.h"
-#include "core/rozhodca.h"
-#include "core/toolkit.h"
 
 class QPainter;
 
@@ -22,7 +22,7 @@ namespace pelmo {
 class TPlocha;
 
 inline constexpr const char* SpriteSheetFile = "obr/figurky.png";
-inline constexpr int SpriteBlock = 100;  // edge of one sprite in the sheet
+inline constexpr int SpriteBlock = 100; // edge of one sprite in the sheet
 
 // The colours of a mark: the circle's fill and outline, and the square's.
 struct MarkColors {
@@ -41,7 +41,7 @@ inline const MarkColors SelectionWithoutMove{QColor(225, 95, 30), QColor(185, 75
 int MarkPenWidth(double cell);
 
 class PieceSprites {
-public:
+  public:
     QImage SpriteSheet;            // null when the file could not be loaded
     std::array<QImage, 5> Sprites; // [1..4]; 0 × 0 until the first RescaleSprites
 
@@ -57,7 +57,7 @@ public:
     void Draw(QImage& Canvas, const TFigurky& Pieces, const TRozhodca& Referee,
               const PlayOptions& Settings, const TPlocha& Board) const;
 
-private:
+  private:
     // Each sprite's transparent colour, taken from its bottom-left pixel at its first cut
     // and kept for the later rescales of the same sheet.
     std::array<std::optional<QRgb>, 5> KeyColors;
@@ -65,4 +65,4 @@ private:
     void DrawMark(QPainter& Painter, Cell At, const MarkColors& Colors, double CellSize) const;
 };
 
-}  // namespace pelmo
+} // namespace pelmo

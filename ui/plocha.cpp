@@ -1,11 +1,11 @@
 #include "plocha.h"
 
+#include "picture_files.h"
+
 #include <QColor>
 #include <QImageReader>
 #include <QPainter>
 #include <QWidget>
-
-#include "picture_files.h"
 
 namespace pelmo {
 
@@ -59,7 +59,9 @@ TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt1993
     }
 }
 
-void TPlocha::UpdateSize() { BoardSize = Image1->height(); }
+void TPlocha::UpdateSize() {
+    BoardSize = Image1->height();
+}
 
 QRect TPlocha::SquareRect(int X, int Y) const {
     const double cell = BoardSize / 8.0;
@@ -72,15 +74,17 @@ QRect TPlocha::SquareRect(int X, int Y) const {
 
 namespace {
 
-bool IsLight(int X, int Y) { return (X + Y) % 2 == 0; }
+bool IsLight(int X, int Y) {
+    return (X + Y) % 2 == 0;
+}
 
 // The tile each square shows, in painting order (column by column, rows top to bottom).
 // Light squares take layout row 2 slot by slot; a dark square reads layout row 1 at the
 // counter the light squares advance, so the painting stays the same from one repaint to
 // the next.
 struct SquareTile {
-    int Row;   // tile row: 1 light, 2 dark
-    int Slot;  // slot of the layout row that names the tile
+    int Row;  // tile row: 1 light, 2 dark
+    int Slot; // slot of the layout row that names the tile
 };
 
 SquareTile TileOfSquare(int X, int Y) {
@@ -98,7 +102,7 @@ SquareTile TileOfSquare(int X, int Y) {
     return {1, 1};
 }
 
-}  // namespace
+} // namespace
 
 void TPlocha::PrepareScaledSquares() {
     if (ScaledFor == BoardSize) {
@@ -153,7 +157,7 @@ void TPlocha::PixelToCell(int PX, int PY) {
 void TPlocha::CutTiles(const TNastavenia& Settings) {
     const TexturePair pair = TexturesOfScheme(Settings.ColorScheme);
     if (!TilesDirty || pair.Light == 0) {
-        return;  // nothing to cut, or a scheme (from a hand-edited file) without textures
+        return; // nothing to cut, or a scheme (from a hand-edited file) without textures
     }
     const QImage dark = LoadPicture(TextureFiles[pair.Dark]);
     const QImage light = LoadPicture(TextureFiles[pair.Light]);
@@ -174,4 +178,4 @@ void TPlocha::CutTiles(const TNastavenia& Settings) {
     ScaledFor = 0;
 }
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -3,13 +3,13 @@
 // The board view: paints the 64 squares onto the board bitmap and turns mouse positions on
 // the board image into cells.
 
+#include "core/toolkit.h"
+#include "persistence/nastavenia.h"
+
 #include <QImage>
 #include <QRect>
 #include <array>
 #include <random>
-
-#include "core/toolkit.h"
-#include "persistence/nastavenia.h"
 
 class QWidget;
 
@@ -37,7 +37,7 @@ struct TexturePair {
 TexturePair TexturesOfScheme(int ColorScheme);
 
 class TPlocha {
-public:
+  public:
     int BoardSize = 0;
     int CellX = 0;
     int CellY = 0;
@@ -63,7 +63,7 @@ public:
     // squares tile the board without gaps.
     QRect SquareRect(int X, int Y) const;
 
-private:
+  private:
     const QWidget* Image1;
     QImage* Canvas;
 
@@ -76,4 +76,4 @@ private:
     void PrepareScaledSquares();
 };
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -1,5 +1,7 @@
 #include "qt_toolkit.h"
 
+#include "form1.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -9,8 +11,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <utility>
-
-#include "form1.h"
 
 namespace pelmo {
 
@@ -32,7 +32,7 @@ int ActionNumber(MenuItem item) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 QString MessageText(const std::string& text) {
     QString result = QString::fromUtf8(text);
@@ -83,7 +83,9 @@ void QtToolkit::SetTimerEnabled(bool enabled) {
     }
 }
 
-void QtToolkit::RefreshView() { Form.RefreshView(); }
+void QtToolkit::RefreshView() {
+    Form.RefreshView();
+}
 
 void QtToolkit::MarkTilesDirty() {
     if (Form.Board) {
@@ -91,17 +93,33 @@ void QtToolkit::MarkTilesDirty() {
     }
 }
 
-int QtToolkit::WindowWidth() const { return Form.width(); }
-int QtToolkit::WindowHeight() const { return Form.height(); }
-int QtToolkit::WindowLeft() const { return Form.x(); }
-int QtToolkit::WindowTop() const { return Form.y(); }
+int QtToolkit::WindowWidth() const {
+    return Form.width();
+}
+int QtToolkit::WindowHeight() const {
+    return Form.height();
+}
+int QtToolkit::WindowLeft() const {
+    return Form.x();
+}
+int QtToolkit::WindowTop() const {
+    return Form.y();
+}
 
 // Qt bounds a new size by the window's limits and, once the window is shown, delivers the
 // resize at once, which runs FormResize.
-void QtToolkit::SetWindowWidth(int width) { Form.resize(width, Form.height()); }
-void QtToolkit::SetWindowHeight(int height) { Form.resize(Form.width(), height); }
-void QtToolkit::SetWindowLeft(int left) { Form.move(left, Form.y()); }
-void QtToolkit::SetWindowTop(int top) { Form.move(Form.x(), top); }
+void QtToolkit::SetWindowWidth(int width) {
+    Form.resize(width, Form.height());
+}
+void QtToolkit::SetWindowHeight(int height) {
+    Form.resize(Form.width(), height);
+}
+void QtToolkit::SetWindowLeft(int left) {
+    Form.move(left, Form.y());
+}
+void QtToolkit::SetWindowTop(int top) {
+    Form.move(Form.x(), top);
+}
 
 std::optional<std::string> QtToolkit::RunFileDialog(bool save) {
     // Qt's own dialog, for the same look and filter text everywhere. It never changes the
@@ -122,8 +140,8 @@ std::optional<std::string> QtToolkit::RunFileDialog(bool save) {
 }
 
 std::optional<std::string> QtToolkit::RunOpenDialog() {
-    std::optional<std::string> chosen = Hooks.RunOpenDialog ? Hooks.RunOpenDialog()
-                                                            : RunFileDialog(false);
+    std::optional<std::string> chosen =
+        Hooks.RunOpenDialog ? Hooks.RunOpenDialog() : RunFileDialog(false);
     if (chosen) {
         ConfirmedOpenDialogs += 1;
     }
@@ -140,8 +158,7 @@ void QtToolkit::RequestTermination() {
     // handler has returned to it.
     if (Form.Created) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { QCoreApplication::exit(1); },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
 }
 
@@ -153,4 +170,4 @@ void QtToolkit::OpenUrl(const QUrl& address) {
     }
 }
 
-}  // namespace pelmo
+} // namespace pelmo

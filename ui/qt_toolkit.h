@@ -2,13 +2,13 @@
 
 // The window operations of the game, done with Qt on the main window.
 
+#include "core/toolkit.h"
+
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include "core/toolkit.h"
 
 namespace pelmo {
 
@@ -27,7 +27,7 @@ inline constexpr const char* SavedGameFilter = "Súbor *.ksv (*.ksv)";
 inline constexpr const char* SavedGameSuffix = "ksv";
 
 class QtToolkit : public Toolkit {
-public:
+  public:
     QtToolkit(TForm1& Form, ToolkitHooks Hooks);
 
     ToolkitHooks Hooks;
@@ -57,7 +57,7 @@ public:
 
     void OpenUrl(const QUrl& address);
 
-private:
+  private:
     TForm1& Form;
 
     std::optional<std::string> RunFileDialog(bool save);
@@ -66,4 +66,4 @@ private:
 // A CR LF or a lone CR of the game's texts as a line break of Qt's.
 QString MessageText(const std::string& text);
 
-}  // namespace pelmo
+} // namespace pelmo

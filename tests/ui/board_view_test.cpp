@@ -1,20 +1,20 @@
 // The board view on its own: the tile layout, the square geometry, both looks, the cutting of
 // the texture tiles and the checks of the texture files at creation.
 
+#include "support/recording_toolkit.h"
+#include "window_fixture.h"
+
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
 
-#include "support/recording_toolkit.h"
-#include "window_fixture.h"
-
 namespace pelmo::testing {
 namespace {
 
 class BoardViewTest : public WindowTest {
-protected:
+  protected:
     TPlocha MakeBoard(int boardSize, unsigned seed = 7) {
         image1_.resize(boardSize + 160, boardSize);
         random_.seed(seed);
@@ -64,14 +64,22 @@ TEST_F(BoardViewTest, PixelToCellComparesWithTheExactEdges) {
         int boardSize, px, py, cellX, cellY;
     };
     const Case cases[] = {
-        {400, 0, 0, 0, 0},     {400, 49, 0, 0, 0},    {400, 50, 0, 1, 0},
-        {400, 399, 399, 7, 7}, {400, 0, 50, 0, 1},
+        {400, 0, 0, 0, 0},
+        {400, 49, 0, 0, 0},
+        {400, 50, 0, 1, 0},
+        {400, 399, 399, 7, 7},
+        {400, 0, 50, 0, 1},
         // 405: pixel 101 is painted in column 2 but lies before the exact edge 101.25.
-        {405, 100, 0, 1, 0},   {405, 101, 0, 1, 0},   {405, 102, 0, 2, 0},
-        {405, 0, 101, 0, 1},   {405, 0, 102, 0, 2},
+        {405, 100, 0, 1, 0},
+        {405, 101, 0, 1, 0},
+        {405, 102, 0, 2, 0},
+        {405, 0, 101, 0, 1},
+        {405, 0, 102, 0, 2},
         // Not clamped: the caller deals with cells off the board.
-        {400, 400, 0, 8, 0},   {400, 455, 820, 9, 16},
-        {820, 102, 103, 0, 1}, {820, 819, 819, 7, 7},
+        {400, 400, 0, 8, 0},
+        {400, 455, 820, 9, 16},
+        {820, 102, 103, 0, 1},
+        {820, 819, 819, 7, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.boardSize << ": " << c.px << ", " << c.py);
@@ -104,7 +112,9 @@ TEST_F(BoardViewTest, SquaresTileTheBoardWithTruncatedEdges) {
 
 TEST_F(BoardViewTest, FlatLookPaintsLightSquaresInTheSchemeColourAndDarkOnesBlack) {
     const std::map<int, QRgb> lightOfScheme = {
-        {1, qRgb(255, 255, 255)}, {2, qRgb(191, 191, 191)}, {3, qRgb(191, 0, 0)},
+        {1, qRgb(255, 255, 255)},
+        {2, qRgb(191, 191, 191)},
+        {3, qRgb(191, 0, 0)},
         {4, qRgb(120, 90, 35)},
     };
     for (const auto& [scheme, light] : lightOfScheme) {
@@ -160,7 +170,7 @@ TEST_F(BoardViewTest, TexturedLookShowsTheLayoutsTiles) {
     board.Paint(settings);
     // Light squares take layout row 2 slot by slot, column by column; dark squares show
     // tiles of the dark strip.
-    const auto near = [](int a, int b) { return std::abs(a - b) <= 3; };  // JPEG
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 3; }; // JPEG
     int k = 1;
     for (int X = 0; X < 8; ++X) {
         for (int Y = 0; Y < 8; ++Y) {
@@ -180,8 +190,8 @@ TEST_F(BoardViewTest, TexturedLookShowsTheLayoutsTiles) {
 
 TEST_F(BoardViewTest, CutTilesTakesTheCurrentSchemesPairOnlyWhenDirty) {
     // Each strip its own colour: (index in TextureFiles · 20, 100).
-    const char* strips[] = {"textury/biela.jpg", "textury/cervena.jpg", "textury/cierna1.jpg",
-                            "textury/cierna2.jpg", "textury/hneda.jpg", "textury/seda.jpg"};
+    const char* strips[] = {"textury/biela.jpg",   "textury/cervena.jpg", "textury/cierna1.jpg",
+                            "textury/cierna2.jpg", "textury/hneda.jpg",   "textury/seda.jpg"};
     for (int i = 1; i <= 6; ++i) {
         ReplacePicture(strips[i - 1], PlainTextureStrip(i * 20, 100));
     }
@@ -209,7 +219,7 @@ TEST_F(BoardViewTest, CutTilesLeavesTheTilesAloneWhenItCannotCut) {
     struct Case {
         const char* what;
         int scheme;
-        const char* spoiled;  // a strip of the scheme that cannot be decoded
+        const char* spoiled; // a strip of the scheme that cannot be decoded
     };
     const Case cases[] = {
         {"scheme without textures", 0, nullptr},
@@ -226,10 +236,10 @@ TEST_F(BoardViewTest, CutTilesLeavesTheTilesAloneWhenItCannotCut) {
         const QImage before = board.Tiles[1][1];
         board.TilesDirty = true;
         board.CutTiles(Scheme(c.scheme, true));
-        EXPECT_TRUE(board.TilesDirty);  // the next repaint tries again
+        EXPECT_TRUE(board.TilesDirty); // the next repaint tries again
         EXPECT_EQ(board.Tiles[1][1], before);
-        board.Paint(Scheme(c.scheme, true));  // and painting with uncut tiles is fine
-        LinkPictures();  // fresh pictures for the next case
+        board.Paint(Scheme(c.scheme, true)); // and painting with uncut tiles is fine
+        LinkPictures();                      // fresh pictures for the next case
     }
 }
 
@@ -248,8 +258,8 @@ TEST_F(BoardViewTest, CreateReportsEachMissingOrUnreadableStripInTableOrder) {
          {},
          {message("obr/textury/hneda.jpg"), message("obr/textury/seda.jpg")}},
         {{}, {"textury/cierna1.jpg"}, {message("obr/textury/cierna1.jpg")}},
-        {{"textury/biela.jpg", "textury/cervena.jpg", "textury/cierna1.jpg",
-          "textury/cierna2.jpg", "textury/hneda.jpg", "textury/seda.jpg"},
+        {{"textury/biela.jpg", "textury/cervena.jpg", "textury/cierna1.jpg", "textury/cierna2.jpg",
+          "textury/hneda.jpg", "textury/seda.jpg"},
          {},
          {message("obr/textury/biela.jpg"), message("obr/textury/cervena.jpg"),
           message("obr/textury/cierna1.jpg"), message("obr/textury/cierna2.jpg"),
@@ -274,5 +284,5 @@ TEST_F(BoardViewTest, CreateReportsEachMissingOrUnreadableStripInTableOrder) {
     }
 }
 
-}  // namespace
-}  // namespace pelmo::testing
+} // namespace
+} // namespace pelmo::testing

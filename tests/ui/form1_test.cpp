@@ -1,26 +1,22 @@
 // The main window as the player meets it: start-up, the board under the mouse, the keys, the
 // side panel, the menu, the square-keeping resize and shutdown.
 
+#include "support/positions.h"
+#include "window_fixture.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QRawFont>
 #include <QTimer>
 
-#include "support/positions.h"
-#include "window_fixture.h"
-
 namespace pelmo::testing {
 namespace {
 
 using Messages = std::vector<std::string>;
 
-const std::array<QColor, 5> SpriteColors = {
-    QColor(), QColor(20, 60, 220), QColor(230, 200, 20), QColor(120, 20, 140),
-    QColor(20, 170, 160)};  // black man, white man, black king, white king
-
 class Form1Test : public WindowTest {
-protected:
+  protected:
     std::vector<int> Counters() const {
         std::vector<int> counts;
         for (int label : {7, 8, 9, 10}) {
@@ -35,7 +31,7 @@ protected:
     void SetPosition(const TFigurky& pieces) {
         form_->Game->Pieces = pieces;
         form_->Game->Referee = TRozhodca();
-        for (int i = 1; i <= 8; ++i) {  // as the turn's start would have found them
+        for (int i = 1; i <= 8; ++i) { // as the turn's start would have found them
             form_->Game->Referee.MaxCaptures[White][i] = pieces.LongestCapture(White, i);
         }
         form_->Game->Referee.Update(form_->Game->Pieces, form_->Settings, form_->Ui);
@@ -60,6 +56,18 @@ protected:
         form_->Timer1->setInterval(24 * 3600 * 1000);
     }
 
+    // A white man on its way from (2, 1) to the far row at (3, 0), on plain sprites.
+    TForm1& StartGlideToTheFarRow() {
+        ReplacePicture("figurky.png", PlainSpriteSheet(PlainSpriteColors));
+        WritePlainSettings(true);
+        TForm1& form = ShowForm();
+        HoldTheTimerBack();
+        SetPosition(MakePosition({{White, false, 2, 1}, {Black, false, 6, 3}}));
+        ClickCell(2, 1);
+        ClickCell(3, 0);
+        return form;
+    }
+
     // The top-left pixel of a cell, where a piece's sprite begins.
     QRgb CellCornerColor(int X, int Y) const {
         const double cell = form_->Board->BoardSize / 8.0;
@@ -81,7 +89,7 @@ TEST_F(Form1Test, FirstStartWritesTheDefaultsAndShowsTheStartingPosition) {
     EXPECT_EQ(form.Image1->size(), QSize(400, 400));
     EXPECT_EQ(form.windowTitle(), "Pelmo");
     EXPECT_EQ(Counters(), (std::vector<int>{8, 0, 0, 8}));
-    EXPECT_TRUE(LabelShown(12));  // "Ide biely": White moves first
+    EXPECT_TRUE(LabelShown(12)); // "Ide biely": White moves first
     EXPECT_FALSE(LabelShown(11));
     for (GlyphButton* button : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3}) {
         EXPECT_FALSE(button->isEnabled());
@@ -93,7 +101,7 @@ TEST_F(Form1Test, FirstStartWritesTheDefaultsAndShowsTheStartingPosition) {
         EXPECT_FALSE(form.MenuItems.at(item)->isChecked()) << item;
     }
     EXPECT_FALSE(form.Timer1->isActive());
-    EXPECT_FALSE(form.Board->TilesDirty);  // cut by the first textured repaint
+    EXPECT_FALSE(form.Board->TilesDirty); // cut by the first textured repaint
 }
 
 TEST_F(Form1Test, StartWithSettingsRestoresThemAndTheWindow) {
@@ -103,7 +111,7 @@ TEST_F(Form1Test, StartWithSettingsRestoresThemAndTheWindow) {
     EXPECT_EQ(form.size(), QSize(700, 560));
     EXPECT_EQ(form.pos(), QPoint(30, 40));
     EXPECT_EQ(form.Board->BoardSize, 540);
-    EXPECT_EQ(CellColor(0, 0), qRgb(191, 0, 0));  // flat look of scheme 3
+    EXPECT_EQ(CellColor(0, 0), qRgb(191, 0, 0)); // flat look of scheme 3
     EXPECT_EQ(CellColor(4, 3), qRgb(0, 0, 0));
     for (int item : {15, 24}) {
         EXPECT_TRUE(form.MenuItems.at(item)->isChecked()) << item;
@@ -121,7 +129,7 @@ TEST_F(Form1Test, AWindowStoredOffEveryScreenComesBackToTheDefaultPlace) {
     const Case cases[] = {
         {"-5000 -5000", {10, 10}},
         {"30000 200", {10, 10}},
-        {"-300 -100", {-300, -100}},  // partly on the screen: left where it was put
+        {"-300 -100", {-300, -100}}, // partly on the screen: left where it was put
         {"50 60", {50, 60}},
     };
     for (const Case& c : cases) {
@@ -137,8 +145,7 @@ TEST_F(Form1Test, MissingOrUnreadablePicturesAreReportedAndEndTheApplication) {
     const std::string bok = "Nepodarilo sa správne načítať obrázok obr/bok.jpg";
     const std::string sheet = "Nepodarilo sa načítať súbor \"figurky.png\"";
     const auto texture = [](const char* file) {
-        return std::string("Nenašiel sa obrázok (textura šachovnice) \"obr/textury/") + file +
-               "\"";
+        return std::string("Nenašiel sa obrázok (textura šachovnice) \"obr/textury/") + file + "\"";
     };
     struct Case {
         const char* what;
@@ -191,7 +198,7 @@ TEST_F(Form1Test, MissingOrUnreadablePicturesAreReportedAndEndTheApplication) {
 TEST_F(Form1Test, ClicksPlayATurnThroughTheWindow) {
     WritePlainSettings();
     TForm1& form = ShowForm();
-    ClickCell(1, 0);  // Black's piece: White moves first
+    ClickCell(1, 0); // Black's piece: White moves first
     EXPECT_FALSE(form.Game->Pieces.Selected);
     ClickCell(1, 6);
     EXPECT_TRUE(form.Game->Pieces.Selected);
@@ -241,7 +248,7 @@ TEST_F(Form1Test, EnterAndSpaceFinishTheTurnOtherKeysDoNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         TForm1& form = ShowForm();
-        QTest::keyClick(&form, c.key, c.modifiers);  // before a move: nothing to finish
+        QTest::keyClick(&form, c.key, c.modifiers); // before a move: nothing to finish
         EXPECT_EQ(form.Game->Referee.Turn, White);
         ClickCell(1, 6);
         ClickCell(0, 5);
@@ -281,15 +288,15 @@ TEST_F(Form1Test, CountersFollowCapturesAndPromotions) {
                               {Black, false, 7, 0}}));
     EXPECT_EQ(Counters(), (std::vector<int>{2, 1, 0, 2}));
     ClickCell(3, 4);
-    ClickCell(1, 2);  // jumps (2, 3)
+    ClickCell(1, 2); // jumps (2, 3)
     EXPECT_EQ(Counters(), (std::vector<int>{1, 1, 0, 2}));
     QTest::keyClick(&form, Qt::Key_Space);
-    ClickCell(0, 1);  // Black's king takes the man on (1, 2)
+    ClickCell(0, 1); // Black's king takes the man on (1, 2)
     ClickCell(2, 3);
     EXPECT_EQ(Counters(), (std::vector<int>{1, 1, 0, 1}));
     QTest::keyClick(&form, Qt::Key_Space);
     ClickCell(6, 1);
-    ClickCell(5, 0);  // White's man reaches the far row
+    ClickCell(5, 0); // White's man reaches the far row
     EXPECT_EQ(Counters(), (std::vector<int>{1, 1, 1, 0}));
 }
 
@@ -316,9 +323,8 @@ TEST_F(Form1Test, ThePanelKeepsItsPlaceAsTheWindowGrows) {
         EXPECT_EQ(form.Labels.at(10)->pos(), QPoint(right - 31, c.buttonsTop + 76));
     }
     const std::map<int, const char*> texts = {
-        {1, "ČIERNY:"},         {2, "BIELY:"},     {3, "Počet pešiakov:"},
-        {4, "Počet dám:"},      {5, "Počet pešiakov:"}, {6, "Počet dám:"},
-        {11, "Ide čierny"},     {12, "Ide biely"},
+        {1, "ČIERNY:"},         {2, "BIELY:"},     {3, "Počet pešiakov:"}, {4, "Počet dám:"},
+        {5, "Počet pešiakov:"}, {6, "Počet dám:"}, {11, "Ide čierny"},     {12, "Ide biely"},
     };
     for (const auto& [label, text] : texts) {
         EXPECT_EQ(form.Labels.at(label)->text(), QString::fromUtf8(text)) << label;
@@ -363,7 +369,7 @@ TEST_F(Form1Test, ResizingKeepsTheBoardSquare) {
         EXPECT_EQ(form.size(), c.expected);
         const int board = c.expected.height() - MenuBarHeight;
         EXPECT_EQ(form.Image1->size(), QSize(board, board));
-        EXPECT_EQ(form.Board->BoardSize, board);  // repainted at the new size
+        EXPECT_EQ(form.Board->BoardSize, board); // repainted at the new size
         EXPECT_EQ(CellColor(7, 7), qRgb(255, 255, 255));
     }
 }
@@ -374,15 +380,17 @@ TEST_F(Form1Test, FlatLookFollowsTheSchemeChosenInTheMenu) {
     WritePlainSettings();
     TForm1& form = ShowForm();
     const std::map<int, QRgb> lightOfItem = {
-        {13, qRgb(255, 255, 255)}, {14, qRgb(191, 191, 191)}, {15, qRgb(191, 0, 0)},
+        {13, qRgb(255, 255, 255)},
+        {14, qRgb(191, 191, 191)},
+        {15, qRgb(191, 0, 0)},
         {16, qRgb(120, 90, 35)},
     };
     for (const auto& [item, light] : lightOfItem) {
         SCOPED_TRACE(item);
         form.MenuItems.at(item)->trigger();
-        EXPECT_EQ(CellColor(0, 0), light);  // the top-left square is light
+        EXPECT_EQ(CellColor(0, 0), light); // the top-left square is light
         EXPECT_EQ(CellColor(3, 3), light);
-        EXPECT_EQ(CellColor(0, 3), qRgb(0, 0, 0));  // an empty dark square
+        EXPECT_EQ(CellColor(0, 3), qRgb(0, 0, 0)); // an empty dark square
         for (int other : {13, 14, 15, 16}) {
             EXPECT_EQ(form.MenuItems.at(other)->isChecked(), other == item) << other;
         }
@@ -397,9 +405,9 @@ TEST_F(Form1Test, ASchemeChosenWithoutTexturesIsCutWhenTheyAreSwitchedOn) {
     ReplacePicture("textury/cierna2.jpg", PlainTextureStrip(10, 250));
     WritePlainSettings();
     TForm1& form = ShowForm();
-    form.MenuItems.at(15)->trigger();  // "Čierna + Červená" with textures off
-    EXPECT_TRUE(form.Board->TilesDirty);  // nothing loaded yet
-    form.MenuItems.at(11)->trigger();     // textures on
+    form.MenuItems.at(15)->trigger();    // "Čierna + Červená" with textures off
+    EXPECT_TRUE(form.Board->TilesDirty); // nothing loaded yet
+    form.MenuItems.at(11)->trigger();    // textures on
     EXPECT_FALSE(form.Board->TilesDirty);
     EXPECT_NEAR(QColor(CellColor(0, 0)).red(), 250, 3);
     EXPECT_NEAR(QColor(CellColor(0, 3)).green(), 250, 3);
@@ -409,24 +417,24 @@ TEST_F(Form1Test, ASchemeChosenWithoutTexturesIsCutWhenTheyAreSwitchedOn) {
 }
 
 TEST_F(Form1Test, HuffMarksShowThroughTheWindow) {
-    ReplacePicture("figurky.png", PlainSpriteSheet(SpriteColors));
+    ReplacePicture("figurky.png", PlainSpriteSheet(PlainSpriteColors));
     WritePlainSettings();
     TForm1& form = ShowForm();
     // White could have taken (3, 4) from (2, 5) and did not: Black may huff that man.
-    SetPosition(MakePosition({{White, false, 2, 5}, {White, false, 6, 5}, {Black, false, 3, 4},
-                              {Black, false, 1, 0}}));
+    SetPosition(MakePosition(
+        {{White, false, 2, 5}, {White, false, 6, 5}, {Black, false, 3, 4}, {Black, false, 1, 0}}));
     ClickCell(6, 5);
     ClickCell(7, 4);
     QTest::keyClick(&form, Qt::Key_Return);
     ASSERT_TRUE(form.SpeedButton3->isEnabled());
     QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
     EXPECT_EQ(form.Game->Pieces.HuffMode, White);
-    EXPECT_EQ(messages_, Messages{});  // the marks explain it
-    const QPoint keyed(2 * 50 + 2, 5 * 50 + 47);  // the keyed corner of the man on (2, 5)
+    EXPECT_EQ(messages_, Messages{});            // the marks explain it
+    const QPoint keyed(2 * 50 + 2, 5 * 50 + 47); // the keyed corner of the man on (2, 5)
     EXPECT_EQ(BoardPixel(keyed.x(), keyed.y()), HuffMark.Square.rgb());
-    EXPECT_EQ(BoardPixel(2 * 50 + 25, 5 * 50 + 25), SpriteColors[2].rgb());
-    EXPECT_EQ(BoardPixel(7 * 50 + 2, 4 * 50 + 47), qRgb(0, 0, 0));  // the man that moved
-    ClickCell(2, 5);  // taken
+    EXPECT_EQ(BoardPixel(2 * 50 + 25, 5 * 50 + 25), PlainSpriteColors[2].rgb());
+    EXPECT_EQ(BoardPixel(7 * 50 + 2, 4 * 50 + 47), qRgb(0, 0, 0)); // the man that moved
+    ClickCell(2, 5);                                               // taken
     EXPECT_EQ(form.Game->Pieces.HuffMode, 0);
     EXPECT_EQ(CellColor(2, 5), qRgb(0, 0, 0));
     EXPECT_EQ(Counters(), (std::vector<int>{2, 0, 0, 1}));
@@ -442,14 +450,18 @@ TEST_F(Form1Test, AGlideTakesSixteenTicksASquare) {
         int ticks;
     };
     const std::vector<Case> cases = {
-        {"a man's step", MakePosition({{White, false, 2, 5}, {Black, false, 7, 0}}), {2, 5},
-         {3, 4}, 16},
+        {"a man's step",
+         MakePosition({{White, false, 2, 5}, {Black, false, 7, 0}}),
+         {2, 5},
+         {3, 4},
+         16},
         {"a capture",
          MakePosition({{White, false, 2, 5}, {Black, false, 3, 4}, {Black, false, 7, 0}}),
          {2, 5},
          {4, 3},
          32},
-        {"a king across the board", MakePosition({{White, true, 0, 7}, {Black, false, 7, 0}}),
+        {"a king across the board",
+         MakePosition({{White, true, 0, 7}, {Black, false, 7, 0}}),
          {0, 7},
          {6, 1},
          96},
@@ -469,42 +481,30 @@ TEST_F(Form1Test, AGlideTakesSixteenTicksASquare) {
 }
 
 TEST_F(Form1Test, AManIsCrownedOnlyAfterTheLastTickOfItsGlide) {
-    ReplacePicture("figurky.png", PlainSpriteSheet(SpriteColors));
-    WritePlainSettings(true);
-    TForm1& form = ShowForm();
-    HoldTheTimerBack();
-    SetPosition(MakePosition({{White, false, 2, 1}, {Black, false, 6, 3}}));
-    ClickCell(2, 1);
-    ClickCell(3, 0);
+    TForm1& form = StartGlideToTheFarRow();
     for (int tick = 1; tick <= 15; ++tick) {
         SCOPED_TRACE(tick);
         form.Game->Timer1Timer();
-        const int n = tick - 1;  // the offset this tick shows
+        const int n = tick - 1; // the offset this tick shows
         const int x = static_cast<int>(100 + n * 3.125);
         const int y = static_cast<int>(50 - n * 3.125);
-        EXPECT_EQ(BoardPixel(x, y), SpriteColors[2].rgb());  // still a man on its way
+        EXPECT_EQ(BoardPixel(x, y), PlainSpriteColors[2].rgb()); // still a man on its way
         EXPECT_FALSE(form.Game->Pieces.King[White][1]);
     }
     form.Game->Timer1Timer();
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_TRUE(form.Game->Pieces.King[White][1]);
-    EXPECT_EQ(CellCornerColor(3, 0), SpriteColors[4].rgb());
+    EXPECT_EQ(CellCornerColor(3, 0), PlainSpriteColors[4].rgb());
 }
 
 TEST_F(Form1Test, AClickDuringAGlideEndsItAtOnce) {
-    ReplacePicture("figurky.png", PlainSpriteSheet(SpriteColors));
-    WritePlainSettings(true);
-    TForm1& form = ShowForm();
-    HoldTheTimerBack();
-    SetPosition(MakePosition({{White, false, 2, 1}, {Black, false, 6, 3}}));
-    ClickCell(2, 1);
-    ClickCell(3, 0);
+    TForm1& form = StartGlideToTheFarRow();
     form.Game->Timer1Timer();
     form.Game->Timer1Timer();
-    ClickCell(0, 4);  // an empty square: the click does nothing else
+    ClickCell(0, 4); // an empty square: the click does nothing else
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_TRUE(form.Game->Pieces.King[White][1]);
-    EXPECT_EQ(CellCornerColor(3, 0), SpriteColors[4].rgb());
+    EXPECT_EQ(CellCornerColor(3, 0), PlainSpriteColors[4].rgb());
     EXPECT_EQ(CellCornerColor(2, 1), qRgb(0, 0, 0));
 }
 
@@ -545,8 +545,8 @@ TEST_F(Form1Test, MenuCaptionsShortcutsAndIcons) {
     }
     // The submenus hold their items in the designed order.
     const std::map<int, std::vector<int>> children = {
-        {1, {4, 5, 6, 7}}, {2, {8, 9}}, {8, {10, 11, 12}}, {10, {13, 14, 15, 16}},
-        {9, {21, 22}},     {22, {23, 24}},
+        {1, {4, 5, 6, 7}},      {2, {8, 9}},   {8, {10, 11, 12}},
+        {10, {13, 14, 15, 16}}, {9, {21, 22}}, {22, {23, 24}},
     };
     for (const auto& [parent, items] : children) {
         const QList<QAction*> actions = form.MenuItems.at(parent)->menu()->actions();
@@ -564,12 +564,11 @@ TEST_F(Form1Test, ClickingAMenuItemNeverChangesItsMarkByItself) {
     };
     // From the defaults: every setting on, scheme 1.
     const Case clicks[] = {
-        {23, true},   // already the rule: stays checked
-        {13, true},   // already the scheme: stays checked
-        {12, false},  // animations off
-        {12, true},   // and on again
-        {24, true},   {24, true}, {23, true},
-        {21, false},
+        {23, true},  // already the rule: stays checked
+        {13, true},  // already the scheme: stays checked
+        {12, false}, // animations off
+        {12, true},  // and on again
+        {24, true},  {24, true}, {23, true}, {21, false},
     };
     TForm1& form = ShowForm();
     for (const Case& c : clicks) {
@@ -611,18 +610,18 @@ TEST_F(Form1Test, ShortcutsSaveStartAndOpenGames) {
 }
 
 TEST_F(Form1Test, ANewGameLoadsTheSpriteSheetAfresh) {
-    ReplacePicture("figurky.png", PlainSpriteSheet(SpriteColors));
+    ReplacePicture("figurky.png", PlainSpriteSheet(PlainSpriteColors));
     WritePlainSettings();
     TForm1& form = ShowForm();
-    std::array<QColor, 5> recoloured = SpriteColors;
+    std::array<QColor, 5> recoloured = PlainSpriteColors;
     recoloured[2] = QColor(250, 120, 0);
     ReplacePicture("figurky.png", PlainSpriteSheet(recoloured));
     form.RefreshView();
-    EXPECT_EQ(CellColor(1, 6), SpriteColors[2].rgb());  // the set in play keeps its pictures
+    EXPECT_EQ(CellColor(1, 6), PlainSpriteColors[2].rgb()); // the set in play keeps its pictures
     form.MenuItems.at(4)->trigger();
     EXPECT_EQ(CellColor(1, 6), recoloured[2].rgb());
     // An open that the player cancels keeps the piece set, and its pictures.
-    ReplacePicture("figurky.png", PlainSpriteSheet(SpriteColors));
+    ReplacePicture("figurky.png", PlainSpriteSheet(PlainSpriteColors));
     openAnswer_.reset();
     form.MenuItems.at(5)->trigger();
     EXPECT_EQ(CellColor(1, 6), recoloured[2].rgb());
@@ -638,7 +637,8 @@ TEST_F(Form1Test, AboutShowsThreeLinesThenOpensTheProjectPage) {
     ASSERT_EQ(messages_.size(), 1u);
     const QStringList lines = MessageText(messages_[0]).split('\n');
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[1].contains("\"https://github.com/pelmo-game/pelmo\"")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains("\"https://github.com/pelmo-game/pelmo\""))
+        << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains("\"OK\"")) << lines[2].toStdString();
     EXPECT_EQ(opened_, std::vector<std::string>{"https://github.com/pelmo-game/pelmo"});
 }
@@ -662,7 +662,7 @@ TEST_F(Form1Test, EveryWayOfClosingSavesTheSettings) {
         SCOPED_TRACE(way);
         WriteSettings({"1", "TRUE", "TRUE", "TRUE", "TRUE", "560 420", "10 10"});
         TForm1& form = ShowForm();
-        form.MenuItems.at(11)->trigger();  // textures off: not written at the click
+        form.MenuItems.at(11)->trigger(); // textures off: not written at the click
         EXPECT_EQ(SettingsLines()[1], "TRUE");
         form.resize(660, 420);
         form.move(20, 30);
@@ -673,10 +673,10 @@ TEST_F(Form1Test, EveryWayOfClosingSavesTheSettings) {
         }
         EXPECT_FALSE(form.isVisible());
         DestroyForm();
-        EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"1", "FALSE", "TRUE", "TRUE",
-                                                             "TRUE", "660 520", "20 30"}));
+        EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"1", "FALSE", "TRUE", "TRUE", "TRUE",
+                                                             "660 520", "20 30"}));
     }
 }
 
-}  // namespace
-}  // namespace pelmo::testing
+} // namespace
+} // namespace pelmo::testing

@@ -1,8 +1,7 @@
 // The window tests need one QApplication for the whole run; without a display they use
 // Qt's offscreen platform.
-#include <gtest/gtest.h>
-
 #include <QApplication>
+#include <gtest/gtest.h>
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

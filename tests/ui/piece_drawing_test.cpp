@@ -1,30 +1,28 @@
 // Marks, pieces and the glide, on plain sprites whose every pixel is known: each sprite a
 // solid colour with the key colour in its bottom-left corner.
 
-#include <QWidget>
-#include <cmath>
-
 #include "support/positions.h"
 #include "support/recording_toolkit.h"
 #include "window_fixture.h"
 
+#include <QWidget>
+#include <cmath>
+
 namespace pelmo::testing {
 namespace {
 
-const std::array<QColor, 5> SpriteColors = {
-    QColor(), QColor(20, 60, 220), QColor(230, 200, 20), QColor(120, 20, 140),
-    QColor(20, 170, 160)};  // black man, white man, black king, white king
+QRgb SpriteColor(int sprite) {
+    return PlainSpriteColors[sprite].rgb();
+}
 
-QRgb SpriteColor(int sprite) { return SpriteColors[sprite].rgb(); }
-
-constexpr QRgb LightSquare = 0xffffffff;  // scheme 1, flat
+constexpr QRgb LightSquare = 0xffffffff; // scheme 1, flat
 constexpr QRgb DarkSquare = 0xff000000;
 
 class PieceDrawingTest : public WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
-        ReplacePicture("figurky.png", PlainSpriteSheet(SpriteColors));
+        ReplacePicture("figurky.png", PlainSpriteSheet(PlainSpriteColors));
         settings_.ApplyScheme(1, ui_);
         settings_.UseTextures = false;
         settings_.MarkCapturable = true;
@@ -68,13 +66,13 @@ TEST(MarkPenWidthTest, IsATwentiethOfTheCellWithHalvesToEven) {
         int width;
     };
     const Case cases[] = {
-        {50, 2},     // 2.5: the even neighbour
-        {51.25, 3},  // 2.5625
-        {102.5, 5},  // 5.125
-        {55, 3},     // 2.75
-        {60, 3},     // exactly 3
-        {70, 4},     // 3.5: the even neighbour above
-        {90, 4},     // 4.5: the even neighbour below
+        {50, 2},    // 2.5: the even neighbour
+        {51.25, 3}, // 2.5625
+        {102.5, 5}, // 5.125
+        {55, 3},    // 2.75
+        {60, 3},    // exactly 3
+        {70, 4},    // 3.5: the even neighbour above
+        {90, 4},    // 4.5: the even neighbour below
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MarkPenWidth(c.cell), c.width) << c.cell;
@@ -109,7 +107,7 @@ TEST_F(PieceDrawingTest, AlivePiecesStandOnTheirCellsWithTheirSprite) {
                                     {White, false, 2, 5},
                                     {White, true, 7, 6},
                                     {White, false, 5, 2}});
-    pieces.Alive[White][3] = false;  // taken on (5, 2)
+    pieces.Alive[White][3] = false; // taken on (5, 2)
     struct Expected {
         int X, Y, sprite;
     };
@@ -133,10 +131,10 @@ TEST_F(PieceDrawingTest, AlivePiecesStandOnTheirCellsWithTheirSprite) {
 }
 
 TEST_F(PieceDrawingTest, AlphaInTheSheetIsHonoured) {
-    QImage sheet = PlainSpriteSheet(SpriteColors).convertToFormat(QImage::Format_ARGB32);
+    QImage sheet = PlainSpriteSheet(PlainSpriteColors).convertToFormat(QImage::Format_ARGB32);
     QPainter painter(&sheet);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(180, 0, 20, 20, Qt::transparent);  // top-right corner of the white man
+    painter.fillRect(180, 0, 20, 20, Qt::transparent); // top-right corner of the white man
     painter.end();
     ReplacePicture("figurky.png", sheet);
     sprites_.Load(ui_);
@@ -147,7 +145,7 @@ TEST_F(PieceDrawingTest, AlphaInTheSheetIsHonoured) {
 }
 
 TEST_F(PieceDrawingTest, MarksLieUnderThePiecesInTheirColours) {
-    const QRgb board = LightSquare;  // the squares above the probed cells are light
+    const QRgb board = LightSquare; // the squares above the probed cells are light
     struct Case {
         const char* what;
         TFigurky pieces;
@@ -164,7 +162,8 @@ TEST_F(PieceDrawingTest, MarksLieUnderThePiecesInTheirColours) {
     selectedStuck.Select(1, 4);
     TFigurky selectedEmpty = MakePosition({{White, false, 2, 5}, {Black, false, 5, 0}});
     selectedEmpty.Select(4, 5);
-    const TFigurky huff = MakePosition({{Black, false, 3, 2}, {Black, false, 6, 3}, {White, false, 2, 5}});
+    const TFigurky huff =
+        MakePosition({{Black, false, 3, 2}, {Black, false, 6, 3}, {White, false, 2, 5}});
     const std::vector<Case> cases = {
         {"selected piece with a move", selectedMover, true, 0, {2, 5}, SelectionWithMove},
         {"selected piece without a move", selectedStuck, true, 0, {1, 4}, SelectionWithoutMove},
@@ -174,7 +173,7 @@ TEST_F(PieceDrawingTest, MarksLieUnderThePiecesInTheirColours) {
         {"marks switched off", huff, false, Black, {3, 2}, std::nullopt},
         {"huff mode off", huff, true, 0, {3, 2}, std::nullopt},
     };
-    referee_.MaxCaptures[Black][1] = 1;  // the piece on (3, 2); the one on (6, 3) has 0
+    referee_.MaxCaptures[Black][1] = 1; // the piece on (3, 2); the one on (6, 3) has 0
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TFigurky pieces = c.pieces;
@@ -237,7 +236,7 @@ TEST_F(PieceDrawingTest, TheGlidingPieceIsDrawnOnItsWayOverEverything) {
             EXPECT_NE(Pixel(x, y - 1), SpriteColor(1));
             EXPECT_EQ(Pixel(x + 49, y + 40), SpriteColor(1));
             EXPECT_NE(Pixel(x + 50, y + 40), SpriteColor(1));
-            if (n == 0) {  // not on its destination as well
+            if (n == 0) { // not on its destination as well
                 const QPoint to = CellCorner(glide.to.X, glide.to.Y);
                 EXPECT_NE(Pixel(to.x() + 30, to.y() + 30), SpriteColor(1));
             }
@@ -280,12 +279,12 @@ TEST_F(PieceDrawingTest, AMissingSheetIsReportedAndNothingIsDrawnWithIt) {
         EXPECT_TRUE(ui_.terminationRequested);
         TFigurky pieces;
         pieces.Select(1, 6);
-        Render(pieces);  // the marks are drawn, the pieces cannot be
+        Render(pieces); // the marks are drawn, the pieces cannot be
         EXPECT_EQ(Pixel(60, 320), SelectionWithMove.Square.rgb());
-        EXPECT_EQ(Pixel(25, 375), DarkSquare);  // the man on (0, 7) has no picture
-        ReplacePicture("figurky.png", PlainSpriteSheet(SpriteColors));
+        EXPECT_EQ(Pixel(25, 375), DarkSquare); // the man on (0, 7) has no picture
+        ReplacePicture("figurky.png", PlainSpriteSheet(PlainSpriteColors));
     }
 }
 
-}  // namespace
-}  // namespace pelmo::testing
+} // namespace
+} // namespace pelmo::testing

@@ -1,6 +1,8 @@
 // The toolkit operations on the real Qt window: the modal message box and file dialogs (driven
 // from a timer while they run), the window's size limits, buttons, labels and termination.
 
+#include "window_fixture.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -9,16 +11,13 @@
 #include <QTimer>
 #include <functional>
 
-#include "window_fixture.h"
-
 namespace pelmo::testing {
 namespace {
 
 class QtToolkitTest : public WindowTest {
-protected:
+  protected:
     // Runs Action once the modal window of type Modal is up, then lets it go on.
-    template <typename Modal>
-    static void WhenModalOpens(std::function<void(Modal&)> action) {
+    template <typename Modal> static void WhenModalOpens(std::function<void(Modal&)> action) {
         QTimer::singleShot(0, [action] {
             auto* modal = qobject_cast<Modal*>(QApplication::activeModalWidget());
             ASSERT_NE(modal, nullptr);
@@ -45,7 +44,7 @@ TEST(MessageTextTest, GameLineBreaksBecomeQtLineBreaks) {
 
 TEST_F(QtToolkitTest, MessageBoxIsModalTitledPelmoAndShowsTheTextAsItIs) {
     TForm1& form = ShowForm();
-    form.Ui.Hooks.ShowMessage = nullptr;  // the real box
+    form.Ui.Hooks.ShowMessage = nullptr; // the real box
     QString title, text;
     Qt::TextFormat format = Qt::AutoText;
     WhenModalOpens<QMessageBox>([&](QMessageBox& box) {
@@ -71,18 +70,16 @@ TEST_F(QtToolkitTest, FileDialogsOfferSavedGamesAndLeaveTheWorkingDirectoryAlone
     struct Case {
         bool save;
         const char* typed;
-        const char* chosen;  // in "hry"; nothing when cancelled
+        const char* chosen; // in "hry"; nothing when cancelled
     };
     const Case cases[] = {
-        {true, "partia", "partia.ksv"},
-        {true, "partia.txt", "partia.txt"},
-        {false, "nova", "nova.ksv"},  // an open takes a name that does not exist yet
-        {false, nullptr, nullptr},
-        {true, nullptr, nullptr},
+        {true, "partia", "partia.ksv"}, {true, "partia.txt", "partia.txt"},
+        {false, "nova", "nova.ksv"}, // an open takes a name that does not exist yet
+        {false, nullptr, nullptr},      {true, nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.save ? "save " : "open ")
-                                          << (c.typed ? c.typed : "cancelled"));
+        SCOPED_TRACE(::testing::Message()
+                     << (c.save ? "save " : "open ") << (c.typed ? c.typed : "cancelled"));
         QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
         QString suffix, filterShown;
         QStringList filters;
@@ -98,7 +95,7 @@ TEST_F(QtToolkitTest, FileDialogsOfferSavedGamesAndLeaveTheWorkingDirectoryAlone
             if (auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo")) {
                 filterShown = combo->currentText();
             }
-            dialog.setDirectory(elsewhere);  // the player browses to another folder
+            dialog.setDirectory(elsewhere); // the player browses to another folder
             if (typed == nullptr) {
                 dialog.reject();
             } else {
@@ -177,12 +174,12 @@ TEST_F(QtToolkitTest, TerminationAfterStartUpEndsTheEventLoop) {
     bool handlerWentOn = false;
     QTimer::singleShot(0, [&] {
         form.Ui.RequestTermination();
-        handlerWentOn = true;  // the running handler is not cut short
+        handlerWentOn = true; // the running handler is not cut short
     });
     EXPECT_EQ(QApplication::exec(), 1);
     EXPECT_TRUE(handlerWentOn);
     EXPECT_TRUE(form.Ui.TerminationRequested);
 }
 
-}  // namespace
-}  // namespace pelmo::testing
+} // namespace
+} // namespace pelmo::testing

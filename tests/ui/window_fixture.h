@@ -4,7 +4,7 @@
 // linked in from the source tree one file at a time, so that a test can take a picture away,
 // spoil it or put a plain one of its own in its place.
 
-#include <gtest/gtest.h>
+#include "ui/form1.h"
 
 #include <QColor>
 #include <QDir>
@@ -14,20 +14,25 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ui/form1.h"
-
 namespace pelmo::testing {
 
 // Plain pictures whose every pixel the tests can predict.
 inline constexpr QRgb KeyMagenta = 0xffff00ff;
+
+// Sprite colours unlike any square or mark: black man, white man, black king, white king.
+inline const std::array<QColor, 5> PlainSpriteColors = {QColor(), QColor(20, 60, 220),
+                                                        QColor(230, 200, 20), QColor(120, 20, 140),
+                                                        QColor(20, 170, 160)};
 
 // A sprite sheet of four solid squares, each with a patch of the key colour in its
 // bottom-left corner (the corner the colour key is read from).
@@ -52,7 +57,7 @@ inline QImage PlainTextureStrip(int red, int green) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         previous_ = QDir::currentPath();
@@ -116,8 +121,8 @@ protected:
 
     // Flat look, no glides, marks on: the board's pixels are then those of the plain colours.
     static void WritePlainSettings(bool animations = false) {
-        WriteSettings({"1", "FALSE", animations ? "TRUE" : "FALSE", "TRUE", "TRUE", "560 420",
-                       "10 10"});
+        WriteSettings(
+            {"1", "FALSE", animations ? "TRUE" : "FALSE", "TRUE", "TRUE", "560 420", "10 10"});
     }
 
     // Creates the window as the game does; messages, dialogs and the browser are recorded
@@ -167,9 +172,9 @@ protected:
     std::optional<std::string> openAnswer_;
     std::optional<std::string> saveAnswer_;
 
-private:
+  private:
     QTemporaryDir folder_;
     QString previous_;
 };
 
-}  // namespace pelmo::testing
+} // namespace pelmo::testing
