@@ -42,7 +42,8 @@ void PieceSprites::Load(Toolkit& Ui) {
 void PieceSprites::RescaleSprites(TPlocha& Board) {
     Board.UpdateSize();
     const int s = Board.BoardSize / 8;
-    if (SpriteSheet.isNull() || Sprites[1].width() == s) {
+    // No sheet (the application is ending), the sprites are current, or no board to speak of.
+    if (SpriteSheet.isNull() || Sprites[1].width() == s || s <= 0) {
         return;
     }
     for (int i = 1; i <= 4; ++i) {
