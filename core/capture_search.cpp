@@ -6,12 +6,12 @@
 // pieces at every change of turn. This search returns the same number for every position
 // without walking each chain separately; see KingLongestCapture for why that is exact.
 
+#include "figurky.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
-
-#include "figurky.h"
 
 namespace pelmo {
 
@@ -25,7 +25,14 @@ constexpr int MaxJumps = 8;
 constexpr int MaxTakeDistance = 6;
 constexpr int MaxLandings = 6;
 
-constexpr int CellOf(int X, int Y) { return Y * 8 + X; }
+constexpr int CellOf(int X, int Y) {
+    return Y * 8 + X;
+}
+
+// TFigurky::OnBoard, here where the compiler can inline it into the inner loops.
+constexpr bool OnBoard(int X, int Y) {
+    return X >= 0 && X <= 7 && Y >= 0 && Y <= 7;
+}
 
 // The position as the search sees it, built once per call so that no question scans the
 // sixteen pieces. For each cell it keeps the colour and index that ColorAt and IndexAt
@@ -39,7 +46,7 @@ struct Grid {
         for (int c = Black; c <= White; ++c) {
             for (int i = 1; i <= 8; ++i) {
                 const Cell at = pieces.Pos[c][i];
-                if (pieces.Alive[c][i] && TFigurky::OnBoard(at.X, at.Y)) {
+                if (pieces.Alive[c][i] && OnBoard(at.X, at.Y)) {
                     color[CellOf(at.X, at.Y)] = static_cast<std::uint8_t>(c);
                     index[CellOf(at.X, at.Y)] = static_cast<std::uint8_t>(i);
                 }
@@ -47,8 +54,8 @@ struct Grid {
         }
     }
 
-    int ColorAt(int X, int Y) const { return TFigurky::OnBoard(X, Y) ? color[CellOf(X, Y)] : 0; }
-    bool IsEmptyCell(int X, int Y) const { return TFigurky::OnBoard(X, Y) && ColorAt(X, Y) == 0; }
+    int ColorAt(int X, int Y) const { return OnBoard(X, Y) ? color[CellOf(X, Y)] : 0; }
+    bool IsEmptyCell(int X, int Y) const { return OnBoard(X, Y) && ColorAt(X, Y) == 0; }
 
     // The capture test in one direction: the piece to take is the first piece met within
     // `reach` cells (any later one would have a piece between), it is of the other colour,
@@ -82,8 +89,8 @@ int ManCaptureDepth(const Grid& grid, int Color, int X, int Y, int Depth) {
     int best = 0;
     for (int dx : {-1, 1}) {
         if (grid.CaptureDistance(Color, X, Y, dx, dy, 1) != 0) {
-            best = std::max(best, 1 + ManCaptureDepth(grid, Color, X + 2 * dx, Y + 2 * dy,
-                                                      Depth - 1));
+            best =
+                std::max(best, 1 + ManCaptureDepth(grid, Color, X + 2 * dx, Y + 2 * dy, Depth - 1));
         }
     }
     return best;
@@ -99,7 +106,7 @@ struct Jump {
 // far, because the position does not change during the search. Four directions, at most
 // one piece to take in each (the first one met), at most six landing cells behind it.
 struct Jumps {
-    int count = -1;  // -1: not worked out yet
+    int count = -1; // -1: not worked out yet
     std::array<Jump, 4 * MaxLandings> list;
 };
 
@@ -159,9 +166,9 @@ int KingLongestCapture(const Grid& grid, int Color, int X, int Y) {
     }
     const int bound = std::min(opponents, MaxJumps);
 
-    std::array<Jumps, 64> jumpsFrom;                // filled for a cell when first expanded
-    std::array<std::array<std::uint64_t, 4>, 64> seen{};  // [cell] 256 bits, one per marks
-    std::array<std::uint16_t, 32 * 256> queue;       // cell * 256 + marks
+    std::array<Jumps, 64> jumpsFrom;                     // filled for a cell when first expanded
+    std::array<std::array<std::uint64_t, 4>, 64> seen{}; // [cell] 256 bits, one per marks
+    std::array<std::uint16_t, 32 * 256> queue;           // cell * 256 + marks
     int tail = 0;
     int best = 0;
 
@@ -198,7 +205,7 @@ int KingLongestCapture(const Grid& grid, int Color, int X, int Y) {
     return best;
 }
 
-}  // namespace
+} // namespace
 
 int TFigurky::LongestCapture(int Color, int Index) const {
     if (!Alive[Color][Index]) {
@@ -210,4 +217,4 @@ int TFigurky::LongestCapture(int Color, int Index) const {
                               : ManCaptureDepth(grid, Color, at.X, at.Y, MaxJumps);
 }
 
-}  // namespace pelmo
+} // namespace pelmo

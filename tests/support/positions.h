@@ -2,14 +2,14 @@
 
 // Building a position for a test from a short list of pieces.
 
+#include "core/figurky.h"
+
 #include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/figurky.h"
 
 namespace pelmo::testing {
 
@@ -55,6 +55,15 @@ inline TFigurky MakePosition(std::initializer_list<PieceAt> pieces) {
     return MakePosition(std::vector<PieceAt>(pieces));
 }
 
+// Calls visit(color, index) for all sixteen pieces, alive or not, Black first.
+template <typename Visit> void ForEachPiece(Visit visit) {
+    for (int color = Black; color <= White; ++color) {
+        for (int index = 1; index <= 8; ++index) {
+            visit(color, index);
+        }
+    }
+}
+
 // The same list as text, one piece per item separated by ';': colour "B" or "W", "M" for a man
 // or "K" for a king, then the column and the row, e.g. "W K 0 3; B M 1 6; B M 2 3".
 // Throws std::invalid_argument on anything else.
@@ -65,7 +74,7 @@ inline TFigurky ParsePosition(std::string_view text) {
     std::string item;
     while (std::getline(items, item, ';')) {
         if (item.find_first_not_of(" \t\n") == std::string::npos) {
-            continue;  // a trailing ';' or an empty text
+            continue; // a trailing ';' or an empty text
         }
         std::istringstream fields(item);
         std::string color, kind, rest;
@@ -101,10 +110,11 @@ inline std::string FormatPosition(const TFigurky& position) {
             }
             text += c == White ? "W " : "B ";
             text += position.King[c][i] ? "K " : "M ";
-            text += std::to_string(position.Pos[c][i].X) + " " + std::to_string(position.Pos[c][i].Y);
+            text +=
+                std::to_string(position.Pos[c][i].X) + " " + std::to_string(position.Pos[c][i].Y);
         }
     }
     return text;
 }
 
-}  // namespace pelmo::testing
+} // namespace pelmo::testing
