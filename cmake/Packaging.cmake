@@ -23,6 +23,6 @@ game are Slovak.")
 # The libraries come from dpkg-shlibdeps. Qt loads its window-system plugin at run time, and the
 # side panel asks for two fonts by name, so those are declared by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-crosextra-carlito, fonts-dancingscript, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-crosextra-carlito, fonts-dancingscript, fonts-urw-base35, qt6-qpa-plugins")
 
 include(CPack)

@@ -112,6 +112,16 @@ QString ScriptStandIn() {
     return "Dancing Script";
 }
 
+// The small captions are dark brown; straight on the dark wood of the panel they would
+// vanish, so each sits on a small parchment plate, like a nameplate set into the wood.
+void SetOnPlate(QLabel* caption) {
+    caption->setStyleSheet(
+        "QLabel { color: rgb(80, 57, 5);"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+        "   stop:0 rgb(236, 214, 168), stop:1 rgb(212, 184, 132));"
+        " border: 1px solid rgb(40, 18, 4); border-radius: 3px; padding: 0px 4px; }");
+}
+
 std::string AboutText() {
     return std::string("Hru Pelmo, dámu pre dvoch hráčov, vytvorili autori projektu Pelmo.\r\n"
                        "Viac informácií nájdete na stránke \"") +
@@ -185,6 +195,9 @@ void TForm1::CreateControls() {
             QPalette colors = label->palette();
             colors.setColor(QPalette::WindowText, style.Color);
             label->setPalette(colors);
+            if (&style == &CaptionStyle) {
+                SetOnPlate(label);
+            }
             label->adjustSize();
             Labels[place.Number] = label;
         }
@@ -353,16 +366,18 @@ void TForm1::FormDestroy() {
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (Created) {
-        Guarded([this] { FormResize(); });
+        Guarded([&] { FormResize(event->oldSize()); });
     }
 }
 
-void TForm1::FormResize() {
+void TForm1::FormResize(QSize oldSize) {
     // Keeps width − height at PanelWidth: the client area is then the square board plus
     // the panel. A wider window grows taller; any other change takes the width that matches
-    // the height.
+    // the height. A window made lower by its bottom edge alone would have that undone by the
+    // first rule, and could then only shrink from a corner; it takes the matching width too.
+    const bool onlyLower = height() < oldSize.height() && width() == oldSize.width();
     const int w = width() - PanelWidth;
-    if (w > height() && w <= maximumHeight()) {
+    if (w > height() && w <= maximumHeight() && !onlyLower) {
         resize(width(), w);
     } else if (width() != height() + PanelWidth) {
         resize(height() + PanelWidth, height());

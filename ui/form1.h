@@ -60,7 +60,7 @@ class TForm1 : public QMainWindow {
 
     void FormCreate();
     void FormDestroy();
-    void FormResize();
+    void FormResize(QSize oldSize);
     void Image1Resize();
     void Image1MouseDown(int X, int Y);
     void FormKeyPress(char Key);

@@ -26,6 +26,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmo");
     QApplication::setApplicationDisplayName("Pelmo");
+    // Ties the window to the installed desktop entry and its icon (Wayland needs it).
+    QGuiApplication::setDesktopFileName("io.github.pelmo_game.Pelmo");
     QApplication::setWindowIcon(ApplicationIcon());
     // The game speaks Slovak whatever the desktop's language, and so do Qt's own dialogs
     // where Qt's translations are installed.

@@ -353,7 +353,7 @@ TEST_F(Form1Test, ResizingKeepsTheBoardSquare) {
         {"widened by 100", {560, 420}, {660, 420}, {660, 520}},
         {"heightened to 500", {560, 420}, {560, 500}, {640, 500}},
         {"narrowed: undone", {660, 520}, {600, 520}, {660, 520}},
-        {"made lower: undone", {660, 520}, {660, 470}, {660, 520}},
+        {"made lower: the width follows", {660, 520}, {660, 470}, {610, 470}},
         {"made smaller at the corner", {660, 520}, {610, 470}, {610, 470}},
         {"beyond the limits", {560, 420}, {1200, 1000}, {960, 820}},
         {"widened at the largest size", {960, 820}, {1000, 820}, {960, 820}},
