@@ -150,7 +150,8 @@ Jumps JumpsFrom(const Grid& grid, int Color, int X, int Y) {
 //   every state first with the most jumps left, so each state is expanded once.
 // - The starting cell is never a landing (the king itself occupies it), so the start is not
 //   one of the states; it is expanded on its own, which also lets it lie off the board.
-// There are at most 32 cells of one colour, and 256 sets of marks: a few KB on the stack.
+// A king keeps to the 32 cells of its own shade, and there are 256 sets of marks: the queue
+// never holds more than 32 * 256 states, and all tables together take about 22 KB of stack.
 int KingLongestCapture(const Grid& grid, int Color, int X, int Y) {
     const Jumps first = JumpsFrom(grid, Color, X, Y);
     if (first.count == 0) {

@@ -50,6 +50,7 @@ const EdgeCase kEdgeCases[] = {
     {"ManChainEndsOnFarRow", "W M 5 4; B M 4 3; B M 2 1", White, 1, false, 2},
     {"BlackManTakesDownward", "B M 1 2; W M 2 3", Black, 1, false, 1},
     {"ManNotPromotedMidChain", "W M 3 2; B M 4 1; B M 6 1", White, 1, false, 1},
+    {"ManOnlyTakesAdjacentPiece", "W M 2 5; B M 4 3", White, 1, false, 0},
     {"ManDoesNotTakeOwnPiece", "W M 2 5; W M 3 4", White, 1, false, 0},
     {"ManLandingOccupied", "W M 2 5; B M 3 4; W M 4 3", White, 1, false, 0},
     {"ManLandingOffBoard", "W M 1 2; B M 0 1", White, 1, false, 0},
@@ -59,6 +60,8 @@ const EdgeCase kEdgeCases[] = {
     {"KingTakesAdjacentPiece", "W K 0 7; B M 1 6", White, 1, false, 1},
     {"KingTakesDistantPiece", "W K 0 7; B M 2 5", White, 1, false, 1},
     {"KingTurnsAfterTaking", "W K 0 7; B M 2 5; B M 4 5", White, 1, false, 2},
+    // Only the fourth landing cell behind (1, 6), at (5, 2), sees the piece on (6, 3).
+    {"KingLandsFarBehindThePiece", "W K 0 7; B M 1 6; B M 6 3", White, 1, false, 2},
     {"KingCannotTakeTwoInARow", "W K 0 7; B M 2 5; B M 3 4", White, 1, false, 0},
     {"KingDoesNotPassOwnPiece", "W K 0 7; W M 1 6; B M 2 5", White, 1, false, 0},
     {"KingLandingOffBoard", "W K 2 5; B M 0 7", White, 1, false, 0},
