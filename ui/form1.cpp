@@ -283,6 +283,14 @@ void TForm1::CreateMenu() {
     QAction* about = bar->addAction("O hre...");
     connect(about, &QAction::triggered, this, [this] { Guarded([this] { MenuItem3Click(); }); });
     MenuItems[3] = about;
+
+    // The captions must fit the bar's fixed height whatever the desktop's default font is: a
+    // font with tall line spacing would push every caption into the bar's overflow button.
+    QFont captions = bar->font();
+    for (int pixels = 12; pixels >= 9 && bar->sizeHint().height() > MenuBarHeight; --pixels) {
+        captions.setPixelSize(pixels);
+        bar->setFont(captions);
+    }
 }
 
 void TForm1::LayOutClient() {

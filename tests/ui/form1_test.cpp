@@ -5,8 +5,10 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRawFont>
 #include <QTimer>
 
@@ -555,6 +557,28 @@ TEST_F(Form1Test, MenuCaptionsShortcutsAndIcons) {
             EXPECT_EQ(actions[i], form.MenuItems.at(items[i])) << parent << " #" << i;
         }
     }
+}
+
+TEST_F(Form1Test, MenuCaptionsFitTheBarWhateverTheDesktopFont) {
+    // A desktop whose default font has tall lines (as some stand-in sans fonts do) must not
+    // push the captions into the bar's overflow button.
+    const QFont desktop = QApplication::font();
+    for (int pixels : {13, 16, 20}) {
+        SCOPED_TRACE(pixels);
+        QFont tall = desktop;
+        tall.setPixelSize(pixels);
+        QApplication::setFont(tall);
+        TForm1& form = ShowForm();
+        QMenuBar* bar = form.menuBar();
+        EXPECT_EQ(bar->height(), MenuBarHeight);
+        for (int item : {1, 2, 3}) {
+            const QRect place = bar->actionGeometry(form.MenuItems.at(item));
+            EXPECT_LE(place.bottom(), bar->height() - 1) << item;
+            EXPECT_LE(place.right(), bar->width() - 1) << item;
+        }
+        DestroyForm();
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST_F(Form1Test, ClickingAMenuItemNeverChangesItsMarkByItself) {
