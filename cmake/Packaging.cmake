@@ -23,7 +23,7 @@ game are Slovak.")
 # The libraries come from dpkg-shlibdeps. Qt loads its window-system plugin at run time, and the
 # side panel asks for two fonts by name, so those are declared by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-crosextra-carlito, fonts-dancingscript, fonts-urw-base35, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-crosextra-carlito, fonts-dancingscript, fonts-urw-base35, qt6-qpa-plugins")
 # Qt's own dialogs speak Slovak where its translations are installed.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
