@@ -172,6 +172,11 @@ PlayOptions Options(bool animations, bool markCapturable, bool noMoveIsDraw) {
             .NoMoveIsDraw = noMoveIsDraw};
 }
 
+// Black steps next to White's man on (4, 3), which could then take it and doesn't.
+const std::vector<PieceAt> missedCapture = {{White, M, 4, 3}, {White, M, 6, 7}, {Black, M, 1, 0}, {Black, M, 4, 1}};
+// Once Black has moved, White's man on (2, 5) has a chain of two captures on offer.
+const std::vector<PieceAt> chainOfTwo = {{White, M, 2, 5}, {White, M, 6, 7}, {Black, M, 3, 4}, {Black, M, 5, 2}, {Black, M, 0, 1}};
+
 const Script scripts[] = {
     {"selection_rules", {}, White, Options(false, true, true), {
         {"click 1 0", "nosel"},                        // Black may not start
@@ -226,7 +231,7 @@ const Script scripts[] = {
         {"tick", "W1=man timer=on"},
     }},
     {"huff_after_a_missed_capture",
-     {{White, M, 4, 3}, {White, M, 6, 7}, {Black, M, 1, 0}, {Black, M, 4, 1}},
+     missedCapture,
      Black, Options(false, true, true), {
         {"click 4 1", "sel=4,1"},
         {"click 3 2", "B2@3,2"},
@@ -243,7 +248,7 @@ const Script scripts[] = {
         {"click 4 3", "B2@4,3 finish=on"},
     }},
     {"huff_toggle_messages_when_marks_are_off",
-     {{White, M, 4, 3}, {White, M, 6, 7}, {Black, M, 1, 0}, {Black, M, 4, 1}},
+     missedCapture,
      Black, Options(false, false, true), {
         {"click 4 1", ""}, {"click 3 2", ""}, {"finish", "turn=W"},
         {"click 6 7", ""}, {"click 5 6", ""}, {"finish", "turn=B huff=on"},
@@ -255,7 +260,7 @@ const Script scripts[] = {
         {"click 0 1", "B1@0,1 huff=off"},               // a move ends the offer
     }},
     {"shortened_chain_gives_the_huff",
-     {{White, M, 2, 5}, {White, M, 6, 7}, {Black, M, 3, 4}, {Black, M, 5, 2}, {Black, M, 0, 1}},
+     chainOfTwo,
      Black, Options(false, true, true), {
         {"click 0 1", ""}, {"click 1 2", "B3@1,2"}, {"finish", "turn=W"},
         {"click 2 5", ""},
@@ -263,7 +268,7 @@ const Script scripts[] = {
         {"finish", "turn=B huff=on"},                   // two were on offer, one was taken
     }},
     {"full_chain_gives_no_huff",
-     {{White, M, 2, 5}, {White, M, 6, 7}, {Black, M, 3, 4}, {Black, M, 5, 2}, {Black, M, 0, 1}},
+     chainOfTwo,
      Black, Options(false, true, true), {
         {"click 0 1", ""}, {"click 1 2", ""}, {"finish", "turn=W"},
         {"click 2 5", ""}, {"click 4 3", ""}, {"click 6 1", "B2=gone"},
