@@ -30,7 +30,7 @@ void TGame::BoardClick(int CellX, int CellY) {
         const int index = Pieces.IndexAt(Pieces.HuffMode, CellX, CellY);
         if (index != 0 && Referee.MaxCaptures[Pieces.HuffMode][index] > 0) {
             Pieces.RemovePiece(Pieces.HuffMode, index);
-            Ui.SetButtonEnabled(Button::SpeedButton3, false);
+            Ui.SetButtonEnabled(Button::Huff, false);
             Pieces.HuffMode = 0;
         }
     } else if (!Pieces.Selected) {
@@ -83,7 +83,7 @@ void TGame::PerformMove(int Color, int Index, int X, int Y) {
     if (Pieces.OnPromotionRow(Color, Index) && !Settings.Animations) {
         Pieces.King[Color][Index] = true;
     }
-    Ui.SetButtonEnabled(Button::SpeedButton3, false);
+    Ui.SetButtonEnabled(Button::Huff, false);
 }
 
 void TGame::FinishMove() {
@@ -95,7 +95,7 @@ void TGame::FinishMove() {
 
 void TGame::FormKeyPress(char Key) {
     // The finish button's enabled state is the record of whether the turn may end.
-    if ((Key == 13 || Key == 32) && Ui.ButtonEnabled(Button::SpeedButton2)) {
+    if ((Key == kKeyEnter || Key == kKeySpace) && Ui.ButtonEnabled(Button::FinishMove)) {
         FinishMove();
     }
 }

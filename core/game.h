@@ -27,7 +27,7 @@ public:
     void BoardClick(int CellX, int CellY);
     void PerformMove(int Color, int Index, int X, int Y);
     void FinishMove();
-    void FormKeyPress(char Key);   // Enter (13) and Space (32) finish the move
+    void FormKeyPress(char Key);   // kKeyEnter and kKeySpace finish the move
     void SpeedButton1Click();      // draw
     void SpeedButton2Click();      // finish the move
     void SpeedButton3Click();      // huff mode on/off

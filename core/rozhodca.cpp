@@ -9,8 +9,8 @@ namespace pelmo {
 TRozhodca TRozhodca::Create(Toolkit& Ui) {
     TRozhodca referee;
     // The finish button and the turn labels take their state from the Update that follows.
-    Ui.SetButtonEnabled(Button::SpeedButton1, false);
-    Ui.SetButtonEnabled(Button::SpeedButton3, false);
+    Ui.SetButtonEnabled(Button::Draw, false);
+    Ui.SetButtonEnabled(Button::Huff, false);
     return referee;
 }
 
@@ -19,7 +19,7 @@ void TRozhodca::EndTurn(const TFigurky& Pieces, Toolkit& Ui) {
     ChainActive = false;
     // Turn has switched already: this compares the side that has just finished with what
     // its best chain allowed when its turn began.
-    Ui.SetButtonEnabled(Button::SpeedButton3, LastMoverMaxCapture() > CaptureCount);
+    Ui.SetButtonEnabled(Button::Huff, LastMoverMaxCapture() > CaptureCount);
     CaptureCount = 0;
     for (int i = 1; i <= 8; ++i) {
         MaxCaptures[Turn][i] = Pieces.LongestCapture(Turn, i);
@@ -74,12 +74,12 @@ void TRozhodca::DeclareWinner(const TFigurky& Pieces, const PlayOptions& Setting
 }
 
 void TRozhodca::Update(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui) {
-    Ui.SetButtonEnabled(Button::SpeedButton2, IsChainActive());
+    Ui.SetButtonEnabled(Button::FinishMove, IsChainActive());
     const bool noPieces = NoPiecesLeft(Pieces);
     if (noPieces) {
         DeclareWinner(Pieces, Settings, Ui);
     }
-    Ui.SetButtonEnabled(Button::SpeedButton1, OnlyKingsLeft(Pieces));
+    Ui.SetButtonEnabled(Button::Draw, OnlyKingsLeft(Pieces));
     if (!noPieces && (!Pieces.SideHasMove(Black) || !Pieces.SideHasMove(White))) {
         if (Settings.NoMoveIsDraw) {
             DeclareDraw(Ui);
@@ -87,12 +87,12 @@ void TRozhodca::Update(const TFigurky& Pieces, const PlayOptions& Settings, Tool
             DeclareWinner(Pieces, Settings, Ui);
         }
     }
-    Ui.SetLabelVisible(Label::Label11, Turn == Black);
-    Ui.SetLabelVisible(Label::Label12, Turn != Black);
+    Ui.SetLabelVisible(Label::BlackToMove, Turn == Black);
+    Ui.SetLabelVisible(Label::WhiteToMove, Turn != Black);
     if (GameOver) {
-        Ui.SetButtonEnabled(Button::SpeedButton1, false);
-        Ui.SetButtonEnabled(Button::SpeedButton2, false);
-        Ui.SetButtonEnabled(Button::SpeedButton3, false);
+        Ui.SetButtonEnabled(Button::Draw, false);
+        Ui.SetButtonEnabled(Button::FinishMove, false);
+        Ui.SetButtonEnabled(Button::Huff, false);
     }
 }
 

@@ -19,19 +19,45 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// The controls of the main window the game code drives, named as the window names them.
-enum class Button { SpeedButton1, SpeedButton2, SpeedButton3 };  // draw, finish move, huff
-enum class Label { Label11, Label12 };                           // "Ide čierny", "Ide biely"
-enum class MenuItem {
-    MenuItem11,  // textures
-    MenuItem12,  // animations
-    MenuItem13,  // scheme 1
-    MenuItem14,  // scheme 2
-    MenuItem15,  // scheme 3
-    MenuItem16,  // scheme 4
-    MenuItem21,  // mark pieces that may be taken
-    MenuItem23,  // no move: draw
-    MenuItem24,  // no move: win/loss
+// The controls of the main window the game code drives. Each keeps the name the window's
+// layout gives it; call sites use the role alias beside it.
+enum class Button {
+    SpeedButton1,
+    SpeedButton2,
+    SpeedButton3,
+    Draw = SpeedButton1,        // ends the game as a draw when only kings are left
+    FinishMove = SpeedButton2,  // ends the turn
+    Huff = SpeedButton3,        // huff mode on/off
 };
+enum class Label {
+    Label11,
+    Label12,
+    BlackToMove = Label11,  // "Ide čierny"
+    WhiteToMove = Label12,  // "Ide biely"
+};
+enum class MenuItem {
+    MenuItem11,
+    MenuItem12,
+    MenuItem13,
+    MenuItem14,
+    MenuItem15,
+    MenuItem16,
+    MenuItem21,
+    MenuItem23,
+    MenuItem24,
+    Textures = MenuItem11,
+    Animations = MenuItem12,
+    Scheme1 = MenuItem13,
+    Scheme2 = MenuItem14,
+    Scheme3 = MenuItem15,
+    Scheme4 = MenuItem16,
+    MarkCapturable = MenuItem21,
+    NoMoveDraw = MenuItem23,
+    NoMoveWins = MenuItem24,
+};
+
+// The keys that end a turn, as the window passes them to TGame::FormKeyPress.
+inline constexpr char kKeyEnter = 13;
+inline constexpr char kKeySpace = 32;
 
 }  // namespace pelmo

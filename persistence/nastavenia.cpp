@@ -14,10 +14,10 @@ struct Scheme {
 
 // Scheme n is entry n - 1.
 constexpr std::array<Scheme, 4> Schemes{{
-    {MenuItem::MenuItem13, 255, 255, 255},
-    {MenuItem::MenuItem14, 191, 191, 191},
-    {MenuItem::MenuItem15, 191, 0, 0},
-    {MenuItem::MenuItem16, 120, 90, 35},
+    {MenuItem::Scheme1, 255, 255, 255},
+    {MenuItem::Scheme2, 191, 191, 191},
+    {MenuItem::Scheme3, 191, 0, 0},
+    {MenuItem::Scheme4, 120, 90, 35},
 }};
 
 void TakeDefaults(TNastavenia& Settings, Toolkit& Ui) {
@@ -99,11 +99,11 @@ void TNastavenia::Create(Toolkit& Ui) {
         Save(Ui);
     }
     ApplyScheme(ColorScheme, Ui);
-    Ui.SetMenuChecked(MenuItem::MenuItem23, NoMoveIsDraw);
-    Ui.SetMenuChecked(MenuItem::MenuItem24, !NoMoveIsDraw);
-    Ui.SetMenuChecked(MenuItem::MenuItem12, Animations);
-    Ui.SetMenuChecked(MenuItem::MenuItem11, UseTextures);
-    Ui.SetMenuChecked(MenuItem::MenuItem21, MarkCapturable);
+    Ui.SetMenuChecked(MenuItem::NoMoveDraw, NoMoveIsDraw);
+    Ui.SetMenuChecked(MenuItem::NoMoveWins, !NoMoveIsDraw);
+    Ui.SetMenuChecked(MenuItem::Animations, Animations);
+    Ui.SetMenuChecked(MenuItem::Textures, UseTextures);
+    Ui.SetMenuChecked(MenuItem::MarkCapturable, MarkCapturable);
 }
 
 void TNastavenia::SetLightColor(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
@@ -142,13 +142,13 @@ bool TNastavenia::Save(const Toolkit& Ui, const WriteFaults& Faults) const {
 
 void TNastavenia::MenuItem11Click(Toolkit& Ui) {
     UseTextures = !UseTextures;
-    Ui.SetMenuChecked(MenuItem::MenuItem11, UseTextures);
+    Ui.SetMenuChecked(MenuItem::Textures, UseTextures);
     Ui.RefreshView();
 }
 
 void TNastavenia::MenuItem12Click(Toolkit& Ui) {
     Animations = !Animations;
-    Ui.SetMenuChecked(MenuItem::MenuItem12, Animations);
+    Ui.SetMenuChecked(MenuItem::Animations, Animations);
 }
 
 void TNastavenia::MenuItem13Click(Toolkit& Ui) {
@@ -169,20 +169,20 @@ void TNastavenia::MenuItem16Click(Toolkit& Ui) {
 
 void TNastavenia::MenuItem21Click(Toolkit& Ui) {
     MarkCapturable = !MarkCapturable;
-    Ui.SetMenuChecked(MenuItem::MenuItem21, MarkCapturable);
+    Ui.SetMenuChecked(MenuItem::MarkCapturable, MarkCapturable);
     Ui.RefreshView();
 }
 
 void TNastavenia::MenuItem23Click(Toolkit& Ui) {
     NoMoveIsDraw = true;
-    Ui.SetMenuChecked(MenuItem::MenuItem23, true);
-    Ui.SetMenuChecked(MenuItem::MenuItem24, false);
+    Ui.SetMenuChecked(MenuItem::NoMoveDraw, true);
+    Ui.SetMenuChecked(MenuItem::NoMoveWins, false);
 }
 
 void TNastavenia::MenuItem24Click(Toolkit& Ui) {
     NoMoveIsDraw = false;
-    Ui.SetMenuChecked(MenuItem::MenuItem23, false);
-    Ui.SetMenuChecked(MenuItem::MenuItem24, true);
+    Ui.SetMenuChecked(MenuItem::NoMoveDraw, false);
+    Ui.SetMenuChecked(MenuItem::NoMoveWins, true);
 }
 
 }  // namespace pelmo

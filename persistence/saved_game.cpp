@@ -79,7 +79,7 @@ std::string FormatSavedGame(const TFigurky& Pieces, const TRozhodca& Referee,
 }
 
 std::string FormatSavedGame(const TGame& Game) {
-    return FormatSavedGame(Game.Pieces, Game.Referee, Game.Ui.ButtonEnabled(Button::SpeedButton3));
+    return FormatSavedGame(Game.Pieces, Game.Referee, Game.Ui.ButtonEnabled(Button::Huff));
 }
 
 SavedGame ParseSavedGame(std::string_view Text) {
@@ -149,7 +149,7 @@ void ApplySavedGame(TGame& Game, const SavedGame& Loaded) {
     Game.Referee.ChainActive = Loaded.Referee.ChainActive;
     Game.Referee.MaxCaptures = Loaded.Referee.MaxCaptures;
     Game.Referee.CaptureCount = Loaded.Referee.CaptureCount;
-    Game.Ui.SetButtonEnabled(Button::SpeedButton3, Loaded.HuffButtonEnabled);
+    Game.Ui.SetButtonEnabled(Button::Huff, Loaded.HuffButtonEnabled);
 }
 
 void LoadGame(TGame& Game, const std::filesystem::path& FileName) {

@@ -409,9 +409,9 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     char key = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        key = 13;
+        key = kKeyEnter;
     } else if (event->key() == Qt::Key_Space) {
-        key = 32;
+        key = kKeySpace;
     }
     if (key == 0 || commandKey) {
         QMainWindow::keyPressEvent(event);

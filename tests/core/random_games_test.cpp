@@ -53,16 +53,16 @@ private:
             // The finish keys and button, as a player would press them; most do nothing.
             const int key = Below(3);
             const int before = game.Referee.Turn;
-            const bool allowed = ui.ButtonEnabled(Button::SpeedButton2);
-            if (key == 0) game.FormKeyPress(13);
-            if (key == 1) game.FormKeyPress(32);
+            const bool allowed = ui.ButtonEnabled(Button::FinishMove);
+            if (key == 0) game.FormKeyPress(kKeyEnter);
+            if (key == 1) game.FormKeyPress(kKeySpace);
             if (key == 2 && allowed) game.SpeedButton2Click();
             EXPECT_EQ(game.Referee.Turn != before, allowed);
             if (allowed) CheckFreshMaxCaptures(game);
         } else if (roll < 11) {
-            if (ui.ButtonEnabled(Button::SpeedButton3)) game.SpeedButton3Click();
+            if (ui.ButtonEnabled(Button::Huff)) game.SpeedButton3Click();
         } else if (roll < 12) {
-            if (ui.ButtonEnabled(Button::SpeedButton1)) game.SpeedButton1Click();
+            if (ui.ButtonEnabled(Button::Draw)) game.SpeedButton1Click();
         } else if (roll < 20) {
             if (ui.timerEnabled) game.Timer1Timer();  // ticks come only while the timer runs
         } else if (roll < 30) {
@@ -126,7 +126,7 @@ private:
         EXPECT_TRUE(game.Referee.Turn == Black || game.Referee.Turn == White);
         EXPECT_GE(game.Referee.CaptureCount, 0);
         if (!game.Referee.GameOver) {
-            EXPECT_EQ(ui.buttons.at(Button::SpeedButton2), game.Referee.ChainActive);
+            EXPECT_EQ(ui.buttons.at(Button::FinishMove), game.Referee.ChainActive);
             EXPECT_TRUE(p.HuffMode == 0 || p.HuffMode == OtherColor(game.Referee.Turn));
         }
         if (game.Referee.ChainActive) {

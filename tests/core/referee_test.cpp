@@ -23,22 +23,22 @@ protected:
 };
 
 TEST_F(RefereeTest, NewRefereeAfterUpdate) {
-    ui.buttons[Button::SpeedButton1] = ui.buttons[Button::SpeedButton3] = true;
-    ui.buttons[Button::SpeedButton2] = true;
+    ui.buttons[Button::Draw] = ui.buttons[Button::Huff] = true;
+    ui.buttons[Button::FinishMove] = true;
     TRozhodca referee = TRozhodca::Create(ui);
-    EXPECT_FALSE(ui.buttons[Button::SpeedButton1]);
-    EXPECT_FALSE(ui.buttons[Button::SpeedButton3]);
-    EXPECT_TRUE(ui.buttons[Button::SpeedButton2]) << "left for the Update that follows";
+    EXPECT_FALSE(ui.buttons[Button::Draw]);
+    EXPECT_FALSE(ui.buttons[Button::Huff]);
+    EXPECT_TRUE(ui.buttons[Button::FinishMove]) << "left for the Update that follows";
     referee.Update(TFigurky(), settings, ui);
     EXPECT_EQ(referee.Turn, White);
     EXPECT_EQ(referee.CaptureCount, 0);
     for (int c = Black; c <= White; ++c)
         for (int i = 1; i <= 8; ++i) EXPECT_EQ(referee.MaxCaptures[c][i], 0);
-    EXPECT_FALSE(ui.buttons[Button::SpeedButton1]);
-    EXPECT_FALSE(ui.buttons[Button::SpeedButton2]);
-    EXPECT_FALSE(ui.buttons[Button::SpeedButton3]);
-    EXPECT_TRUE(ui.labels[Label::Label12]);
-    EXPECT_FALSE(ui.labels[Label::Label11]);
+    EXPECT_FALSE(ui.buttons[Button::Draw]);
+    EXPECT_FALSE(ui.buttons[Button::FinishMove]);
+    EXPECT_FALSE(ui.buttons[Button::Huff]);
+    EXPECT_TRUE(ui.labels[Label::WhiteToMove]);
+    EXPECT_FALSE(ui.labels[Label::BlackToMove]);
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -69,7 +69,7 @@ TEST_F(RefereeTest, HuffOfferComparesBestChainWithCapturesMade) {
         referee.MaxCaptures[White][2] = r.best > 0 ? 1 : 0;
         referee.CaptureCount = r.captured;
         referee.EndTurn(TFigurky(), ui);
-        EXPECT_EQ(ui.buttons[Button::SpeedButton3], r.offered);
+        EXPECT_EQ(ui.buttons[Button::Huff], r.offered);
     }
 }
 
@@ -94,11 +94,11 @@ TEST_F(RefereeTest, TwoCapturingTurnsInARow) {
     referee.Turn = White;
     referee.CaptureCount = 1;
     referee.EndTurn(TFigurky(), ui);
-    EXPECT_FALSE(ui.buttons[Button::SpeedButton3]);
+    EXPECT_FALSE(ui.buttons[Button::Huff]);
     referee.MaxCaptures[Black][4] = 2;
     referee.CaptureCount = 1;
     referee.EndTurn(TFigurky(), ui);
-    EXPECT_TRUE(ui.buttons[Button::SpeedButton3]);
+    EXPECT_TRUE(ui.buttons[Button::Huff]);
 }
 
 TEST_F(RefereeTest, OnlyKingsLeft) {
@@ -116,7 +116,7 @@ TEST_F(RefereeTest, OnlyKingsLeft) {
         EXPECT_EQ(TRozhodca::OnlyKingsLeft(pieces), r.kingsOnly);
         TRozhodca referee;
         referee.Update(pieces, settings, ui);
-        EXPECT_EQ(ui.buttons[Button::SpeedButton1], r.kingsOnly && !referee.GameOver);
+        EXPECT_EQ(ui.buttons[Button::Draw], r.kingsOnly && !referee.GameOver);
     }
 }
 
@@ -133,14 +133,14 @@ TEST_F(RefereeTest, LastPieceTakenAnnouncesTheWinnerOnceWhateverTheNoMoveRule) {
         settings.NoMoveIsDraw = draw;
         const TFigurky pieces = MakePosition({{White, M, 3, 4}});
         TRozhodca referee;
-        fresh.buttons[Button::SpeedButton3] = true;
+        fresh.buttons[Button::Huff] = true;
         referee.ChainActive = true;
         referee.Update(pieces, settings, fresh);
         EXPECT_EQ(fresh.messages, std::vector<std::string>{"Vyhral Biely"});
         EXPECT_TRUE(referee.GameOver);
-        EXPECT_FALSE(fresh.buttons[Button::SpeedButton1]);
-        EXPECT_FALSE(fresh.buttons[Button::SpeedButton2]);
-        EXPECT_FALSE(fresh.buttons[Button::SpeedButton3]);
+        EXPECT_FALSE(fresh.buttons[Button::Draw]);
+        EXPECT_FALSE(fresh.buttons[Button::FinishMove]);
+        EXPECT_FALSE(fresh.buttons[Button::Huff]);
     }
 }
 
@@ -166,11 +166,11 @@ TEST_F(RefereeTest, SideWithoutAMoveEndsTheGameByTheSetting) {
 
 TEST_F(RefereeTest, DrawButtonEndsTheGameWithoutTouchingTheButtons) {
     TRozhodca referee;
-    ui.buttons[Button::SpeedButton1] = true;
+    ui.buttons[Button::Draw] = true;
     referee.DeclareDraw(ui);
     EXPECT_TRUE(referee.GameOver);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Remiza"});
-    EXPECT_TRUE(ui.buttons[Button::SpeedButton1]);
+    EXPECT_TRUE(ui.buttons[Button::Draw]);
 }
 
 }  // namespace

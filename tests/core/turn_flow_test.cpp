@@ -79,11 +79,11 @@ private:
             game.FormKeyPress(static_cast<char>(key));
         } else if (verb == "finish") {
             // A disabled button ignores clicks.
-            if (ui.ButtonEnabled(Button::SpeedButton2)) game.SpeedButton2Click();
+            if (ui.ButtonEnabled(Button::FinishMove)) game.SpeedButton2Click();
         } else if (verb == "huff") {
-            if (ui.ButtonEnabled(Button::SpeedButton3)) game.SpeedButton3Click();
+            if (ui.ButtonEnabled(Button::Huff)) game.SpeedButton3Click();
         } else if (verb == "draw") {
-            if (ui.ButtonEnabled(Button::SpeedButton1)) game.SpeedButton1Click();
+            if (ui.ButtonEnabled(Button::Draw)) game.SpeedButton1Click();
         } else if (verb == "tick") {
             game.Timer1Timer();
         } else {
@@ -104,14 +104,14 @@ private:
             const std::string key = word.substr(0, std::min(eq, at));
             const std::string value = eq != std::string::npos ? word.substr(eq + 1) : "";
             if (key == "finish" || key == "huff" || key == "draw") {
-                const Button b = key == "finish" ? Button::SpeedButton2
-                                 : key == "huff" ? Button::SpeedButton3
-                                                 : Button::SpeedButton1;
+                const Button b = key == "finish" ? Button::FinishMove
+                                 : key == "huff" ? Button::Huff
+                                                 : Button::Draw;
                 EXPECT_EQ(ui.buttons[b], value == "on");
             } else if (key == "turn") {
                 EXPECT_EQ(game.Referee.Turn, ColorOf(value[0]));
-                EXPECT_EQ(ui.labels[Label::Label11], value == "B");
-                EXPECT_EQ(ui.labels[Label::Label12], value == "W");
+                EXPECT_EQ(ui.labels[Label::BlackToMove], value == "B");
+                EXPECT_EQ(ui.labels[Label::WhiteToMove], value == "W");
             } else if (key == "sel") {
                 EXPECT_TRUE(game.Pieces.Selected);
                 EXPECT_EQ(std::to_string(game.Pieces.SelX) + "," + std::to_string(game.Pieces.SelY), value);

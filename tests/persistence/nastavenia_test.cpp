@@ -48,7 +48,7 @@ class SettingsTest : public testing::TempFolderTest {
         EXPECT_EQ(settings.ColorScheme, 1);
         ExpectFlags(true, true, true, true);
         ExpectGeometry({560, 420, 10, 10});
-        EXPECT_EQ(ui.checks.at(MenuItem::MenuItem13), true);
+        EXPECT_EQ(ui.checks.at(MenuItem::Scheme1), true);
     }
 
     void ExpectChecked(const std::vector<MenuItem>& checked,
@@ -76,9 +76,9 @@ TEST_F(SettingsTest, FirstStartTakesTheDefaultsAndWritesThem) {
     EXPECT_EQ(settings.LightG, 255);
     EXPECT_EQ(settings.LightB, 255);
     ExpectChecked(
-        {MenuItem::MenuItem11, MenuItem::MenuItem12, MenuItem::MenuItem13, MenuItem::MenuItem21,
-         MenuItem::MenuItem23},
-        {MenuItem::MenuItem14, MenuItem::MenuItem15, MenuItem::MenuItem16, MenuItem::MenuItem24});
+        {MenuItem::Textures, MenuItem::Animations, MenuItem::Scheme1, MenuItem::MarkCapturable,
+         MenuItem::NoMoveDraw},
+        {MenuItem::Scheme2, MenuItem::Scheme3, MenuItem::Scheme4, MenuItem::NoMoveWins});
     EXPECT_EQ(ui.tilesDirtyMarks, 1);
     EXPECT_EQ(ui.refreshes, 0);  // the window repaints after the referee's update
     EXPECT_TRUE(ui.messages.empty());
@@ -94,16 +94,16 @@ TEST_F(SettingsTest, ReadsEveryValueOfAValidFile) {
     EXPECT_EQ(settings.LightR, 120);
     EXPECT_EQ(settings.LightG, 90);
     EXPECT_EQ(settings.LightB, 35);
-    ExpectChecked({MenuItem::MenuItem11, MenuItem::MenuItem16, MenuItem::MenuItem23},
-                  {MenuItem::MenuItem12, MenuItem::MenuItem13, MenuItem::MenuItem14,
-                   MenuItem::MenuItem15, MenuItem::MenuItem21, MenuItem::MenuItem24});
+    ExpectChecked({MenuItem::Textures, MenuItem::Scheme4, MenuItem::NoMoveDraw},
+                  {MenuItem::Animations, MenuItem::Scheme1, MenuItem::Scheme2,
+                   MenuItem::Scheme3, MenuItem::MarkCapturable, MenuItem::NoMoveWins});
 }
 
 TEST_F(SettingsTest, NoMoveIsLossChecksTheOtherItem) {
     WriteFile("nastavenia.kpr", "1\r\nTRUE\r\nTRUE\r\nTRUE\r\nFALSE\r\n560 420\r\n10 10\r\n");
     settings.Create(ui);
     EXPECT_FALSE(settings.NoMoveIsDraw);
-    ExpectChecked({MenuItem::MenuItem24}, {MenuItem::MenuItem23});
+    ExpectChecked({MenuItem::NoMoveWins}, {MenuItem::NoMoveDraw});
 }
 
 TEST_F(SettingsTest, UnreadableFileFallsBackToTheDefaultsSilentlyAndStaysUnchanged) {
@@ -145,10 +145,10 @@ TEST_F(SettingsTest, UnreadableFileFallsBackToTheDefaultsSilentlyAndStaysUnchang
 
         ExpectDefaults();
         EXPECT_EQ(settings.LightR, 255);
-        ExpectChecked({MenuItem::MenuItem11, MenuItem::MenuItem12, MenuItem::MenuItem13,
-                       MenuItem::MenuItem21, MenuItem::MenuItem23},
-                      {MenuItem::MenuItem14, MenuItem::MenuItem15, MenuItem::MenuItem16,
-                       MenuItem::MenuItem24});
+        ExpectChecked({MenuItem::Textures, MenuItem::Animations, MenuItem::Scheme1,
+                       MenuItem::MarkCapturable, MenuItem::NoMoveDraw},
+                      {MenuItem::Scheme2, MenuItem::Scheme3, MenuItem::Scheme4,
+                       MenuItem::NoMoveWins});
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(ReadFile("nastavenia.kpr"), c.content);
     }
@@ -225,13 +225,13 @@ TEST_F(SettingsTest, SchemeChoiceAppliesRepaintsAndWritesAtOnce) {
         MenuItem item;
         std::uint8_t r, g, b;
     } cases[] = {
-        {&TNastavenia::MenuItem13Click, 1, MenuItem::MenuItem13, 255, 255, 255},
-        {&TNastavenia::MenuItem14Click, 2, MenuItem::MenuItem14, 191, 191, 191},
-        {&TNastavenia::MenuItem15Click, 3, MenuItem::MenuItem15, 191, 0, 0},
-        {&TNastavenia::MenuItem16Click, 4, MenuItem::MenuItem16, 120, 90, 35},
+        {&TNastavenia::MenuItem13Click, 1, MenuItem::Scheme1, 255, 255, 255},
+        {&TNastavenia::MenuItem14Click, 2, MenuItem::Scheme2, 191, 191, 191},
+        {&TNastavenia::MenuItem15Click, 3, MenuItem::Scheme3, 191, 0, 0},
+        {&TNastavenia::MenuItem16Click, 4, MenuItem::Scheme4, 120, 90, 35},
     };
-    const MenuItem schemeItems[] = {MenuItem::MenuItem13, MenuItem::MenuItem14,
-                                    MenuItem::MenuItem15, MenuItem::MenuItem16};
+    const MenuItem schemeItems[] = {MenuItem::Scheme1, MenuItem::Scheme2,
+                                    MenuItem::Scheme3, MenuItem::Scheme4};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scheme);
         ui = RecordingToolkit();
@@ -277,11 +277,11 @@ TEST_F(SettingsTest, TogglesFlipTheSettingNotTheMarkAndDoNotWrite) {
         MenuItem item;
         bool repaints;
     } cases[] = {
-        {"textures", &TNastavenia::MenuItem11Click, &PlayOptions::UseTextures, MenuItem::MenuItem11,
+        {"textures", &TNastavenia::MenuItem11Click, &PlayOptions::UseTextures, MenuItem::Textures,
          true},
         {"animations", &TNastavenia::MenuItem12Click, &PlayOptions::Animations,
-         MenuItem::MenuItem12, false},
-        {"marks", &TNastavenia::MenuItem21Click, &PlayOptions::MarkCapturable, MenuItem::MenuItem21,
+         MenuItem::Animations, false},
+        {"marks", &TNastavenia::MenuItem21Click, &PlayOptions::MarkCapturable, MenuItem::MarkCapturable,
          true},
     };
     for (const auto& c : cases) {
@@ -310,12 +310,12 @@ TEST_F(SettingsTest, NoMoveItemsSetTheRuleAndBothMarks) {
     ui.refreshes = 0;
     settings.MenuItem24Click(ui);
     EXPECT_FALSE(settings.NoMoveIsDraw);
-    ExpectChecked({MenuItem::MenuItem24}, {MenuItem::MenuItem23});
+    ExpectChecked({MenuItem::NoMoveWins}, {MenuItem::NoMoveDraw});
     settings.MenuItem24Click(ui);
     EXPECT_FALSE(settings.NoMoveIsDraw);
     settings.MenuItem23Click(ui);
     EXPECT_TRUE(settings.NoMoveIsDraw);
-    ExpectChecked({MenuItem::MenuItem23}, {MenuItem::MenuItem24});
+    ExpectChecked({MenuItem::NoMoveDraw}, {MenuItem::NoMoveWins});
     EXPECT_EQ(ui.refreshes, 0);
     EXPECT_EQ(ReadFile("nastavenia.kpr"), FirstStartFile);
 }

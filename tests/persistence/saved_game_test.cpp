@@ -103,7 +103,7 @@ class SavedGameTest : public testing::TempFolderTest {
             pieces.SelX = 0;
             pieces.SelY = 0;
         }
-        return FormatSavedGame(pieces, game.Referee, ui.ButtonEnabled(Button::SpeedButton3));
+        return FormatSavedGame(pieces, game.Referee, ui.ButtonEnabled(Button::Huff));
     }
 
     RecordingToolkit ui;
@@ -135,10 +135,10 @@ TEST_F(SavedGameTest, OpeningTheWorkedExampleGivesTheStart) {
     EXPECT_EQ(State(), WorkedExample());
     EXPECT_FALSE(game.Pieces.Selected);
     EXPECT_EQ(game.Referee.Turn, White);
-    EXPECT_TRUE(ui.labels.at(Label::Label12));
-    EXPECT_FALSE(ui.labels.at(Label::Label11));
-    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton2));
-    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton3));
+    EXPECT_TRUE(ui.labels.at(Label::WhiteToMove));
+    EXPECT_FALSE(ui.labels.at(Label::BlackToMove));
+    EXPECT_FALSE(ui.buttons.at(Button::FinishMove));
+    EXPECT_FALSE(ui.buttons.at(Button::Huff));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.refreshes, refreshes);  // the menu handler repaints, not the command
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"start.ksv"});
@@ -158,7 +158,7 @@ TEST_F(SavedGameTest, OpenBringsBackTheSavedPositionAndRemovesTheBackup) {
 
     EXPECT_EQ(State(), saved);
     EXPECT_EQ(game.Referee.Turn, Black);
-    EXPECT_TRUE(ui.labels.at(Label::Label11));
+    EXPECT_TRUE(ui.labels.at(Label::BlackToMove));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(BackupFileName));
 }
@@ -175,7 +175,7 @@ TEST_F(SavedGameTest, GameSavedMidChainOpensMidChain) {
     const std::string saved = State();
     Click(6, 1);
     game.FinishMove();
-    ui.buttons[Button::SpeedButton2] = false;
+    ui.buttons[Button::FinishMove] = false;
 
     Open("chain.ksv");
 
@@ -185,7 +185,7 @@ TEST_F(SavedGameTest, GameSavedMidChainOpensMidChain) {
     EXPECT_TRUE(game.Pieces.Selected);
     EXPECT_EQ(game.Pieces.SelX, 4);
     EXPECT_EQ(game.Pieces.SelY, 3);
-    EXPECT_TRUE(ui.buttons.at(Button::SpeedButton2));
+    EXPECT_TRUE(ui.buttons.at(Button::FinishMove));
     // The chain goes on: only the further capture is accepted.
     Click(6, 1);
     EXPECT_FALSE(game.Pieces.Alive[Black][2]);
@@ -195,16 +195,16 @@ TEST_F(SavedGameTest, GameSavedMidChainOpensMidChain) {
 TEST_F(SavedGameTest, HuffButtonAndModeComeBackAsSaved) {
     PlayOneMove();
     game.Pieces.HuffMode = White;
-    ui.buttons[Button::SpeedButton3] = true;
+    ui.buttons[Button::Huff] = true;
     ui.saveAnswer = "huff.ksv";
     SaveGameAs(game);
     EXPECT_EQ(Lines(ReadFile("huff.ksv")).at(68), "TRUE");
     NewGame(game);
-    ASSERT_FALSE(ui.buttons.at(Button::SpeedButton3));
+    ASSERT_FALSE(ui.buttons.at(Button::Huff));
 
     Open("huff.ksv");
 
-    EXPECT_TRUE(ui.buttons.at(Button::SpeedButton3));
+    EXPECT_TRUE(ui.buttons.at(Button::Huff));
     EXPECT_EQ(game.Pieces.HuffMode, White);
 }
 
@@ -236,15 +236,15 @@ TEST_F(SavedGameTest, CancelledOpenOnlyUpdates) {
     PlayOneMove();
     WriteFile(BackupFileName, "an old backup");
     const std::string before = State();
-    ui.labels[Label::Label11] = false;
-    ui.labels[Label::Label12] = false;
+    ui.labels[Label::BlackToMove] = false;
+    ui.labels[Label::WhiteToMove] = false;
     ui.openAnswer.reset();
 
     OpenGame(game);
 
     EXPECT_EQ(ui.openDialogs, 1);
     EXPECT_EQ(State(), before);
-    EXPECT_TRUE(ui.labels.at(Label::Label11));  // the update ran: Black is to move
+    EXPECT_TRUE(ui.labels.at(Label::BlackToMove));  // the update ran: Black is to move
     EXPECT_EQ(ReadFile(BackupFileName), "an old backup");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{BackupFileName});
     EXPECT_TRUE(ui.messages.empty());
@@ -265,23 +265,23 @@ TEST_F(SavedGameTest, NewGameInTheMiddleOfBlacksChain) {
                                 {Black, false, 1, 2},
                                 {Black, true, 7, 0}});
     game.Referee.Turn = Black;
-    ui.buttons[Button::SpeedButton1] = true;
-    ui.buttons[Button::SpeedButton3] = true;
+    ui.buttons[Button::Draw] = true;
+    ui.buttons[Button::Huff] = true;
     Click(1, 2);
     Click(3, 4);  // takes (2, 3); (4, 5) can be taken next
     ASSERT_TRUE(game.Referee.ChainActive);
-    ASSERT_TRUE(ui.buttons.at(Button::SpeedButton2));
+    ASSERT_TRUE(ui.buttons.at(Button::FinishMove));
     ui.calls.clear();
 
     NewGame(game);
 
     EXPECT_EQ(State(), WorkedExample());
     EXPECT_FALSE(game.Referee.GameOver);
-    EXPECT_TRUE(ui.labels.at(Label::Label12));
-    EXPECT_FALSE(ui.labels.at(Label::Label11));
-    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton1));
-    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton2));
-    EXPECT_FALSE(ui.buttons.at(Button::SpeedButton3));
+    EXPECT_TRUE(ui.labels.at(Label::WhiteToMove));
+    EXPECT_FALSE(ui.labels.at(Label::BlackToMove));
+    EXPECT_FALSE(ui.buttons.at(Button::Draw));
+    EXPECT_FALSE(ui.buttons.at(Button::FinishMove));
+    EXPECT_FALSE(ui.buttons.at(Button::Huff));
     EXPECT_EQ(ui.calls, std::vector<std::string>{"refresh"});
 }
 
@@ -339,8 +339,8 @@ TEST_F(SavedGameTest, UnreadableFileKeepsTheGameOnTheBoard) {
 
 TEST_F(SavedGameTest, FailedLoadChangesNothing) {
     PlayOneMove();
-    ui.buttons[Button::SpeedButton1] = true;  // a new referee would disable it
-    ui.buttons[Button::SpeedButton3] = true;
+    ui.buttons[Button::Draw] = true;  // a new referee would disable it
+    ui.buttons[Button::Huff] = true;
     const std::string before = State();
     WriteFile("late.ksv", WithLine(71, "7"));  // fails at the very last value
     WriteFile("short.ksv", FirstLines(60));
@@ -349,8 +349,8 @@ TEST_F(SavedGameTest, FailedLoadChangesNothing) {
         SCOPED_TRACE(path);
         EXPECT_THROW(LoadGame(game, path), TextFileError);
         EXPECT_EQ(State(), before);
-        EXPECT_TRUE(ui.buttons.at(Button::SpeedButton1));
-        EXPECT_TRUE(ui.buttons.at(Button::SpeedButton3));
+        EXPECT_TRUE(ui.buttons.at(Button::Draw));
+        EXPECT_TRUE(ui.buttons.at(Button::Huff));
     }
 }
 

@@ -14,10 +14,10 @@ namespace pelmo::testing {
 class RecordingToolkit : public Toolkit {
 public:
     // What the window shows now.
-    std::map<Button, bool> buttons{{Button::SpeedButton1, false},
-                                   {Button::SpeedButton2, false},
-                                   {Button::SpeedButton3, false}};
-    std::map<Label, bool> labels{{Label::Label11, false}, {Label::Label12, false}};
+    std::map<Button, bool> buttons{{Button::Draw, false},
+                                   {Button::FinishMove, false},
+                                   {Button::Huff, false}};
+    std::map<Label, bool> labels{{Label::BlackToMove, false}, {Label::WhiteToMove, false}};
     std::map<MenuItem, bool> checks;
     bool timerEnabled = false;
     bool terminationRequested = false;

@@ -148,7 +148,7 @@ TEST_F(QtToolkitTest, WindowSizesAreBoundByTheLimits) {
 
 TEST_F(QtToolkitTest, ButtonsAndLabelsKeepWhatTheGameSets) {
     TForm1& form = ShowForm();
-    const Button buttons[] = {Button::SpeedButton1, Button::SpeedButton2, Button::SpeedButton3};
+    const Button buttons[] = {Button::Draw, Button::FinishMove, Button::Huff};
     for (Button button : buttons) {
         for (bool enabled : {true, false, true}) {
             form.Ui.SetButtonEnabled(button, enabled);
@@ -158,12 +158,12 @@ TEST_F(QtToolkitTest, ButtonsAndLabelsKeepWhatTheGameSets) {
     }
     // The buttons' own state, even while the whole window does not take input.
     form.setEnabled(false);
-    EXPECT_TRUE(form.Ui.ButtonEnabled(Button::SpeedButton2));
+    EXPECT_TRUE(form.Ui.ButtonEnabled(Button::FinishMove));
     form.setEnabled(true);
 
     for (bool visible : {false, true}) {
-        form.Ui.SetLabelVisible(Label::Label11, visible);
-        form.Ui.SetLabelVisible(Label::Label12, !visible);
+        form.Ui.SetLabelVisible(Label::BlackToMove, visible);
+        form.Ui.SetLabelVisible(Label::WhiteToMove, !visible);
         EXPECT_EQ(form.Labels.at(11)->isVisible(), visible);
         EXPECT_EQ(form.Labels.at(12)->isVisible(), !visible);
     }
