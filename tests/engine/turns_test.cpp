@@ -168,3 +168,54 @@ TEST(Play, HuffOfferFollowsTheCapturersAndTheChainsTaken) {
 
 } // namespace
 } // namespace pelmo::engine
+
+namespace pelmo::engine {
+namespace {
+
+struct PerftCase {
+    const char* name;
+    const char* pieces; // "" for the starting position
+    int side;
+    std::vector<std::uint64_t> counts; // depths 1, 2, ...
+};
+
+const PerftCase kPerftCases[] = {
+    {"start", "", White, {7, 49, 392, 3214, 29038}},
+    // Kings on both sides among men: long flights and chains.
+    {"crowded_kings",
+     "W K 0 7; W K 2 5; W M 4 7; W M 6 7; W K 6 3; W M 1 6; B K 1 0; B K 3 2; B M 5 0; B K 7 4; "
+     "B M 2 1; B M 4 1",
+     White,
+     {30, 1106, 41357, 1379533}},
+    // White's best chain takes two: anything less offers Black the huff.
+    {"huff_offers",
+     "W M 2 5; W M 7 6; B M 3 4; B M 5 2; B M 6 5; B M 1 0",
+     White,
+     {4, 63, 245, 1559, 5528}},
+};
+
+class PerftTest : public ::testing::TestWithParam<PerftCase> {};
+
+TEST_P(PerftTest, CountsTurnSequences) {
+    const PerftCase& c = GetParam();
+    const Position p = *c.pieces == '\0' ? StartPosition() : Make(c.pieces, c.side);
+    EXPECT_EQ(Perft(p, Rules{}, 0), 1u);
+    for (size_t d = 1; d <= c.counts.size(); ++d) {
+        EXPECT_EQ(Perft(p, Rules{}, static_cast<int>(d)), c.counts[d - 1]) << "depth " << d;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Perft, PerftTest, ::testing::ValuesIn(kPerftCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Perft, ATurnEndingTheGameCountsOnlyAsTheLastTurn) {
+    // White may take Black's last piece (the game ends) or step to (1, 4). After the step,
+    // Black has two steps and the huff over White's man, which had a capture and did not
+    // take it: the huff takes White's last piece.
+    const Position p = Make("W M 2 5; B M 3 4", White);
+    EXPECT_EQ(Perft(p, Rules{}, 1), 2u);
+    EXPECT_EQ(Perft(p, Rules{}, 2), 3u);
+}
+
+} // namespace
+} // namespace pelmo::engine
