@@ -40,6 +40,8 @@ configure_file(${pelmo_packaging_in}/pelmo.metainfo.xml.in
 
 install(TARGETS pelmo RUNTIME DESTINATION "${PELMO_INSTALL_EXEDIR}")
 install(PROGRAMS "${pelmo_packaging_out}/pelmo" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The computer opponent on the command line; it opens only the files it is given.
+install(TARGETS pelmo-engine RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 # Only what the game loads at run time; obr/ikony is compiled into the executable.
 install(DIRECTORY ${pelmo_obr}/textury DESTINATION "${PELMO_INSTALL_OBRDIR}"

@@ -20,6 +20,7 @@ icon_sizes=(16 24 32 48 64 128 256)
 expected=$scratch/expected
 {
     echo usr/bin/pelmo
+    echo usr/bin/pelmo-engine
     echo usr/libexec/pelmo/pelmo
     echo usr/share/pelmo/obr/bok.jpg
     echo usr/share/pelmo/obr/figurky.png
@@ -50,7 +51,7 @@ done
 [ -e "$stage/usr/share/pelmo/obr/ikony" ] && fail "obr/ikony is installed; it is compiled in"
 
 # Programs: both executable by everyone; the launcher a POSIX shell script that parses.
-for program in usr/bin/pelmo usr/libexec/pelmo/pelmo; do
+for program in usr/bin/pelmo usr/bin/pelmo-engine usr/libexec/pelmo/pelmo; do
     mode=$(stat -c %a -- "$stage/$program" 2>/dev/null) || continue
     [ "$mode" = 755 ] || fail "$program has mode $mode, expected 755"
 done
