@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "computer_player.h"
 #include "persistence/saved_game.h"
 #include "picture_files.h"
 
@@ -137,18 +138,25 @@ TForm1::TForm1(ToolkitHooks hooks) : Ui(*this, std::move(hooks)) {
     QFont::insertSubstitution("Segoe Script", ScriptStandIn());
     QFont::insertSubstitution("Calibri", "Carlito");
     CreateControls();
+    Computer = std::make_unique<ComputerPlayer>(*this);
     CreateMenu();
     FormCreate();
 }
 
 TForm1::~TForm1() {
-    // Nothing may reach the game while the window and its objects are taken apart.
+    // Nothing may reach the game while the window and its objects are taken apart; the
+    // computer's search is dropped first.
+    Computer.reset();
     Created = false;
     Timer1->stop();
     Image1->MouseDown = nullptr;
     Image1->Resized = nullptr;
     static_cast<ClientArea*>(centralWidget())->Resized = nullptr;
     FormDestroy();
+}
+
+bool TForm1::PersonMayAct() const {
+    return Computer == nullptr || !Computer->IsComputersMove();
 }
 
 GlyphButton* TForm1::SpeedButton(Button button) const {
@@ -213,11 +221,23 @@ void TForm1::CreateControls() {
         button->setEnabled(false);
     }
     connect(SpeedButton1, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { Game->SpeedButton1Click(); }); });
+            [this] {
+        if (PersonMayAct()) {
+            Guarded([this] { Game->SpeedButton1Click(); });
+        }
+    });
     connect(SpeedButton2, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { Game->SpeedButton2Click(); }); });
+            [this] {
+        if (PersonMayAct()) {
+            Guarded([this] { Game->SpeedButton2Click(); });
+        }
+    });
     connect(SpeedButton3, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { Game->SpeedButton3Click(); }); });
+            [this] {
+        if (PersonMayAct()) {
+            Guarded([this] { Game->SpeedButton3Click(); });
+        }
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
@@ -279,6 +299,7 @@ void TForm1::CreateMenu() {
     QMenu* noMove = submenu(rules, 22, "Ak nie je možný ťah...", "nastavenia");
     item(noMove, 23, "Remíza", true, [this] { Settings.MenuItem23Click(Ui); });
     item(noMove, 24, "Výhra/Prehra", true, [this] { Settings.MenuItem24Click(Ui); });
+    Computer->AddMenus(game, rules);
 
     QAction* about = bar->addAction("O hre...");
     connect(about, &QAction::triggered, this, [this] { Guarded([this] { MenuItem3Click(); }); });
@@ -400,6 +421,10 @@ void TForm1::Image1Resize() {
 
 void TForm1::Image1MouseDown(int X, int Y) {
     Guarded([&] {
+        Computer->ClearHint();
+        if (!PersonMayAct()) {
+            return;
+        }
         Board->PixelToCell(X, Y);
         Game->BoardClick(Board->CellX, Board->CellY);
     });
@@ -421,7 +446,9 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::FormKeyPress(char Key) {
-    Guarded([&] { Game->FormKeyPress(Key); });
+    if (PersonMayAct()) {
+        Guarded([&] { Game->FormKeyPress(Key); });
+    }
 }
 
 void TForm1::RefreshView() {
@@ -434,6 +461,9 @@ void TForm1::RefreshView() {
     Board->Paint(Settings);
     Sprites.RescaleSprites(*Board);
     Sprites.Draw(BoardBitmap, Game->Pieces, Game->Referee, Settings, *Board);
+    if (Computer) {
+        Computer->DrawHint(BoardBitmap, *Board);
+    }
     const std::pair<int, int> counters[] = {
         {7, Game->Pieces.CountPieces(Black, false)},
         {8, Game->Pieces.CountPieces(Black, true)},
@@ -453,6 +483,7 @@ void TForm1::MenuItem3Click() {
 }
 
 void TForm1::MenuItem4Click() {
+    Computer->Cancel();
     NewGame(*Game);
     Sprites.Load(Ui); // a new piece set loads its sheet afresh
     RefreshView();
@@ -460,7 +491,9 @@ void TForm1::MenuItem4Click() {
 
 void TForm1::MenuItem5Click() {
     const int confirmed = Ui.ConfirmedOpenDialogs;
+    Computer->Cancel();
     OpenGame(*Game);
+    Computer->Cancel(); // whatever the open put on the board is judged afresh
     if (Ui.ConfirmedOpenDialogs != confirmed) {
         Sprites.Load(Ui); // the open made a new piece set
     }

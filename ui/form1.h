@@ -22,6 +22,8 @@ class QTimer;
 
 namespace pelmo {
 
+class ComputerPlayer;
+
 // The project's page, opened after the about box.
 inline constexpr const char* ProjectAddress = "https://github.com/pelmo-game/pelmo";
 
@@ -55,8 +57,13 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<TGame> Game;
     PieceSprites Sprites;
     bool Created = false; // FormCreate has run to its end: resizes are handled from now on
+    // The computer opponent; the window asks it whether a person's input counts now.
+    std::unique_ptr<ComputerPlayer> Computer;
 
     GlyphButton* SpeedButton(Button button) const;
+    // False while the computer's side is to move: the board, Enter/Space and the three
+    // buttons are then not the person's.
+    bool PersonMayAct() const;
 
     void FormCreate();
     void FormDestroy();
