@@ -241,12 +241,11 @@ void TForm1::CreateButtons(QWidget* client) {
     for (const auto& [role, click] : clicks) {
         GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
-        connect(button, &QAbstractButton::clicked, this,
-                [this, click] {
-                    if (PersonMayAct()) {
-                        Guarded([this, click] { (Game.get()->*click)(); });
-                    }
-                });
+        connect(button, &QAbstractButton::clicked, this, [this, click] {
+            if (PersonMayAct()) {
+                Guarded([this, click] { (Game.get()->*click)(); });
+            }
+        });
     }
 }
 
