@@ -74,7 +74,7 @@ void TRozhodca::DeclareWinner(const TFigurky& Pieces, const PlayOptions& Setting
 }
 
 void TRozhodca::Update(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui) {
-    Ui.SetButtonEnabled(Button::FinishMove, IsChainActive());
+    Ui.SetButtonEnabled(Button::FinishMove, ChainActive);
     const bool noPieces = NoPiecesLeft(Pieces);
     if (noPieces) {
         DeclareWinner(Pieces, Settings, Ui);
