@@ -1,13 +1,12 @@
 // What take-back costs per action: the snapshot taken around every handler, and the step
 // kept for undo (the state before it and a copy of the record) once a game is long.
 
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "core/game_keeper.h"
 #include "support/random_player.h"
 #include "support/recording_toolkit.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -20,7 +19,8 @@ struct LongGame {
         testing::RandomPlayer player(3);
         int played = 0;
         while (played < turns) {
-            if (game.Referee.GameOver) keeper.Replace([&] {
+            if (game.Referee.GameOver)
+                keeper.Replace([&] {
                     RestoreSnapshot(game, NewGameSnapshot());
                     game.Referee.Update(game.Pieces, rules, ui);
                 });
@@ -52,7 +52,7 @@ void BM_ActionAndUndo(benchmark::State& state) {
     journal.Record.Steps.resize(static_cast<std::size_t>(state.range(0)) * 4);
     const GameSnapshot before = TakeSnapshot(longGame.game);
     GameSnapshot after = before;
-    after.Referee.Turn = OtherColor(before.Referee.Turn);  // the end of a turn
+    after.Referee.Turn = OtherColor(before.Referee.Turn); // the end of a turn
     for (auto _ : state) {
         benchmark::DoNotOptimize(journal.Observe(TakeSnapshot(longGame.game), after));
         benchmark::DoNotOptimize(journal.Undo(before));
@@ -61,4 +61,4 @@ void BM_ActionAndUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_ActionAndUndo)->Arg(20)->Arg(200);
 
-}  // namespace
+} // namespace

@@ -1,5 +1,7 @@
 #include "record_replay.h"
 
+#include "notation.h"
+
 namespace pelmo {
 
 namespace {
@@ -72,6 +74,41 @@ std::optional<GameSnapshot> StateAfterSteps(const GameRecord& record, std::size_
             return std::nullopt;
     }
     return replay.State();
+}
+
+} // namespace pelmo
+
+namespace pelmo {
+
+TurnMarks LastTurnMarks(const GameRecord& record, const PlayOptions& rules) {
+    const std::vector<RecordedTurn> turns = SplitTurns(record);
+    auto last = turns.rbegin();
+    while (last != turns.rend() && !last->Finished)
+        ++last;
+    if (last == turns.rend())
+        return {};
+
+    TurnMarks marks;
+    if (!last->Path.empty())
+        marks.Move = {last->Path.front(), last->Path.back()};
+    RecordReplay replay(record.Start, rules);
+    for (std::size_t i = 0; i < last->FirstStep; ++i) {
+        if (!replay.Play(record.Steps[i]))
+            return marks;
+    }
+    const TFigurky before = replay.Game().Pieces;
+    for (std::size_t i = last->FirstStep; i < last->EndStep; ++i) {
+        if (!replay.Play(record.Steps[i]))
+            return marks;
+    }
+    const TFigurky& after = replay.Game().Pieces;
+    for (int c = Black; c <= White; ++c) {
+        for (int i = 1; i <= 8; ++i) {
+            if (before.Alive[c][i] && !after.Alive[c][i])
+                marks.Taken.push_back(after.Pos[c][i]);
+        }
+    }
+    return marks;
 }
 
 } // namespace pelmo

@@ -77,3 +77,15 @@ std::optional<GameSnapshot> StateAfterSteps(const GameRecord& record, std::size_
                                             const PlayOptions& rules);
 
 } // namespace pelmo
+
+namespace pelmo {
+
+// What shows the last finished turn on the board: the squares where its piece started and
+// ended, and where the pieces it captured or took away by the huff stood.
+struct TurnMarks {
+    std::vector<Cell> Move;
+    std::vector<Cell> Taken;
+};
+TurnMarks LastTurnMarks(const GameRecord& record, const PlayOptions& rules);
+
+} // namespace pelmo

@@ -164,6 +164,27 @@ TEST(GameRecord, ShortenedChainGivesAHuffThatIsRecordedBeforeTheMove) {
     EXPECT_EQ(kept.Turns(), (std::vector<std::string>{"22x15", "h15 10-14"}));
 }
 
+TEST(GameRecord, TheLastFinishedTurnIsMarkedWithWhatItTook) {
+    KeptGame kept("W M 2 5; W M 6 7; B M 3 4; B M 3 2; B M 7 0");
+    EXPECT_TRUE(LastTurnMarks(kept.keeper.Journal.Record, kept.rules).Move.empty());
+    kept.Click(2, 5);
+    kept.Click(4, 3);
+    // Until the turn is finished the marks show the turn before it: none here.
+    EXPECT_TRUE(LastTurnMarks(kept.keeper.Journal.Record, kept.rules).Move.empty());
+    kept.Finish();
+    TurnMarks marks = LastTurnMarks(kept.keeper.Journal.Record, kept.rules);
+    EXPECT_EQ(marks.Move, (std::vector<Cell>{{2, 5}, {4, 3}}));
+    EXPECT_EQ(marks.Taken, (std::vector<Cell>{{3, 4}}));
+    kept.Huff();
+    kept.Click(4, 3);
+    kept.Click(3, 2);
+    kept.Click(2, 3);
+    kept.Finish();
+    marks = LastTurnMarks(kept.keeper.Journal.Record, kept.rules);
+    EXPECT_EQ(marks.Move, (std::vector<Cell>{{3, 2}, {2, 3}}));
+    EXPECT_EQ(marks.Taken, (std::vector<Cell>{{4, 3}})); // the huffed piece
+}
+
 TEST(GameRecord, AHuffThatEndsTheGameIsATurnOfItsOwn) {
     KeptGame kept("W M 2 5; B M 3 4; B M 3 2");
     kept.Click(2, 5);
