@@ -1,7 +1,6 @@
 #include "form1.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,15 +8,10 @@
 
 namespace {
 
+// The installed game finds every size of its icon in the desktop's icon theme; run from the
+// build tree it has the built-in 128-pixel picture, which Qt scales.
 QIcon ApplicationIcon() {
-    QIcon icon(":/ikony/pelmo.png");
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QString file = QString(":/ikony/pelmo-%1.png").arg(size);
-        if (QFile::exists(file)) {
-            icon.addFile(file);
-        }
-    }
-    return icon;
+    return QIcon::fromTheme("io.github.pelmo_game.Pelmo", QIcon(":/ikony/pelmo.png"));
 }
 
 } // namespace
