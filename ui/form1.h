@@ -118,9 +118,17 @@ class TForm1 : public QMainWindow {
     void KeepWindowOnScreen();
     void ShowFirstPicture();
 
+    void KeepBoardSquare(QSize oldSize);
+    void FinishDraggedResize();
+    void ResizeInPlace(QSize newSize);
+
     void LayOutClient();
     void ShowCounters();
     void ShowMessageAboutFailure(const char* what);
+
+    QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag
+    QSize SizeBeforeDrag_;      // the window's size when that drag began
+    QSize FrameExtra_;          // what the window manager's frame adds, when not maximised
 };
 
 template <typename Body> void TForm1::Guarded(Body&& body) {

@@ -1,6 +1,7 @@
 #include "qt_toolkit.h"
 
 #include "form1.h"
+#include "window_geometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,7 +11,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdlib>
 #include <utility>
+
+#if PELMO_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 namespace pelmo {
 
@@ -115,11 +122,14 @@ void QtToolkit::SetWindowWidth(int width) {
 void QtToolkit::SetWindowHeight(int height) {
     Form.resize(Form.width(), height);
 }
+// A stored place may be any integer; Qt's rectangle arithmetic overflows near the ends of the
+// range, so the place is brought near the screens first. Start-up then moves a window that
+// is on no screen to one, and the file keeps the place the window really had.
 void QtToolkit::SetWindowLeft(int left) {
-    Form.move(left, Form.y());
+    Form.move(ClampWindowPlace(left), Form.y());
 }
 void QtToolkit::SetWindowTop(int top) {
-    Form.move(Form.x(), top);
+    Form.move(Form.x(), ClampWindowPlace(top));
 }
 
 std::optional<std::string> QtToolkit::RunFileDialog(bool save) {
@@ -161,6 +171,28 @@ void QtToolkit::RequestTermination() {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
+}
+
+bool PointerButtonHeld() {
+#if PELMO_HAVE_XCB
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return false;
+    }
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+    if (reply == nullptr) {
+        return false;
+    }
+    constexpr uint16_t anyButton = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    const bool held = (reply->mask & anyButton) != 0;
+    std::free(reply);
+    return held;
+#else
+    return false;
+#endif
 }
 
 void QtToolkit::OpenUrl(const QUrl& address) {

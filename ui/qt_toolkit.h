@@ -63,6 +63,10 @@ class QtToolkit : public Toolkit {
     std::optional<std::string> RunFileDialog(bool save);
 };
 
+// Whether a mouse button is down anywhere on an X11 display, where the window manager, not
+// the game, sees the presses on a window's frame. False on every other platform.
+bool PointerButtonHeld();
+
 // A CR LF or a lone CR of the game's texts as a line break of Qt's.
 QString MessageText(const std::string& text);
 

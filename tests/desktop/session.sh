@@ -47,12 +47,19 @@ start_desktop() {
     DISPLAY=:$(head -n 1 "$scratch/display")
     export DISPLAY
     unset WAYLAND_DISPLAY
-    # openbox with its default configuration, not whatever the machine's user has.
-    HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config openbox >"$scratch/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
-        wmctrl -m >/dev/null 2>&1 && return 0
-        sleep 0.1
+    # openbox with its default configuration, not whatever the machine's user has. A display
+    # that has only just come up may refuse the first connection; openbox is tried again then.
+    local attempt
+    for attempt in 1 2 3; do
+        HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config openbox \
+            >"$scratch/openbox.log" 2>&1 &
+        wm_pid=$!
+        for _ in $(seq 100); do
+            wmctrl -m >/dev/null 2>&1 && return 0
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        sleep 0.5
     done
     die "openbox did not start: $(cat "$scratch/openbox.log")"
 }
