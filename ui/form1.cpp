@@ -6,6 +6,7 @@
 #include "window_geometry.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -314,6 +315,19 @@ void TForm1::CreateSettingsMenu(QMenuBar* bar) {
     QMenu* noMove = AddSubmenu(rules, 22, "Ak nie je možný ťah...", "nastavenia");
     AddMenuItem(noMove, 23, "Remíza", true, [this] { Settings.MenuItem23Click(Ui); });
     AddMenuItem(noMove, 24, "Výhra/Prehra", true, [this] { Settings.MenuItem24Click(Ui); });
+    GroupAsOneChoice({13, 14, 15, 16});
+    GroupAsOneChoice({23, 24});
+}
+
+// The colour schemes, and the two outcomes of a side without a move, are each one choice among
+// several: an exclusive group shows them as such (radio marks). The settings still set every
+// mark themselves; the group only keeps a click from clearing the chosen item.
+void TForm1::GroupAsOneChoice(std::initializer_list<int> numbers) {
+    auto* group = new QActionGroup(this);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int number : numbers) {
+        group->addAction(MenuItems.at(number));
+    }
 }
 
 void TForm1::CreateAboutItem(QMenuBar* bar) {

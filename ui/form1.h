@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,6 +110,7 @@ class TForm1 : public QMainWindow {
     QAction* AddMenuItem(QMenu* parent, int number, const char* caption, bool checkable,
                          std::function<void()> handler);
     QMenu* AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon);
+    void GroupAsOneChoice(std::initializer_list<int> numbers);
 
     void SeedTileShuffle();
     void CreateBoardBitmap();

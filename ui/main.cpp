@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 namespace {
 
@@ -23,14 +21,9 @@ int main(int argc, char* argv[]) {
     // Ties the window to the installed desktop entry and its icon (Wayland needs it).
     QGuiApplication::setDesktopFileName("io.github.pelmo_game.Pelmo");
     QApplication::setWindowIcon(ApplicationIcon());
-    // The game speaks Slovak whatever the desktop's language, and so do Qt's own dialogs
-    // where Qt's translations are installed.
+    // The game speaks Slovak whatever the desktop's language, and so do Qt's own dialogs.
     QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Slovak), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    pelmo::SlovakQtTexts qtTexts;
 
     pelmo::TForm1 form;
     // A start-up check failed: its messages have been shown, and the game does not run.

@@ -8,10 +8,14 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #if PELMO_HAVE_XCB
@@ -61,6 +65,13 @@ void QtToolkit::ShowMessage(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageText(text));
     box.setStandardButtons(QMessageBox::Ok);
+    // A box sized to a short text is narrower than its title bar needs: the title "Pelmo"
+    // would show as "…" beside the window manager's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(
+            new QSpacerItem(MessageBoxLeastWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 
@@ -171,6 +182,46 @@ void QtToolkit::RequestTermination() {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
+}
+
+namespace {
+
+// Texts of Qt's file dialogs that Qt's Slovak translation leaves in English: the dialog's
+// cancel button and the type of a folder in its list.
+constexpr std::pair<const char*, const char*> MissingSlovakTexts[] = {
+    {"Cancel", "Zrušiť"},
+    {"&Cancel", "&Zrušiť"},
+    {"Folder", "Priečinok"},
+};
+
+} // namespace
+
+SlovakQtTexts::SlovakQtTexts() {
+    if (qtbase_.load(QLocale(QLocale::Slovak), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtbase_);
+    }
+    // Installed last, so asked first.
+    QCoreApplication::installTranslator(&supplement_);
+}
+
+SlovakQtTexts::~SlovakQtTexts() {
+    QCoreApplication::removeTranslator(&supplement_);
+    QCoreApplication::removeTranslator(&qtbase_);
+}
+
+QString SlovakQtTexts::Supplement(const char* sourceText) {
+    for (const auto& [english, slovak] : MissingSlovakTexts) {
+        if (sourceText != nullptr && std::strcmp(sourceText, english) == 0) {
+            return QString::fromUtf8(slovak);
+        }
+    }
+    return {};
+}
+
+QString SlovakQtTexts::Supplementing::translate(const char* /*context*/, const char* sourceText,
+                                                const char* /*disambiguation*/, int /*n*/) const {
+    return Supplement(sourceText);
 }
 
 bool PointerButtonHeld() {
