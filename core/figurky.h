@@ -70,6 +70,8 @@ public:
     // The position is sound: alive pieces on dark cells of the board, no two alive
     // pieces on one cell, a selection and huff mode in range.
     bool IsSound() const;
+
+    friend bool operator==(const TFigurky&, const TFigurky&) = default;
 };
 
 }  // namespace pelmo

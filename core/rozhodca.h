@@ -35,6 +35,8 @@ public:
     int LastMoverMaxCapture() const;
     static bool NoPiecesLeft(const TFigurky& Pieces);
     int Winner(const TFigurky& Pieces, const PlayOptions& Settings) const;
+
+    friend bool operator==(const TRozhodca&, const TRozhodca&) = default;
 };
 
 }  // namespace pelmo
