@@ -19,14 +19,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pelmo::testing {
 
 class PlayDriver {
   public:
-    // useFiles: saves and reopens go through real files in the working folder.
-    explicit PlayDriver(bool useFiles) : useFiles_(useFiles) {
+    // Saves and reopens go through real files in the folder, which is the working directory
+    // while they run (the backup's name is relative to it); without a folder they are skipped.
+    explicit PlayDriver(std::optional<std::filesystem::path> fileFolder)
+        : fileFolder_(std::move(fileFolder)) {
         game_.Referee.Update(game_.Pieces, options_, ui_); // as the window does at start-up
     }
 
@@ -197,9 +200,17 @@ class PlayDriver {
     }
 
     std::optional<std::string> SaveAndReopen() {
-        if (!useFiles_) {
+        if (!fileFolder_) {
             return std::nullopt;
         }
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(*fileFolder_);
+        std::optional<std::string> finding = SaveAndReopenHere();
+        std::filesystem::current_path(previous);
+        return finding;
+    }
+
+    std::optional<std::string> SaveAndReopenHere() {
         const SavedGame before = Stored();
         const std::size_t messages = ui_.messages.size();
         ui_.saveAnswer = "play.ksv";
@@ -263,7 +274,7 @@ class PlayDriver {
     RecordingToolkit ui_;
     PlayOptions options_;
     TGame game_{ui_, options_};
-    bool useFiles_;
+    std::optional<std::filesystem::path> fileFolder_;
 };
 
 } // namespace pelmo::testing

@@ -52,7 +52,7 @@ TEST_F(ReachableGamesTest, EveryStateOfRandomPlaySavesToAFileTheReaderAccepts) {
     int captures = 0;
     for (int play = 0; play < 200; ++play) {
         SCOPED_TRACE("game " + std::to_string(play));
-        testing::PlayDriver driver(true);
+        testing::PlayDriver driver(folder_);
         const std::string options(1, static_cast<char>(play % 8));
         std::string_view front(options);
         ASSERT_FALSE(driver.SetUp(front));
