@@ -10,6 +10,13 @@
 
 namespace pelmo {
 
+// The main window's size limits: the smallest and largest window the board and panel are
+// laid out for. Every size set goes through them.
+inline constexpr int kWindowMinWidth = 560;
+inline constexpr int kWindowMinHeight = 420;
+inline constexpr int kWindowMaxWidth = 960;
+inline constexpr int kWindowMaxHeight = 820;
+
 class Toolkit {
 public:
     virtual ~Toolkit() = default;

@@ -2,6 +2,7 @@
 
 #include "persistence/saved_game.h"
 #include "picture_files.h"
+#include "picture_loading.h"
 
 #include <QAction>
 #include <QFile>
@@ -47,28 +48,30 @@ const LabelStyle TurnStyle{"Segoe Script", 24, true, QColor(216, 184, 124)};
 
 // Black's block hangs from the top of the panel; White's from the buttons.
 const LabelPlace BlackBlock[] = {
-    {1, "ČIERNY:", 411, 0}, {7, "8", 529, 24},          {3, "Počet pešiakov:", 422, 40},
-    {8, "0", 505, 64},      {4, "Počet dám:", 425, 80}, {11, "Ide čierny", 414, 125},
+    {kBlackHeading, "ČIERNY:", 411, 0}, {kBlackMenCounter, "8", 529, 24},
+    {3, "Počet pešiakov:", 422, 40},    {kBlackKingsCounter, "0", 505, 64},
+    {4, "Počet dám:", 425, 80},         {kBlackToMoveLabel, "Ide čierny", 414, 125},
 };
 const LabelPlace WhiteBlock[] = {
-    {2, "BIELY:", 409, 0}, {10, "8", 529, 24},         {5, "Počet pešiakov:", 422, 40},
-    {9, "0", 505, 64},     {6, "Počet dám:", 425, 80}, {12, "Ide biely", 414, 125},
+    {kWhiteHeading, "BIELY:", 409, 0}, {kWhiteMenCounter, "8", 529, 24},
+    {5, "Počet pešiakov:", 422, 40},   {kWhiteKingsCounter, "0", 505, 64},
+    {6, "Počet dám:", 425, 80},        {kWhiteToMoveLabel, "Ide biely", 414, 125},
 };
 constexpr int BlackBlockTop = 4;
 constexpr int WhiteBlockBelowButtons = 52;
 
 const LabelStyle& StyleOfLabel(int n) {
     switch (n) {
-    case 1:
-    case 2:
+    case kBlackHeading:
+    case kWhiteHeading:
         return HeadingStyle;
-    case 7:
-    case 8:
-    case 9:
-    case 10:
+    case kBlackMenCounter:
+    case kBlackKingsCounter:
+    case kWhiteKingsCounter:
+    case kWhiteMenCounter:
         return CounterStyle;
-    case 11:
-    case 12:
+    case kBlackToMoveLabel:
+    case kWhiteToMoveLabel:
         return TurnStyle;
     default:
         return CaptionStyle;
@@ -153,11 +156,11 @@ TForm1::~TForm1() {
 
 GlyphButton* TForm1::SpeedButton(Button button) const {
     switch (button) {
-    case Button::SpeedButton1:
+    case Button::Draw:
         return SpeedButton1;
-    case Button::SpeedButton2:
+    case Button::FinishMove:
         return SpeedButton2;
-    case Button::SpeedButton3:
+    case Button::Huff:
         return SpeedButton3;
     }
     return SpeedButton1;
@@ -165,9 +168,17 @@ GlyphButton* TForm1::SpeedButton(Button button) const {
 
 void TForm1::CreateControls() {
     setWindowTitle("Pelmo");
-    setMinimumSize(560, 420);
-    setMaximumSize(960, 820);
-    resize(560, 420);
+    setMinimumSize(kWindowMinWidth, kWindowMinHeight);
+    setMaximumSize(kWindowMaxWidth, kWindowMaxHeight);
+    resize(kWindowMinWidth, kWindowMinHeight);
+    ClientArea* client = CreateClientArea();
+    CreatePanelLabels(client);
+    CreateButtons(client);
+    CreateTimer();
+    client->Resized = [this] { LayOutClient(); };
+}
+
+ClientArea* TForm1::CreateClientArea() {
     // The brown background is the client area's; the menu bar keeps the desktop's colours.
     auto* client = new ClientArea(this);
     QPalette background = client->palette();
@@ -182,7 +193,10 @@ void TForm1::CreateControls() {
     Image1 = new BoardImage(BoardBitmap, client);
     Image1->MouseDown = [this](int X, int Y) { Image1MouseDown(X, Y); };
     Image1->Resized = [this] { Image1Resize(); };
+    return client;
+}
 
+void TForm1::CreatePanelLabels(QWidget* client) {
     for (const auto* block : {BlackBlock, WhiteBlock}) {
         for (int i = 0; i < 6; ++i) {
             const LabelPlace& place = block[i];
@@ -202,59 +216,70 @@ void TForm1::CreateControls() {
             Labels[place.Number] = label;
         }
     }
-    Labels[1]->setWordWrap(true);
+    Labels[kBlackHeading]->setWordWrap(true);
+}
 
+void TForm1::CreateButtons(QWidget* client) {
     SpeedButton2 = new GlyphButton(GlyphStrip("koniec_tahu"), "Dokončenie ťahu", client);
     SpeedButton3 = new GlyphButton(
         GlyphStrip("fuk"), "Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil",
         client);
     SpeedButton1 = new GlyphButton(GlyphStrip("remiza"), "Remíza", client);
-    for (GlyphButton* button : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+    const std::pair<Button, void (TGame::*)()> clicks[] = {
+        {Button::Draw, &TGame::SpeedButton1Click},
+        {Button::FinishMove, &TGame::SpeedButton2Click},
+        {Button::Huff, &TGame::SpeedButton3Click},
+    };
+    for (const auto& [role, click] : clicks) {
+        GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
+        connect(button, &QAbstractButton::clicked, this,
+                [this, click] { Guarded([this, click] { (Game.get()->*click)(); }); });
     }
-    connect(SpeedButton1, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { Game->SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { Game->SpeedButton2Click(); }); });
-    connect(SpeedButton3, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { Game->SpeedButton3Click(); }); });
+}
 
+void TForm1::CreateTimer() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Game->Timer1Timer(); }); });
-
-    client->Resized = [this] { LayOutClient(); };
 }
 
 void TForm1::CreateMenu() {
     QMenuBar* bar = menuBar();
     bar->setFixedHeight(MenuBarHeight);
+    CreateGameMenu(bar);
+    CreateSettingsMenu(bar);
+    CreateAboutItem(bar);
+    FitMenuCaptions(bar);
+}
 
-    const auto submenu = [this](QMenu* parent, int number, const char* caption, const char* icon) {
-        QMenu* menu = parent->addMenu(QString::fromUtf8(caption));
-        if (icon != nullptr) {
-            menu->setIcon(IconFromResource(icon));
-        }
-        MenuItems[number] = menu->menuAction();
-        return menu;
-    };
-    // A command item. Checkable items show the mark the game sets: Qt toggles the mark on a
-    // click, and the settings' handler then sets the mark it wants.
-    const auto item = [this](QMenu* parent, int number, const char* caption, bool checkable,
+QMenu* TForm1::AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon) {
+    QMenu* menu = parent->addMenu(QString::fromUtf8(caption));
+    if (icon != nullptr) {
+        menu->setIcon(IconFromResource(icon));
+    }
+    MenuItems[number] = menu->menuAction();
+    return menu;
+}
+
+// A command item. Checkable items show the mark the game sets: Qt toggles the mark on a
+// click, and the settings' handler then sets the mark it wants.
+QAction* TForm1::AddMenuItem(QMenu* parent, int number, const char* caption, bool checkable,
                              std::function<void()> handler) {
-        QAction* action = parent->addAction(QString::fromUtf8(caption));
-        action->setCheckable(checkable);
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
-        MenuItems[number] = action;
-        return action;
-    };
+    QAction* action = parent->addAction(QString::fromUtf8(caption));
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
+    MenuItems[number] = action;
+    return action;
+}
 
+void TForm1::CreateGameMenu(QMenuBar* bar) {
     QMenu* game = bar->addMenu("Hra");
     MenuItems[1] = game->menuAction();
-    item(game, 4, "Nová hra", false, [this] { MenuItem4Click(); });
-    item(game, 5, "Otvoriť uloženú hru", false, [this] { MenuItem5Click(); });
-    item(game, 6, "Uložiť rozohratú hru", false, [this] { MenuItem6Click(); });
-    item(game, 7, "Ukončiť aplikáciu", false, [this] { MenuItem7Click(); });
+    AddMenuItem(game, 4, "Nová hra", false, [this] { MenuItem4Click(); });
+    AddMenuItem(game, 5, "Otvoriť uloženú hru", false, [this] { MenuItem5Click(); });
+    AddMenuItem(game, 6, "Uložiť rozohratú hru", false, [this] { MenuItem6Click(); });
+    AddMenuItem(game, 7, "Ukončiť aplikáciu", false, [this] { MenuItem7Click(); });
     MenuItems[4]->setShortcut(QKeySequence("Ctrl+N"));
     MenuItems[5]->setShortcut(QKeySequence("Ctrl+O"));
     MenuItems[6]->setShortcut(QKeySequence("Ctrl+S"));
@@ -262,30 +287,36 @@ void TForm1::CreateMenu() {
     MenuItems[5]->setIcon(IconFromResource("otvorit"));
     MenuItems[6]->setIcon(IconFromResource("ulozit"));
     MenuItems[7]->setIcon(IconFromResource("ukoncit"));
+}
 
+void TForm1::CreateSettingsMenu(QMenuBar* bar) {
     QMenu* settings = bar->addMenu("Nastavenia");
     MenuItems[2] = settings->menuAction();
-    QMenu* looks = submenu(settings, 8, "Nastavenie vzhľadu", "nastavenia");
-    QMenu* colors = submenu(looks, 10, "Farba šachovnice", "nastavenia");
-    item(colors, 13, "Čierna + Biela", true, [this] { Settings.MenuItem13Click(Ui); });
-    item(colors, 14, "Čierna + Šedá", true, [this] { Settings.MenuItem14Click(Ui); });
-    item(colors, 15, "Čierna + Červená", true, [this] { Settings.MenuItem15Click(Ui); });
-    item(colors, 16, "Čierna + Hnedá", true, [this] { Settings.MenuItem16Click(Ui); });
-    item(looks, 11, "Použiť textúry", true, [this] { Settings.MenuItem11Click(Ui); });
-    item(looks, 12, "Animácie", true, [this] { Settings.MenuItem12Click(Ui); });
-    QMenu* rules = submenu(settings, 9, "Nastavenie hry", "nastavenia");
-    item(rules, 21, "Označiť figúrky \"na zobranie\"", true,
-         [this] { Settings.MenuItem21Click(Ui); });
-    QMenu* noMove = submenu(rules, 22, "Ak nie je možný ťah...", "nastavenia");
-    item(noMove, 23, "Remíza", true, [this] { Settings.MenuItem23Click(Ui); });
-    item(noMove, 24, "Výhra/Prehra", true, [this] { Settings.MenuItem24Click(Ui); });
+    QMenu* looks = AddSubmenu(settings, 8, "Nastavenie vzhľadu", "nastavenia");
+    QMenu* colors = AddSubmenu(looks, 10, "Farba šachovnice", "nastavenia");
+    AddMenuItem(colors, 13, "Čierna + Biela", true, [this] { Settings.MenuItem13Click(Ui); });
+    AddMenuItem(colors, 14, "Čierna + Šedá", true, [this] { Settings.MenuItem14Click(Ui); });
+    AddMenuItem(colors, 15, "Čierna + Červená", true, [this] { Settings.MenuItem15Click(Ui); });
+    AddMenuItem(colors, 16, "Čierna + Hnedá", true, [this] { Settings.MenuItem16Click(Ui); });
+    AddMenuItem(looks, 11, "Použiť textúry", true, [this] { Settings.MenuItem11Click(Ui); });
+    AddMenuItem(looks, 12, "Animácie", true, [this] { Settings.MenuItem12Click(Ui); });
+    QMenu* rules = AddSubmenu(settings, 9, "Nastavenie hry", "nastavenia");
+    AddMenuItem(rules, 21, "Označiť figúrky \"na zobranie\"", true,
+                [this] { Settings.MenuItem21Click(Ui); });
+    QMenu* noMove = AddSubmenu(rules, 22, "Ak nie je možný ťah...", "nastavenia");
+    AddMenuItem(noMove, 23, "Remíza", true, [this] { Settings.MenuItem23Click(Ui); });
+    AddMenuItem(noMove, 24, "Výhra/Prehra", true, [this] { Settings.MenuItem24Click(Ui); });
+}
 
+void TForm1::CreateAboutItem(QMenuBar* bar) {
     QAction* about = bar->addAction("O hre...");
     connect(about, &QAction::triggered, this, [this] { Guarded([this] { MenuItem3Click(); }); });
     MenuItems[3] = about;
+}
 
-    // The captions must fit the bar's fixed height whatever the desktop's default font is: a
-    // font with tall line spacing would push every caption into the bar's overflow button.
+// The captions must fit the bar's fixed height whatever the desktop's default font is: a
+// font with tall line spacing would push every caption into the bar's overflow button.
+void TForm1::FitMenuCaptions(QMenuBar* bar) {
     QFont captions = bar->font();
     for (int pixels = 12; pixels >= 9 && bar->sizeHint().height() > MenuBarHeight; --pixels) {
         captions.setPixelSize(pixels);
@@ -297,17 +328,17 @@ void TForm1::LayOutClient() {
     const QWidget* client = centralWidget();
     const int width = client->width();
     const int height = client->height();
-    const int panelLeft = width - PanelPixels;
+    const int panelLeft = width - SidePanelWidth;
     // Every panel control keeps its design distance to the right edge.
     const auto left = [width](int designLeft) { return width - (DesignClientWidth - designLeft); };
 
     Image1->setGeometry(0, 0, panelLeft, height);
-    Image2->setGeometry(panelLeft, 0, PanelPixels, height);
+    Image2->setGeometry(panelLeft, 0, SidePanelWidth, height);
 
     const int buttonsTop = (height - 48) / 2;
-    SpeedButton2->setGeometry(left(404), buttonsTop, 48, 48);
-    SpeedButton3->setGeometry(left(456), buttonsTop, 48, 48);
-    SpeedButton1->setGeometry(left(506), buttonsTop, 48, 48);
+    SpeedButton(Button::FinishMove)->setGeometry(left(404), buttonsTop, 48, 48);
+    SpeedButton(Button::Huff)->setGeometry(left(456), buttonsTop, 48, 48);
+    SpeedButton(Button::Draw)->setGeometry(left(506), buttonsTop, 48, 48);
 
     const int whiteTop = buttonsTop + WhiteBlockBelowButtons;
     for (const LabelPlace& place : BlackBlock) {
@@ -319,35 +350,58 @@ void TForm1::LayOutClient() {
 }
 
 void TForm1::FormCreate() {
-    // Seeds the shuffle of the texture tiles: a different board every run.
+    SeedTileShuffle();
+    CreateBoardBitmap();
+    LoadSidePanel();
+    CheckSizeLimits();
+    CreateGame();
+    KeepWindowOnScreen();
+    Game->Referee.Update(Game->Pieces, Settings, Ui);
+    ShowFirstPicture();
+    Created = true;
+}
+
+// A different arrangement of the texture tiles every run.
+void TForm1::SeedTileShuffle() {
     Random.seed(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
+}
 
+void TForm1::CreateBoardBitmap() {
     BoardBitmap = QImage(BitmapSize, BitmapSize, QImage::Format_RGB32);
     BoardBitmap.fill(Qt::black);
+}
 
-    const QImage panel = LoadPicture("obr/bok.jpg");
+void TForm1::LoadSidePanel() {
+    const QImage panel = LoadPicture(kSidePanelFile);
     if (panel.isNull()) {
-        Ui.ShowMessage("Nepodarilo sa správne načítať obrázok obr/bok.jpg");
+        Ui.ShowMessage(std::string("Nepodarilo sa správne načítať obrázok ") + kSidePanelFile);
         Ui.RequestTermination();
     } else {
         Image2->setPixmap(QPixmap::fromImage(panel));
     }
+}
 
-    PanelWidth = minimumWidth() - minimumHeight();
-    if (maximumWidth() - maximumHeight() != PanelWidth) {
+// The resize rule keeps width − height fixed, which only works if both limits agree on it.
+void TForm1::CheckSizeLimits() {
+    WidthMinusHeight = minimumWidth() - minimumHeight();
+    if (maximumWidth() - maximumHeight() != WidthMinusHeight) {
         Ui.ShowMessage("Je nesprávne nastavená veľkosť Form1");
         Ui.RequestTermination();
     }
+}
 
+void TForm1::CreateGame() {
     // The order matters: the settings apply the colour scheme, which marks the board's
     // tiles for cutting.
     Board.emplace(Ui, *Image1, BoardBitmap, Random);
     Game = std::make_unique<TGame>(Ui, Settings);
     Sprites.Load(Ui);
     Settings.Create(Ui);
+}
 
-    // A position stored on another set of screens could leave the window out of reach.
+// A position stored on another set of screens could leave the window out of reach.
+void TForm1::KeepWindowOnScreen() {
     const QRect frame(x(), y(), width(), height());
     bool onScreen = false;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -356,15 +410,14 @@ void TForm1::FormCreate() {
     if (!onScreen) {
         move(10, 10);
     }
+}
 
-    Game->Referee.Update(Game->Pieces, Settings, Ui);
-
-    // Resizes are held back until now; lay the client area out for the size the settings
-    // gave, so that the first picture has the right board size.
+// Resizes are held back until start-up ends; lay the client area out for the size the
+// settings gave, so that the first picture has the right board size.
+void TForm1::ShowFirstPicture() {
     centralWidget()->setGeometry(0, MenuBarHeight, width(), height() - MenuBarHeight);
     LayOutClient();
     RefreshView();
-    Created = true;
 }
 
 void TForm1::FormDestroy() {
@@ -379,16 +432,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::FormResize(QSize oldSize) {
-    // Keeps width − height at PanelWidth: the client area is then the square board plus
+    // Keeps width − height at WidthMinusHeight: the client area is then the square board plus
     // the panel. A wider window grows taller; any other change takes the width that matches
     // the height. A window made lower by its bottom edge alone would have that undone by the
     // first rule, and could then only shrink from a corner; it takes the matching width too.
     const bool onlyLower = height() < oldSize.height() && width() == oldSize.width();
-    const int w = width() - PanelWidth;
+    const int w = width() - WidthMinusHeight;
     if (w > height() && w <= maximumHeight() && !onlyLower) {
         resize(width(), w);
-    } else if (width() != height() + PanelWidth) {
-        resize(height() + PanelWidth, height());
+    } else if (width() != height() + WidthMinusHeight) {
+        resize(height() + WidthMinusHeight, height());
     }
 }
 
@@ -434,17 +487,21 @@ void TForm1::RefreshView() {
     Board->Paint(Settings);
     Sprites.RescaleSprites(*Board);
     Sprites.Draw(BoardBitmap, Game->Pieces, Game->Referee, Settings, *Board);
+    ShowCounters();
+    Image1->update();
+}
+
+void TForm1::ShowCounters() {
     const std::pair<int, int> counters[] = {
-        {7, Game->Pieces.CountPieces(Black, false)},
-        {8, Game->Pieces.CountPieces(Black, true)},
-        {9, Game->Pieces.CountPieces(White, true)},
-        {10, Game->Pieces.CountPieces(White, false)},
+        {kBlackMenCounter, Game->Pieces.CountPieces(Black, false)},
+        {kBlackKingsCounter, Game->Pieces.CountPieces(Black, true)},
+        {kWhiteKingsCounter, Game->Pieces.CountPieces(White, true)},
+        {kWhiteMenCounter, Game->Pieces.CountPieces(White, false)},
     };
     for (const auto& [label, count] : counters) {
         Labels[label]->setText(QString::number(count));
         Labels[label]->adjustSize();
     }
-    Image1->update();
 }
 
 void TForm1::MenuItem3Click() {

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QTimer;
 
 namespace pelmo {
@@ -25,9 +28,19 @@ namespace pelmo {
 // The project's page, opened after the about box.
 inline constexpr const char* ProjectAddress = "https://github.com/pelmo-game/pelmo";
 
-inline constexpr int PanelPixels = 160;  // the side panel's width in the client area
-inline constexpr int MenuBarHeight = 20; // fixed, so that 560 × 420 leaves a 560 × 400 client
-inline constexpr int BitmapSize = 820;   // the board bitmap: the window's greatest height
+inline constexpr int SidePanelWidth = 160; // the side panel's width in the client area
+inline constexpr int MenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
+inline constexpr int BitmapSize = 820;     // the board bitmap: the window's greatest height
+
+// The side panel's labels by role: Labels[n] keeps the layout's number n.
+inline constexpr int kBlackHeading = 1;    // "ČIERNY:"
+inline constexpr int kWhiteHeading = 2;    // "BIELY:"
+inline constexpr int kBlackMenCounter = 7; // the piece counters, by colour and kind
+inline constexpr int kBlackKingsCounter = 8;
+inline constexpr int kWhiteKingsCounter = 9;
+inline constexpr int kWhiteMenCounter = 10;
+inline constexpr int kBlackToMoveLabel = 11; // "Ide čierny", Label::BlackToMove
+inline constexpr int kWhiteToMoveLabel = 12; // "Ide biely", Label::WhiteToMove
 
 class TForm1 : public QMainWindow {
   public:
@@ -47,7 +60,9 @@ class TForm1 : public QMainWindow {
     QTimer* Timer1 = nullptr;
 
     QImage BoardBitmap;
-    int PanelWidth = 0;
+    // The window's width minus its height, which every resize keeps: the client area is
+    // then the square board beside the side panel.
+    int WidthMinusHeight = 0;
     std::mt19937 Random;
     QtToolkit Ui;
     TNastavenia Settings;
@@ -81,8 +96,30 @@ class TForm1 : public QMainWindow {
 
   private:
     void CreateControls();
+    ClientArea* CreateClientArea();
+    void CreatePanelLabels(QWidget* client);
+    void CreateButtons(QWidget* client);
+    void CreateTimer();
+
     void CreateMenu();
+    void CreateGameMenu(QMenuBar* bar);
+    void CreateSettingsMenu(QMenuBar* bar);
+    void CreateAboutItem(QMenuBar* bar);
+    void FitMenuCaptions(QMenuBar* bar);
+    QAction* AddMenuItem(QMenu* parent, int number, const char* caption, bool checkable,
+                         std::function<void()> handler);
+    QMenu* AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon);
+
+    void SeedTileShuffle();
+    void CreateBoardBitmap();
+    void LoadSidePanel();
+    void CheckSizeLimits();
+    void CreateGame();
+    void KeepWindowOnScreen();
+    void ShowFirstPicture();
+
     void LayOutClient();
+    void ShowCounters();
     void ShowMessageAboutFailure(const char* what);
 };
 

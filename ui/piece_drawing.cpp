@@ -1,9 +1,11 @@
 #include "piece_drawing.h"
 
 #include "picture_files.h"
+#include "picture_loading.h"
 #include "plocha.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace pelmo {
@@ -12,6 +14,11 @@ namespace {
 
 // (cell / 2) · (√2 − 1): how far the circle through a square's corners reaches past its sides.
 constexpr double CircleReach = 0.41421356237309503;
+
+// Sprites 1..4: black man, white man, black king, white king.
+int SpriteOf(const TFigurky& Pieces, int Color, int Index) {
+    return Color + (Pieces.King[Color][Index] ? 2 : 0);
+}
 
 } // namespace
 
@@ -30,7 +37,7 @@ int MarkPenWidth(double cell) {
 }
 
 void PieceSprites::Load(Toolkit& Ui) {
-    SpriteSheet = LoadPicture(SpriteSheetFile);
+    SpriteSheet = LoadPicture(kSpriteSheetFile);
     Sprites = {};
     KeyColors = {};
     if (SpriteSheet.isNull()) {
@@ -68,75 +75,104 @@ void PieceSprites::RescaleSprites(TPlocha& Board) {
     }
 }
 
-void PieceSprites::DrawMark(QPainter& Painter, Cell At, const MarkColors& Colors,
-                            double CellSize) const {
-    const double d = CellSize / 2 * CircleReach;
-    const int x1 = static_cast<int>(At.X * CellSize - d);
-    const int y1 = static_cast<int>(At.Y * CellSize - d);
-    const int x2 = static_cast<int>((At.X + 1) * CellSize + d);
-    const int y2 = static_cast<int>((At.Y + 1) * CellSize + d);
+void DrawMark(QPainter& Painter, Cell At, const MarkColors& Colors, const TPlocha& Board) {
+    const double cell = Board.BoardSize / 8.0;
+    const double d = cell / 2 * CircleReach;
+    const int x1 = static_cast<int>(At.X * cell - d);
+    const int y1 = static_cast<int>(At.Y * cell - d);
+    const int x2 = static_cast<int>((At.X + 1) * cell + d);
+    const int y2 = static_cast<int>((At.Y + 1) * cell + d);
     Painter.setRenderHint(QPainter::Antialiasing, true);
-    Painter.setPen(QPen(Colors.CircleOutline, MarkPenWidth(CellSize)));
+    Painter.setPen(QPen(Colors.CircleOutline, MarkPenWidth(cell)));
     Painter.setBrush(Colors.CircleFill);
     Painter.drawEllipse(QRectF(x1, y1, x2 - x1, y2 - y1));
     Painter.setRenderHint(QPainter::Antialiasing, false);
-
-    const int left = static_cast<int>(At.X * CellSize);
-    const int top = static_cast<int>(At.Y * CellSize);
-    const int right = static_cast<int>((At.X + 1) * CellSize);
-    const int bottom = static_cast<int>((At.Y + 1) * CellSize);
     // The square's 1-pixel outline has the fill's colour: one filled rectangle.
-    Painter.fillRect(QRect(left, top, right - left, bottom - top), Colors.Square);
+    Painter.fillRect(Board.SquareRect(At.X, At.Y), Colors.Square);
+}
+
+void DrawSquareOutline(QPainter& Painter, const SquareOutline& Outline, const TPlocha& Board) {
+    const QRect square = Board.SquareRect(Outline.At.X, Outline.At.Y);
+    const int w = std::clamp(Outline.Width, 1, std::max(1, square.width() / 2));
+    Painter.fillRect(QRect(square.left(), square.top(), square.width(), w), Outline.Color);
+    Painter.fillRect(QRect(square.left(), square.bottom() - w + 1, square.width(), w),
+                     Outline.Color);
+    Painter.fillRect(QRect(square.left(), square.top(), w, square.height()), Outline.Color);
+    Painter.fillRect(QRect(square.right() - w + 1, square.top(), w, square.height()),
+                     Outline.Color);
 }
 
 void PieceSprites::Draw(QImage& Canvas, const TFigurky& Pieces, const TRozhodca& Referee,
-                        const PlayOptions& Settings, const TPlocha& Board) const {
-    const double cell = Board.BoardSize / 8.0;
+                        const PlayOptions& Settings, const TPlocha& Board,
+                        std::span<const SquareOutline> Outlines) const {
     QPainter painter(&Canvas);
-
-    // A hand-edited saved game could hold any number here; only a colour can be marked.
-    const int huff = Pieces.HuffMode;
-    if ((huff == Black || huff == White) && Settings.MarkCapturable) {
-        for (int i = 1; i <= 8; ++i) {
-            if (Referee.MaxCaptures[huff][i] > 0) {
-                DrawMark(painter, Pieces.Pos[huff][i], HuffMark, cell);
-            }
-        }
+    DrawHuffMarks(painter, Pieces, Referee, Settings, Board);
+    DrawSelection(painter, Pieces, Board);
+    for (const SquareOutline& outline : Outlines) {
+        DrawSquareOutline(painter, outline, Board);
     }
-
-    if (Pieces.Selected) {
-        const int c = Pieces.ColorAt(Pieces.SelX, Pieces.SelY);
-        // Nothing alive on the selected cell (an opened hand-edited game): no move to ask about.
-        const bool hasMove =
-            c != 0 && Pieces.HasMove(c, Pieces.IndexAt(c, Pieces.SelX, Pieces.SelY));
-        DrawMark(painter, {Pieces.SelX, Pieces.SelY},
-                 hasMove ? SelectionWithMove : SelectionWithoutMove, cell);
-    }
-
     if (SpriteSheet.isNull()) {
         return; // the sheet is missing and the application is ending: nothing to draw with
     }
+    DrawPieces(painter, Pieces, Board);
+    DrawGlide(painter, Pieces, Settings, Board);
+}
+
+void PieceSprites::DrawHuffMarks(QPainter& Painter, const TFigurky& Pieces,
+                                 const TRozhodca& Referee, const PlayOptions& Settings,
+                                 const TPlocha& Board) const {
+    // A hand-edited saved game could hold any number here; only a colour can be marked.
+    const int huff = Pieces.HuffMode;
+    if ((huff != Black && huff != White) || !Settings.MarkCapturable) {
+        return;
+    }
+    for (int i = 1; i <= 8; ++i) {
+        if (Referee.MaxCaptures[huff][i] > 0) {
+            DrawMark(Painter, Pieces.Pos[huff][i], HuffMark, Board);
+        }
+    }
+}
+
+void PieceSprites::DrawSelection(QPainter& Painter, const TFigurky& Pieces,
+                                 const TPlocha& Board) const {
+    if (!Pieces.Selected) {
+        return;
+    }
+    const int c = Pieces.ColorAt(Pieces.SelX, Pieces.SelY);
+    // Nothing alive on the selected cell (an opened hand-edited game): no move to ask about.
+    const bool hasMove = c != 0 && Pieces.HasMove(c, Pieces.IndexAt(c, Pieces.SelX, Pieces.SelY));
+    DrawMark(Painter, {Pieces.SelX, Pieces.SelY},
+             hasMove ? SelectionWithMove : SelectionWithoutMove, Board);
+}
+
+void PieceSprites::DrawPieces(QPainter& Painter, const TFigurky& Pieces,
+                              const TPlocha& Board) const {
+    const double cell = Board.BoardSize / 8.0;
     for (int color = Black; color <= White; ++color) {
         for (int index = 1; index <= 8; ++index) {
+            // The gliding piece is drawn last, over everything.
             if (!Pieces.Alive[color][index] ||
                 (color == Pieces.AnimColor && index == Pieces.AnimIndex)) {
                 continue;
             }
             const Cell at = Pieces.Pos[color][index];
-            const int sprite = color + (Pieces.King[color][index] ? 2 : 0);
-            painter.drawImage(QPoint(static_cast<int>(at.X * cell), static_cast<int>(at.Y * cell)),
-                              Sprites[sprite]);
+            Painter.drawImage(QPoint(static_cast<int>(at.X * cell), static_cast<int>(at.Y * cell)),
+                              Sprites[SpriteOf(Pieces, color, index)]);
         }
     }
+}
 
+void PieceSprites::DrawGlide(QPainter& Painter, const TFigurky& Pieces, const PlayOptions& Settings,
+                             const TPlocha& Board) const {
     const int last = Pieces.LastColor;
-    if (Settings.Animations && Pieces.AnimColor != 0 && Pieces.AnimIndex != 0 &&
-        (last == Black || last == White) && Pieces.LastIndex >= 1 && Pieces.LastIndex <= 8) {
-        const int sprite = last + (Pieces.King[last][Pieces.LastIndex] ? 2 : 0);
-        const int x = static_cast<int>(Pieces.FromX * cell + Pieces.OffsetX * cell / 16);
-        const int y = static_cast<int>(Pieces.FromY * cell + Pieces.OffsetY * cell / 16);
-        painter.drawImage(QPoint(x, y), Sprites[sprite]);
+    if (!Settings.Animations || Pieces.AnimColor == 0 || Pieces.AnimIndex == 0 ||
+        (last != Black && last != White) || Pieces.LastIndex < 1 || Pieces.LastIndex > 8) {
+        return;
     }
+    const double cell = Board.BoardSize / 8.0;
+    const int x = static_cast<int>(Pieces.FromX * cell + Pieces.OffsetX * cell / 16);
+    const int y = static_cast<int>(Pieces.FromY * cell + Pieces.OffsetY * cell / 16);
+    Painter.drawImage(QPoint(x, y), Sprites[SpriteOf(Pieces, last, Pieces.LastIndex)]);
 }
 
 } // namespace pelmo

@@ -14,6 +14,7 @@
 #include <QRgb>
 #include <array>
 #include <optional>
+#include <span>
 
 class QPainter;
 
@@ -21,7 +22,6 @@ namespace pelmo {
 
 class TPlocha;
 
-inline constexpr const char* SpriteSheetFile = "obr/figurky.png";
 inline constexpr int SpriteBlock = 100; // edge of one sprite in the sheet
 
 // The colours of a mark: the circle's fill and outline, and the square's.
@@ -36,6 +36,20 @@ inline const MarkColors SelectionWithMove{QColor(140, 180, 35), QColor(115, 150,
                                           QColor(115, 150, 30)};
 inline const MarkColors SelectionWithoutMove{QColor(225, 95, 30), QColor(185, 75, 35),
                                              QColor(185, 75, 35)};
+
+// A square outlined in one colour, drawn over the marks and under the pieces: the way to
+// show another fact about a square (a last move, a cursor) without disturbing the marks.
+struct SquareOutline {
+    Cell At;
+    QColor Color;
+    int Width = 2; // pixels, inside the square
+};
+
+// A mark: the circle through the square's corners with the square filled over it.
+void DrawMark(QPainter& Painter, Cell At, const MarkColors& Colors, const TPlocha& Board);
+
+// The outline's frame, inside the square's truncated edges.
+void DrawSquareOutline(QPainter& Painter, const SquareOutline& Outline, const TPlocha& Board);
 
 // The outline width of a mark's circle: cell / 20, halves rounded to the even neighbour.
 int MarkPenWidth(double cell);
@@ -54,15 +68,22 @@ class PieceSprites {
     void RescaleSprites(TPlocha& Board);
 
     // Marks, then pieces, then the gliding piece over everything, at Board.BoardSize.
+    // Outlines, when given, go over the marks and under the pieces.
     void Draw(QImage& Canvas, const TFigurky& Pieces, const TRozhodca& Referee,
-              const PlayOptions& Settings, const TPlocha& Board) const;
+              const PlayOptions& Settings, const TPlocha& Board,
+              std::span<const SquareOutline> Outlines = {}) const;
 
   private:
     // Each sprite's transparent colour, taken from its bottom-left pixel at its first cut
     // and kept for the later rescales of the same sheet.
     std::array<std::optional<QRgb>, 5> KeyColors;
 
-    void DrawMark(QPainter& Painter, Cell At, const MarkColors& Colors, double CellSize) const;
+    void DrawHuffMarks(QPainter& Painter, const TFigurky& Pieces, const TRozhodca& Referee,
+                       const PlayOptions& Settings, const TPlocha& Board) const;
+    void DrawSelection(QPainter& Painter, const TFigurky& Pieces, const TPlocha& Board) const;
+    void DrawPieces(QPainter& Painter, const TFigurky& Pieces, const TPlocha& Board) const;
+    void DrawGlide(QPainter& Painter, const TFigurky& Pieces, const PlayOptions& Settings,
+                   const TPlocha& Board) const;
 };
 
 } // namespace pelmo

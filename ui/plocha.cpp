@@ -1,28 +1,12 @@
 #include "plocha.h"
 
-#include "picture_files.h"
+#include "picture_loading.h"
 
 #include <QColor>
-#include <QImageReader>
 #include <QPainter>
 #include <QWidget>
 
 namespace pelmo {
-
-TexturePair TexturesOfScheme(int ColorScheme) {
-    switch (ColorScheme) {
-    case 1:
-        return {1, 3};
-    case 2:
-        return {6, 4};
-    case 3:
-        return {2, 4};
-    case 4:
-        return {5, 4};
-    default:
-        return {};
-    }
-}
 
 TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt19937& Random)
     : Image1(&image1), Canvas(&canvas) {
@@ -30,9 +14,9 @@ TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt1993
     for (int i = 1; i <= 6; ++i) {
         // A strip that is there but cannot be decoded would fail later, at the first
         // textured repaint; it is reported here like a missing one instead.
-        if (LoadPicture(TextureFiles[i]).isNull()) {
+        if (LoadPicture(kTextureFiles[i]).isNull()) {
             Ui.ShowMessage(std::string("Nenašiel sa obrázok (textura šachovnice) \"") +
-                           TextureFiles[i] + "\"");
+                           kTextureFiles[i] + "\"");
             Ui.RequestTermination();
         }
     }
@@ -159,8 +143,8 @@ void TPlocha::CutTiles(const TNastavenia& Settings) {
     if (!TilesDirty || pair.Light == 0) {
         return; // nothing to cut, or a scheme (from a hand-edited file) without textures
     }
-    const QImage dark = LoadPicture(TextureFiles[pair.Dark]);
-    const QImage light = LoadPicture(TextureFiles[pair.Light]);
+    const QImage dark = LoadPicture(kTextureFiles[pair.Dark]);
+    const QImage light = LoadPicture(kTextureFiles[pair.Light]);
     if (dark.isNull() || light.isNull()) {
         // Reported at start-up already; the board keeps the tiles it has and the next
         // repaint tries again.

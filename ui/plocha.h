@@ -5,6 +5,7 @@
 
 #include "core/toolkit.h"
 #include "persistence/nastavenia.h"
+#include "picture_files.h"
 
 #include <QImage>
 #include <QRect>
@@ -15,26 +16,7 @@ class QWidget;
 
 namespace pelmo {
 
-// Texture strips, 16 tiles of 100 × 100 side by side; [1..6], slot 0 unused.
-inline constexpr std::array<const char*, 7> TextureFiles{
-    "",
-    "obr/textury/biela.jpg",
-    "obr/textury/cervena.jpg",
-    "obr/textury/cierna1.jpg",
-    "obr/textury/cierna2.jpg",
-    "obr/textury/hneda.jpg",
-    "obr/textury/seda.jpg",
-};
-
 inline constexpr int TileSize = 100;
-
-// The texture pair of a colour scheme: indices into TextureFiles. Light and dark are 0 for a
-// scheme outside 1..4, which has no textures.
-struct TexturePair {
-    int Light = 0;
-    int Dark = 0;
-};
-TexturePair TexturesOfScheme(int ColorScheme);
 
 class TPlocha {
   public:

@@ -67,7 +67,8 @@ bool QtToolkit::ButtonEnabled(Button button) const {
 }
 
 void QtToolkit::SetLabelVisible(Label label, bool visible) {
-    Form.Labels.at(label == Label::BlackToMove ? 11 : 12)->setVisible(visible);
+    Form.Labels.at(label == Label::BlackToMove ? kBlackToMoveLabel : kWhiteToMoveLabel)
+        ->setVisible(visible);
 }
 
 void QtToolkit::SetMenuChecked(MenuItem item, bool checked) {

@@ -23,7 +23,8 @@ public:
     bool terminationRequested = false;
     int width = 560, height = 420, left = 0, top = 0;
     // The window's size limits apply to every size set, as a real window's do.
-    int minWidth = 560, minHeight = 420, maxWidth = 960, maxHeight = 820;
+    int minWidth = kWindowMinWidth, minHeight = kWindowMinHeight;
+    int maxWidth = kWindowMaxWidth, maxHeight = kWindowMaxHeight;
 
     // What happened, in order.
     std::vector<std::string> messages;

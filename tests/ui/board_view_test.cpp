@@ -111,13 +111,7 @@ TEST_F(BoardViewTest, SquaresTileTheBoardWithTruncatedEdges) {
 }
 
 TEST_F(BoardViewTest, FlatLookPaintsLightSquaresInTheSchemeColourAndDarkOnesBlack) {
-    const std::map<int, QRgb> lightOfScheme = {
-        {1, qRgb(255, 255, 255)},
-        {2, qRgb(191, 191, 191)},
-        {3, qRgb(191, 0, 0)},
-        {4, qRgb(120, 90, 35)},
-    };
-    for (const auto& [scheme, light] : lightOfScheme) {
+    for (const auto& [scheme, light] : LightOfScheme) {
         for (int size : {400, 405}) {
             SCOPED_TRACE(::testing::Message() << "scheme " << scheme << ", size " << size);
             canvas_.fill(Qt::green);
@@ -189,23 +183,20 @@ TEST_F(BoardViewTest, TexturedLookShowsTheLayoutsTiles) {
 }
 
 TEST_F(BoardViewTest, CutTilesTakesTheCurrentSchemesPairOnlyWhenDirty) {
-    // Each strip its own colour: (index in TextureFiles · 20, 100).
-    const char* strips[] = {"textury/biela.jpg",   "textury/cervena.jpg", "textury/cierna1.jpg",
-                            "textury/cierna2.jpg", "textury/hneda.jpg",   "textury/seda.jpg"};
+    // Each strip its own colour: (index in kTextureFiles · 20, 100).
     for (int i = 1; i <= 6; ++i) {
-        ReplacePicture(strips[i - 1], PlainTextureStrip(i * 20, 100));
+        ReplacePicture(InPictureFolder(kTextureFiles[i]), PlainTextureStrip(i * 20, 100));
     }
-    const std::map<int, std::pair<int, int>> pairOfScheme = {
-        {1, {1, 3}}, {2, {6, 4}}, {3, {2, 4}}, {4, {5, 4}}};
-    for (const auto& [scheme, files] : pairOfScheme) {
+    for (int scheme = 1; scheme <= 4; ++scheme) {
         SCOPED_TRACE(scheme);
+        const TexturePair files = TexturesOfScheme(scheme);
         TPlocha board = MakeBoard(400);
         board.TilesDirty = true;
         board.CutTiles(Scheme(scheme, true));
         EXPECT_FALSE(board.TilesDirty);
         for (int j = 1; j <= 16; ++j) {
-            EXPECT_NEAR(QColor(board.Tiles[1][j].pixel(50, 50)).red(), files.first * 20, 3);
-            EXPECT_NEAR(QColor(board.Tiles[2][j].pixel(50, 50)).red(), files.second * 20, 3);
+            EXPECT_NEAR(QColor(board.Tiles[1][j].pixel(50, 50)).red(), files.Light * 20, 3);
+            EXPECT_NEAR(QColor(board.Tiles[2][j].pixel(50, 50)).red(), files.Dark * 20, 3);
             EXPECT_NEAR(QColor(board.Tiles[1][j].pixel(50, 50)).blue(), j * 10, 3);
         }
         // Clean tiles are not cut again, whatever the scheme says now.

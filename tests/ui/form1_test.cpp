@@ -32,10 +32,10 @@ class Form1Test : public WindowTest {
     // Puts a position on the board with White to move, as if the game had come to it.
     void SetPosition(const TFigurky& pieces) {
         form_->Game->Pieces = pieces;
+        // Black's turn ends: White's starts as in a game, with its captures taken stock of.
         form_->Game->Referee = TRozhodca();
-        for (int i = 1; i <= 8; ++i) { // as the turn's start would have found them
-            form_->Game->Referee.MaxCaptures[White][i] = pieces.LongestCapture(White, i);
-        }
+        form_->Game->Referee.Turn = Black;
+        form_->Game->Referee.EndTurn(form_->Game->Pieces, form_->Ui);
         form_->Game->Referee.Update(form_->Game->Pieces, form_->Settings, form_->Ui);
         form_->RefreshView();
     }
@@ -381,13 +381,8 @@ TEST_F(Form1Test, ResizingKeepsTheBoardSquare) {
 TEST_F(Form1Test, FlatLookFollowsTheSchemeChosenInTheMenu) {
     WritePlainSettings();
     TForm1& form = ShowForm();
-    const std::map<int, QRgb> lightOfItem = {
-        {13, qRgb(255, 255, 255)},
-        {14, qRgb(191, 191, 191)},
-        {15, qRgb(191, 0, 0)},
-        {16, qRgb(120, 90, 35)},
-    };
-    for (const auto& [item, light] : lightOfItem) {
+    for (const auto& [scheme, light] : LightOfScheme) {
+        const int item = 12 + scheme; // MenuItem13 .. MenuItem16
         SCOPED_TRACE(item);
         form.MenuItems.at(item)->trigger();
         EXPECT_EQ(CellColor(0, 0), light); // the top-left square is light

@@ -5,6 +5,7 @@
 // spoil it or put a plain one of its own in its place.
 
 #include "ui/form1.h"
+#include "ui/picture_files.h"
 
 #include <QColor>
 #include <QDir>
@@ -19,12 +20,21 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace pelmo::testing {
+
+// The light squares' colour of each colour scheme 1..4 in the flat look; dark squares are black.
+inline const std::map<int, QRgb> LightOfScheme = {
+    {1, qRgb(255, 255, 255)},
+    {2, qRgb(191, 191, 191)},
+    {3, qRgb(191, 0, 0)},
+    {4, qRgb(120, 90, 35)},
+};
 
 // Plain pictures whose every pixel the tests can predict.
 inline constexpr QRgb KeyMagenta = 0xffff00ff;
@@ -68,9 +78,8 @@ class WindowTest : public ::testing::Test {
     // Every picture the game loads, as the source tree has it.
     static void LinkPictures() {
         const QString source = QStringLiteral(PELMO_SOURCE_DIR "/obr/");
-        for (const char* name : {"bok.jpg", "figurky.png", "textury/biela.jpg",
-                                 "textury/cervena.jpg", "textury/cierna1.jpg",
-                                 "textury/cierna2.jpg", "textury/hneda.jpg", "textury/seda.jpg"}) {
+        for (const char* path : kLoadedPictureFiles) {
+            const char* name = InPictureFolder(path);
             QDir().mkpath(QFileInfo(Picture(name)).path());
             QFile::remove(Picture(name));
             ASSERT_TRUE(QFile::link(source + name, Picture(name))) << name;

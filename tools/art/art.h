@@ -6,7 +6,8 @@
 
 namespace pelmo::art {
 
-// The six texture strips of the board; each is 16 tiles of 100 x 100 side by side.
+// The six texture strips of the board; each is 16 tiles of 100 x 100 side by side. In the
+// order of the game's kTextureFiles[1..6].
 enum class Texture { Biela, Cervena, Cierna1, Cierna2, Hneda, Seda };
 
 inline constexpr int TileSize = 100;
@@ -18,7 +19,6 @@ inline constexpr int GlyphSize = 48;
 // bottom-left pixel); the fully transparent pixels carry it as their RGB.
 inline constexpr QRgb SpriteKey = 0x00FF00FFu;
 
-QString textureFileName(Texture texture);
 QImage makeTextureStrip(Texture texture);
 
 // Black man, white man, black king, white king, each in a 100 x 100 block.

@@ -1,5 +1,6 @@
 // The list of every picture the game ships and the code that writes them.
 #include "art/art.h"
+#include "ui/picture_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,12 +27,13 @@ constexpr NamedMenuIcon MenuIcons[] = {
 
 std::vector<Picture> allPictures() {
     std::vector<Picture> pictures;
-    for (Texture texture : {Texture::Biela, Texture::Cervena, Texture::Cierna1, Texture::Cierna2,
-                            Texture::Hneda, Texture::Seda}) {
-        pictures.push_back({"textury/" + textureFileName(texture), makeTextureStrip(texture)});
+    const Texture textures[] = {Texture::Biela,   Texture::Cervena, Texture::Cierna1,
+                                Texture::Cierna2, Texture::Hneda,   Texture::Seda};
+    for (int i = 1; i <= 6; ++i) {
+        pictures.push_back({InPictureFolder(kTextureFiles[i]), makeTextureStrip(textures[i - 1])});
     }
-    pictures.push_back({"figurky.png", makeSpriteSheet()});
-    pictures.push_back({"bok.jpg", makeSidePanel()});
+    pictures.push_back({InPictureFolder(kSpriteSheetFile), makeSpriteSheet()});
+    pictures.push_back({InPictureFolder(kSidePanelFile), makeSidePanel()});
 
     pictures.push_back({"ikony/koniec_tahu.png", makeButtonStrip(ButtonGlyph::FinishMove)});
     pictures.push_back({"ikony/fuk.png", makeButtonStrip(ButtonGlyph::Huff)});

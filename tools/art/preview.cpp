@@ -2,6 +2,7 @@
 // board in the opening position with two kings added, and the side panel beside it.
 #include "art/art.h"
 #include "art/noise.h"
+#include "ui/picture_files.h"
 
 #include <QDir>
 #include <QFont>
@@ -15,15 +16,10 @@ constexpr int Board = 400;
 constexpr int Cell = Board / 8;
 constexpr int PanelWidth = 160;
 
-struct Scheme {
-    const char* light;
-    const char* dark;
-};
-
-constexpr Scheme Schemes[] = {{"biela.jpg", "cierna1.jpg"},
-                              {"seda.jpg", "cierna2.jpg"},
-                              {"cervena.jpg", "cierna2.jpg"},
-                              {"hneda.jpg", "cierna2.jpg"}};
+// A picture of the game's set, read from the output folder.
+QImage picture(const QDir& folder, const char* gamePath) {
+    return QImage(folder.filePath(QString::fromUtf8(InPictureFolder(gamePath))));
+}
 
 QImage tile(const QImage& strip, int index) {
     return strip.copy(index * TileSize, 0, TileSize, TileSize);
@@ -108,8 +104,8 @@ void drawPanel(QPainter& painter, const QImage& panel, const QDir& folder) {
 
 QImage makePreview(const QString& folderPath) {
     const QDir folder(folderPath);
-    const QImage sheet(folder.filePath(QStringLiteral("figurky.png")));
-    const QImage panel(folder.filePath(QStringLiteral("bok.jpg")));
+    const QImage sheet = picture(folder, kSpriteSheetFile);
+    const QImage panel = picture(folder, kSidePanelFile);
     if (sheet.isNull() || panel.isNull()) {
         return {};
     }
@@ -121,8 +117,9 @@ QImage makePreview(const QString& folderPath) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     Rng rng(42);
     for (int i = 0; i < 4; ++i) {
-        const QImage light(folder.filePath(QStringLiteral("textury/") + Schemes[i].light));
-        const QImage dark(folder.filePath(QStringLiteral("textury/") + Schemes[i].dark));
+        const TexturePair pair = TexturesOfScheme(i + 1);
+        const QImage light = picture(folder, kTextureFiles[pair.Light]);
+        const QImage dark = picture(folder, kTextureFiles[pair.Dark]);
         if (light.isNull() || dark.isNull()) {
             return {};
         }

@@ -212,24 +212,6 @@ TileParameters drawParameters(Material material, Rng& rng) {
 
 } // namespace
 
-QString textureFileName(Texture texture) {
-    struct Named {
-        Texture texture;
-        const char* name;
-    };
-    static constexpr Named Names[] = {
-        {Texture::Biela, "biela.jpg"},     {Texture::Cervena, "cervena.jpg"},
-        {Texture::Cierna1, "cierna1.jpg"}, {Texture::Cierna2, "cierna2.jpg"},
-        {Texture::Hneda, "hneda.jpg"},     {Texture::Seda, "seda.jpg"},
-    };
-    for (const Named& named : Names) {
-        if (named.texture == texture) {
-            return QString::fromLatin1(named.name);
-        }
-    }
-    return {};
-}
-
 QImage makeTextureStrip(Texture texture) {
     const Look look = lookOf(texture);
     QImage strip(TileSize * TileCount, TileSize, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 // the sprite sheet, textures whose tiles really differ, legibility on the side panel and
 // output that is the same on every run.
 #include "art/art.h"
+#include "ui/picture_files.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -181,9 +182,10 @@ TEST_F(PicturesTest, PiecesOfTheTwoSidesAndKingsDiffer) {
 }
 
 TEST_F(PicturesTest, EveryTextureTileIsVisiblyDifferent) {
-    for (const char* name : {"biela", "cervena", "cierna1", "cierna2", "hneda", "seda"}) {
+    for (int i = 1; i <= 6; ++i) {
+        const char* name = InPictureFolder(kTextureFiles[i]);
         SCOPED_TRACE(name);
-        const QImage& strip = picture(QStringLiteral("textury/%1.jpg").arg(name));
+        const QImage& strip = picture(QString::fromUtf8(name));
         for (int a = 0; a < TileCount; ++a) {
             for (int b = a + 1; b < TileCount; ++b) {
                 EXPECT_GT(meanDifference(strip, tileRect(a), tileRect(b)), 3.0)
@@ -210,17 +212,14 @@ QColor meanColour(const QImage& image) {
 }
 
 TEST_F(PicturesTest, LightAndDarkSquaresStandApartInEveryScheme) {
-    struct Scheme {
-        const char* light;
-        const char* dark;
-    };
-    const Scheme schemes[] = {
-        {"biela", "cierna1"}, {"seda", "cierna2"}, {"cervena", "cierna2"}, {"hneda", "cierna2"}};
-    for (const Scheme& scheme : schemes) {
-        SCOPED_TRACE(scheme.light);
-        const QColor light =
-            meanColour(picture(QStringLiteral("textury/%1.jpg").arg(scheme.light)));
-        const QColor dark = meanColour(picture(QStringLiteral("textury/%1.jpg").arg(scheme.dark)));
+    for (int scheme = 1; scheme <= 4; ++scheme) {
+        SCOPED_TRACE(scheme);
+        const TexturePair pair = TexturesOfScheme(scheme);
+        const auto strip = [&](int index) {
+            return picture(QString::fromUtf8(InPictureFolder(kTextureFiles[index])));
+        };
+        const QColor light = meanColour(strip(pair.Light));
+        const QColor dark = meanColour(strip(pair.Dark));
         EXPECT_GT(luminance(light.rgb()), luminance(dark.rgb()));
         // Red against slate differs more in hue than in brightness, so the distance is
         // measured in colour, not in luminance alone.
