@@ -30,7 +30,6 @@ public:
     void DeclareDraw(Toolkit& Ui);
     void DeclareWinner(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui);
 
-    bool IsChainActive() const { return ChainActive; }
     static bool OnlyKingsLeft(const TFigurky& Pieces);
     int LastMoverMaxCapture() const;
     static bool NoPiecesLeft(const TFigurky& Pieces);

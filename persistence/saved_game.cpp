@@ -4,6 +4,8 @@
 #include <optional>
 #include <unistd.h>
 
+#include "core/game_history.h"
+
 namespace pelmo {
 
 namespace {
@@ -172,12 +174,8 @@ void NewGame(TGame& Game) {
 }
 
 void ApplySavedGame(TGame& Game, const SavedGame& Loaded) {
-    Game.Pieces = Loaded.Pieces;
-    // A new referee disables the draw and huff buttons, as at the start of any game; the
-    // read one (never over) takes its place with the stored fields.
-    (void)TRozhodca::Create(Game.Ui);
-    Game.Referee = Loaded.Referee;
-    Game.Ui.SetButtonEnabled(Button::Huff, Loaded.HuffButtonEnabled);
+    // The same replacement take-back uses, so an undone state is an opened one.
+    RestoreSnapshot(Game, {Loaded.Pieces, Loaded.Referee, Loaded.HuffButtonEnabled});
 }
 
 void LoadGame(TGame& Game, const std::filesystem::path& FileName) {
