@@ -233,8 +233,9 @@ void TForm1::CreateButtons(QWidget* client) {
     for (const auto& [role, click] : clicks) {
         GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
-        connect(button, &QAbstractButton::clicked, this,
-                [this, click] { Guarded([this, click] { (Game.get()->*click)(); }); });
+        connect(button, &QAbstractButton::clicked, this, [this, click] {
+            Guarded([this, click] { Recorded([this, click] { (Game.get()->*click)(); }); });
+        });
     }
 }
 
@@ -279,6 +280,7 @@ void TForm1::CreateGameMenu(QMenuBar* bar) {
     AddMenuItem(game, 4, "Nová hra", false, [this] { MenuItem4Click(); });
     AddMenuItem(game, 5, "Otvoriť uloženú hru", false, [this] { MenuItem5Click(); });
     AddMenuItem(game, 6, "Uložiť rozohratú hru", false, [this] { MenuItem6Click(); });
+    CreateRecordMenuItems(game);
     AddMenuItem(game, 7, "Ukončiť aplikáciu", false, [this] { MenuItem7Click(); });
     MenuItems[4]->setShortcut(QKeySequence("Ctrl+N"));
     MenuItems[5]->setShortcut(QKeySequence("Ctrl+O"));
@@ -300,6 +302,8 @@ void TForm1::CreateSettingsMenu(QMenuBar* bar) {
     AddMenuItem(colors, 16, "Čierna + Hnedá", true, [this] { Settings.MenuItem16Click(Ui); });
     AddMenuItem(looks, 11, "Použiť textúry", true, [this] { Settings.MenuItem11Click(Ui); });
     AddMenuItem(looks, 12, "Animácie", true, [this] { Settings.MenuItem12Click(Ui); });
+    AddMenuItem(looks, kMarkLastTurnItem, "Označiť posledný ťah", true,
+                [this] { MenuItem31Click(); });
     QMenu* rules = AddSubmenu(settings, 9, "Nastavenie hry", "nastavenia");
     AddMenuItem(rules, 21, "Označiť figúrky \"na zobranie\"", true,
                 [this] { Settings.MenuItem21Click(Ui); });
@@ -398,6 +402,7 @@ void TForm1::CreateGame() {
     Game = std::make_unique<TGame>(Ui, Settings);
     Sprites.Load(Ui);
     Settings.Create(Ui);
+    CreateRecord();
 }
 
 // A position stored on another set of screens could leave the window out of reach.
@@ -422,6 +427,7 @@ void TForm1::ShowFirstPicture() {
 
 void TForm1::FormDestroy() {
     Settings.Save(Ui);
+    SaveForResume();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -454,7 +460,7 @@ void TForm1::Image1Resize() {
 void TForm1::Image1MouseDown(int X, int Y) {
     Guarded([&] {
         Board->PixelToCell(X, Y);
-        Game->BoardClick(Board->CellX, Board->CellY);
+        Recorded([&] { Game->BoardClick(Board->CellX, Board->CellY); });
     });
 }
 
@@ -466,6 +472,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     } else if (event->key() == Qt::Key_Space) {
         key = kKeySpace;
     }
+    if (event->key() == Qt::Key_Escape && Browsed) {
+        Guarded([this] { ReturnToGame(); });
+        return;
+    }
     if (key == 0 || commandKey) {
         QMainWindow::keyPressEvent(event);
         return;
@@ -474,7 +484,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::FormKeyPress(char Key) {
-    Guarded([&] { Game->FormKeyPress(Key); });
+    Guarded([&] { Recorded([&] { Game->FormKeyPress(Key); }); });
 }
 
 void TForm1::RefreshView() {
@@ -486,17 +496,17 @@ void TForm1::RefreshView() {
     }
     Board->Paint(Settings);
     Sprites.RescaleSprites(*Board);
-    Sprites.Draw(BoardBitmap, Game->Pieces, Game->Referee, Settings, *Board);
+    Sprites.Draw(BoardBitmap, ShownPieces(), ShownReferee(), Settings, *Board, ShownOutlines());
     ShowCounters();
     Image1->update();
 }
 
 void TForm1::ShowCounters() {
     const std::pair<int, int> counters[] = {
-        {kBlackMenCounter, Game->Pieces.CountPieces(Black, false)},
-        {kBlackKingsCounter, Game->Pieces.CountPieces(Black, true)},
-        {kWhiteKingsCounter, Game->Pieces.CountPieces(White, true)},
-        {kWhiteMenCounter, Game->Pieces.CountPieces(White, false)},
+        {kBlackMenCounter, ShownPieces().CountPieces(Black, false)},
+        {kBlackKingsCounter, ShownPieces().CountPieces(Black, true)},
+        {kWhiteKingsCounter, ShownPieces().CountPieces(White, true)},
+        {kWhiteMenCounter, ShownPieces().CountPieces(White, false)},
     };
     for (const auto& [label, count] : counters) {
         Labels[label]->setText(QString::number(count));
@@ -510,17 +520,21 @@ void TForm1::MenuItem3Click() {
 }
 
 void TForm1::MenuItem4Click() {
-    NewGame(*Game);
-    Sprites.Load(Ui); // a new piece set loads its sheet afresh
+    ReturnToGame();
+    Keeper->Replace([this] { NewGame(*Game); }); // undo brings the replaced game back
+    Sprites.Load(Ui);                            // a new piece set loads its sheet afresh
+    RecordChanged();
     RefreshView();
 }
 
 void TForm1::MenuItem5Click() {
+    ReturnToGame();
     const int confirmed = Ui.ConfirmedOpenDialogs;
-    OpenGame(*Game);
+    Keeper->Replace([this] { OpenGame(*Game); });
     if (Ui.ConfirmedOpenDialogs != confirmed) {
         Sprites.Load(Ui); // the open made a new piece set
     }
+    RecordChanged();
     RefreshView();
 }
 
