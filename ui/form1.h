@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -148,6 +149,7 @@ class TForm1 : public QMainWindow {
     QAction* AddMenuItem(QMenu* parent, int number, const char* caption, bool checkable,
                          std::function<void()> handler);
     QMenu* AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon);
+    void GroupAsOneChoice(std::initializer_list<int> numbers);
 
     void SeedTileShuffle();
     void CreateBoardBitmap();
@@ -169,9 +171,17 @@ class TForm1 : public QMainWindow {
     bool ResumeAvailable() const;
     void SaveForResume();
 
+    void KeepBoardSquare(QSize oldSize);
+    void FinishDraggedResize();
+    void ResizeInPlace(QSize newSize);
+
     void LayOutClient();
     void ShowCounters();
     void ShowMessageAboutFailure(const char* what);
+
+    QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag
+    QSize SizeBeforeDrag_;      // the window's size when that drag began
+    QSize FrameExtra_;          // what the window manager's frame adds, when not maximised
 };
 
 template <typename Handler> void TForm1::Recorded(Handler&& handler) {
