@@ -593,9 +593,9 @@ void TForm1::MenuItem4Click() {
 
 void TForm1::MenuItem5Click() {
     ReturnToGame();
-    const int confirmed = Ui.ConfirmedOpenDialogs;
-    Keeper->Replace([this] { OpenGame(*Game); });
-    if (Ui.ConfirmedOpenDialogs != confirmed) {
+    OpenResult result = OpenResult::Cancelled;
+    Keeper->Replace([&] { result = OpenGame(*Game); });
+    if (result != OpenResult::Cancelled && result != OpenResult::GameKept) {
         Sprites.Load(Ui); // the open made a new piece set
     }
     RecordChanged();
