@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QString>
+#include <algorithm>
 
 namespace pelmo {
 
@@ -34,11 +35,18 @@ bool PngIsComplete(const QByteArray& data) {
     return false;
 }
 
-QImage DecodePicture(const QByteArray& data) {
+namespace {
+
+// Decodes the data, at an eighth of its size where the format can do so directly.
+QImage Decode(const QByteArray& data, bool reduced) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (reduced && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const QSize size = reader.size();
+        reader.setScaledSize(QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8)));
+    }
     QImage image = reader.read();
     // Told apart by their signatures, as the reader itself does: the name may say anything.
     const bool jpeg = data.startsWith(QByteArrayView("\xFF\xD8", 2));
@@ -49,13 +57,24 @@ QImage DecodePicture(const QByteArray& data) {
     return image;
 }
 
+QByteArray ReadFile(const char* path) {
+    QFile file(QString::fromUtf8(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QImage DecodePicture(const QByteArray& data) {
+    return Decode(data, false);
+}
+
+bool PictureDecodes(const char* path) {
+    return !Decode(ReadFile(path), true).isNull();
+}
+
 QImage LoadPicture(const char* path) {
     // The format comes from the content, whatever the name says.
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return DecodePicture(file.readAll());
+    return Decode(ReadFile(path), false);
 }
 
 } // namespace pelmo

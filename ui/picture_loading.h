@@ -14,6 +14,11 @@ QImage LoadPicture(const char* path);
 // The same for a picture already read into memory.
 QImage DecodePicture(const QByteArray& data);
 
+// Whether LoadPicture would succeed, at a fraction of its cost where the format can decode at
+// a reduced size (JPEG): the whole stream is still read and checked, only the picture made
+// from it is small.
+bool PictureDecodes(const char* path);
+
 // Whether the data holds the whole of a JPEG or PNG stream. Decoders fill a cut-off picture
 // with grey and call it a success, which would show grey squares on the board.
 bool JpegIsComplete(const QByteArray& data);

@@ -14,18 +14,20 @@ TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt1993
     TilesDirty = false;
     for (int i = 1; i <= 6; ++i) {
         // A strip that is there but cannot be decoded would fail later, at the first
-        // textured repaint; it is reported here like a missing one instead.
-        CheckedStrips[i] = LoadPicture(kTextureFiles[i]);
-        if (CheckedStrips[i].isNull()) {
+        // textured repaint; it is reported here like a missing one instead. Only the strips
+        // of the scheme in use are ever decoded in full, at their cut.
+        if (!PictureDecodes(kTextureFiles[i])) {
             Ui.ShowMessage(std::string("Nenašiel sa obrázok (textura šachovnice) \"") +
                            kTextureFiles[i] + "\"");
             Ui.RequestTermination();
         }
     }
+    // One black tile serves every slot until the first cut: QImage shares its pixels.
+    QImage blank(TileSize, TileSize, QImage::Format_RGB32);
+    blank.fill(Qt::black);
     for (int row = 1; row <= 2; ++row) {
         for (int slot = 1; slot <= 16; ++slot) {
-            Tiles[row][slot] = QImage(TileSize, TileSize, QImage::Format_RGB32);
-            Tiles[row][slot].fill(Qt::black);
+            Tiles[row][slot] = blank;
         }
     }
     // Every tile number twice per row, in an order drawn without replacement.
@@ -145,8 +147,6 @@ void TPlocha::Paint(const TNastavenia& Settings) {
             }
         }
     }
-    // The first picture is painted: the first cut, if any, has taken what it needed.
-    CheckedStrips = {};
 }
 
 void TPlocha::PixelToCell(int PX, int PY) {
@@ -165,9 +165,6 @@ TPlocha::TileStrip TPlocha::Strip(int index, bool hires) {
         if (!strip.isNull() && strip.height() == 2 * TileSize) {
             return {strip, 2 * TileSize};
         }
-    }
-    if (!CheckedStrips[index].isNull()) {
-        return {CheckedStrips[index], TileSize};
     }
     return {LoadPicture(kTextureFiles[index]), TileSize};
 }
@@ -194,7 +191,6 @@ void TPlocha::CutTiles(const TNastavenia& Settings) {
                                 .convertToFormat(QImage::Format_RGB32);
         }
     }
-    CheckedStrips = {};
     TilesDirty = false;
     TilesHires = hires;
     ScaledFor = 0;

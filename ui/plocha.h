@@ -65,9 +65,6 @@ class TPlocha {
     int ScaledFor = 0;
     double ScaledRatio = 0.0;
 
-    // The strips as decoded by the start-up check, kept for the first cut so that start-up
-    // decodes each one once; released after it.
-    std::array<QImage, 7> CheckedStrips;
     // Whether the tiles were cut from the @2x strips (for a pixel ratio above 1).
     bool TilesHires = false;
 

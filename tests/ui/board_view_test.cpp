@@ -220,12 +220,10 @@ TEST_F(BoardViewTest, CutTilesLeavesTheTilesAloneWhenItCannotCut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Spoiled before the board is made: its start-up check reports the strip, and the
-        // cut has nothing decoded to fall back on.
+        TPlocha board = MakeBoard(400);
         if (c.spoiled != nullptr) {
             SpoilPicture(c.spoiled);
         }
-        TPlocha board = MakeBoard(400);
         const QImage before = board.Tiles[1][1];
         board.TilesDirty = true;
         board.CutTiles(Scheme(c.scheme, true));
