@@ -25,7 +25,7 @@ template <typename Search> void EveryPiece(benchmark::State& state, Search searc
     for (auto _ : state) {
         int total = 0;
         for (const TFigurky& position : positions) {
-            pelmo::testing::ForEachPiece(
+            pelmo::ForEachPiece(
                 [&](int color, int index) { total += search(position, color, index); });
         }
         benchmark::DoNotOptimize(total);

@@ -43,15 +43,13 @@ struct Grid {
     std::array<std::uint8_t, 64> index{};
 
     explicit Grid(const TFigurky& pieces) {
-        for (int c = Black; c <= White; ++c) {
-            for (int i = 1; i <= 8; ++i) {
-                const Cell at = pieces.Pos[c][i];
-                if (pieces.Alive[c][i] && OnBoard(at.X, at.Y)) {
-                    color[CellOf(at.X, at.Y)] = static_cast<std::uint8_t>(c);
-                    index[CellOf(at.X, at.Y)] = static_cast<std::uint8_t>(i);
-                }
+        ForEachPiece([&](int c, int i) {
+            const Cell at = pieces.Pos[c][i];
+            if (pieces.Alive[c][i] && OnBoard(at.X, at.Y)) {
+                color[CellOf(at.X, at.Y)] = static_cast<std::uint8_t>(c);
+                index[CellOf(at.X, at.Y)] = static_cast<std::uint8_t>(i);
             }
-        }
+        });
     }
 
     int ColorAt(int X, int Y) const { return OnBoard(X, Y) ? color[CellOf(X, Y)] : 0; }

@@ -13,7 +13,7 @@ TFigurky::TFigurky() {
         int index = 1;
         for (int x = 0; x < 8; ++x) {
             for (int y = firstRow; y <= firstRow + 1; ++y) {
-                if ((x + y) % 2 == 1) {
+                if (IsDarkCell(x, y)) {
                     Pos[color][index] = {x, y};
                     Alive[color][index] = true;
                     ++index;
@@ -35,19 +35,22 @@ void TFigurky::SetPosition(int Color, int Index, int X, int Y) { Pos[Color][Inde
 
 void TFigurky::RemovePiece(int Color, int Index) { Alive[Color][Index] = false; }
 
+void TFigurky::EndGlide() {
+    AnimColor = 0;
+    AnimIndex = 0;
+}
+
 bool TFigurky::IsOccupied(int X, int Y) const { return ColorAt(X, Y) != 0; }
 
 int TFigurky::ColorAt(int X, int Y) const {
     // Every piece is scanned and the last match wins, so that ColorAt and IndexAt agree
     // even on a position where two pieces share a cell.
     int color = 0;
-    for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (Alive[c][i] && Pos[c][i] == Cell{X, Y}) {
-                color = c;
-            }
+    ForEachPiece([&](int c, int i) {
+        if (Alive[c][i] && Pos[c][i] == Cell{X, Y}) {
+            color = c;
         }
-    }
+    });
     return color;
 }
 
@@ -84,8 +87,8 @@ bool TFigurky::CanMoveTo(int Color, int Index, int X, int Y) const {
     const Cell from = Pos[Color][Index];
     const bool isKing = King[Color][Index];
     const auto verdict = [&]() -> bool {
-        if (X % 2 == Y % 2) {
-            return false;  // light square
+        if (!IsDarkCell(X, Y)) {
+            return false;
         }
         if (IsOccupied(X, Y)) {
             return false;
@@ -213,21 +216,32 @@ void TFigurky::CaptureAlong(int Color, int Index, int X, int Y, TRozhodca& Refer
     }
 }
 
-bool TFigurky::IsSound() const {
-    for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (!Alive[c][i]) continue;
-            const Cell at = Pos[c][i];
-            if (!OnBoard(at.X, at.Y) || (at.X + at.Y) % 2 == 0) return false;
-            for (int c2 = Black; c2 <= White; ++c2) {
-                for (int i2 = 1; i2 <= 8; ++i2) {
-                    if ((c2 != c || i2 != i) && Alive[c2][i2] && Pos[c2][i2] == at) return false;
-                }
-            }
+namespace {
+
+bool SharesCell(const TFigurky& pieces, int color, int index) {
+    bool shared = false;
+    ForEachPiece([&](int c, int i) {
+        if ((c != color || i != index) && pieces.Alive[c][i] &&
+            pieces.Pos[c][i] == pieces.Pos[color][index]) {
+            shared = true;
         }
-    }
-    if (Selected && !OnBoard(SelX, SelY)) return false;
-    return HuffMode >= 0 && HuffMode <= 2;
+    });
+    return shared;
+}
+
+}  // namespace
+
+bool TFigurky::IsSound() const {
+    bool piecesSound = true;
+    ForEachPiece([&](int c, int i) {
+        const Cell at = Pos[c][i];
+        if (Alive[c][i] &&
+            (!OnBoard(at.X, at.Y) || !IsDarkCell(at.X, at.Y) || SharesCell(*this, c, i))) {
+            piecesSound = false;
+        }
+    });
+    const bool selectionSound = !Selected || OnBoard(SelX, SelY);
+    return piecesSound && selectionSound && HuffMode >= 0 && HuffMode <= 2;
 }
 
 }  // namespace pelmo

@@ -14,6 +14,17 @@ class TRozhodca;
 template <typename T>
 using PerPiece = std::array<std::array<T, 9>, 3>;
 
+// Calls visit(color, index) for all sixteen pieces, alive or not: Black first, each colour
+// in index order (the order of the saved game and of every scan where the last match wins).
+template <typename Visit>
+void ForEachPiece(Visit visit) {
+    for (int color = Black; color <= White; ++color) {
+        for (int index = 1; index <= 8; ++index) {
+            visit(color, index);
+        }
+    }
+}
+
 class TFigurky {
 public:
     PerPiece<Cell> Pos{};
@@ -44,6 +55,9 @@ public:
     void Deselect();
     void SetPosition(int Color, int Index, int X, int Y);
     void RemovePiece(int Color, int Index);
+    // No piece glides any more: every piece is drawn on its own cell. The last glided piece
+    // is kept, for the promotion that waits for the glide's end.
+    void EndGlide();
 
     bool IsOccupied(int X, int Y) const;
     int ColorAt(int X, int Y) const;
@@ -70,6 +84,8 @@ public:
     // The position is sound: alive pieces on dark cells of the board, no two alive
     // pieces on one cell, a selection and huff mode in range.
     bool IsSound() const;
+
+    friend bool operator==(const TFigurky&, const TFigurky&) = default;
 };
 
 }  // namespace pelmo

@@ -1,5 +1,6 @@
 #include "game.h"
 
+#include <cassert>
 #include <cstdlib>
 
 namespace pelmo {
@@ -7,58 +8,93 @@ namespace pelmo {
 TGame::TGame(Toolkit& ui, const PlayOptions& settings)
     : Ui(ui), Settings(settings), Pieces(), Referee(TRozhodca::Create(ui)) {}
 
+namespace {
+
+// Debug builds check, however a handler leaves, that it left the position sound: a handler
+// that breaks the position would otherwise show only much later, as a wrong move or verdict.
+class SoundOnExit {
+public:
+    explicit SoundOnExit(const TFigurky& pieces) : pieces_(pieces) {}
+    SoundOnExit(const SoundOnExit&) = delete;
+    SoundOnExit& operator=(const SoundOnExit&) = delete;
+    ~SoundOnExit() { assert(pieces_.IsSound()); }
+
+private:
+    const TFigurky& pieces_;
+};
+
+}  // namespace
+
 void TGame::BoardClick(int CellX, int CellY) {
-    // A click cuts a running glide short: the piece is shown on its destination, and a
-    // promotion that waited for the glide's end is made before the click is judged.
-    Ui.SetTimerEnabled(false);
-    Pieces.AnimColor = 0;
-    Pieces.AnimIndex = 0;
-    Ui.RefreshView();
-    for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (Pieces.OnPromotionRow(c, i)) {
-                Pieces.King[c][i] = true;
-            }
-        }
-    }
+    const SoundOnExit check(Pieces);
+    const Cell cell{CellX, CellY};
+    StopGlide();
+    CrownWaitingMen();
     if (Referee.GameOver) {
         return;
     }
-
-    const int clickedColor = Pieces.ColorAt(CellX, CellY);
     if (Pieces.HuffMode != 0) {
-        const int index = Pieces.IndexAt(Pieces.HuffMode, CellX, CellY);
-        if (index != 0 && Referee.MaxCaptures[Pieces.HuffMode][index] > 0) {
-            Pieces.RemovePiece(Pieces.HuffMode, index);
-            Ui.SetButtonEnabled(Button::Huff, false);
-            Pieces.HuffMode = 0;
-        }
-    } else if (!Pieces.Selected) {
-        if (clickedColor != Referee.Turn) {
-            return;  // nothing to select: ignored without an update
-        }
-        Pieces.Select(CellX, CellY);
-    } else if (clickedColor != 0) {
-        if (Referee.ChainActive || clickedColor != Referee.Turn) {
-            return;
-        }
-        Pieces.Select(CellX, CellY);
-    } else {
-        const int color = Pieces.ColorAt(Pieces.SelX, Pieces.SelY);
-        const int index = Pieces.IndexAt(color, Pieces.SelX, Pieces.SelY);
-        // CanMoveTo trusts its caller with the board's bounds; a press past the board's
-        // edge must never move a piece off it.
-        if (index != 0 && TFigurky::OnBoard(CellX, CellY) &&
-            Pieces.CanMoveTo(color, index, CellX, CellY)) {
-            const Cell from = Pieces.Pos[color][index];
-            // Once the piece has moved, only a further capture may continue the turn.
-            if (!Referee.ChainActive || Pieces.CountBetween(from.X, from.Y, CellX, CellY) == 1) {
-                PerformMove(color, index, CellX, CellY);
-            }
-        }
+        HuffClick(cell);
+    } else if (Pieces.Selected && !Pieces.IsOccupied(CellX, CellY)) {
+        MoveClick(cell);
+    } else if (!SelectClick(cell)) {
+        return;  // nothing to select: ignored without an update
     }
     UpdateReferee();
     Ui.RefreshView();
+}
+
+void TGame::StopGlide() {
+    // A click cuts a running glide short: the piece is shown on its destination.
+    Ui.SetTimerEnabled(false);
+    Pieces.EndGlide();
+    Ui.RefreshView();
+}
+
+void TGame::CrownWaitingMen() {
+    // A promotion that waited for the glide's end is made before the click is judged.
+    ForEachPiece([&](int color, int index) {
+        if (Pieces.OnPromotionRow(color, index)) {
+            Pieces.King[color][index] = true;
+        }
+    });
+}
+
+void TGame::HuffClick(Cell cell) {
+    // Only a piece that could have captured when its side's turn began may be taken away.
+    const int index = Pieces.IndexAt(Pieces.HuffMode, cell.X, cell.Y);
+    if (index != 0 && Referee.MaxCaptures[Pieces.HuffMode][index] > 0) {
+        Pieces.RemovePiece(Pieces.HuffMode, index);
+        Ui.SetButtonEnabled(Button::Huff, false);
+        Pieces.HuffMode = 0;
+    }
+}
+
+bool TGame::SelectClick(Cell cell) {
+    // Once the selected piece has moved, the turn stays with it.
+    const bool selectedHasMoved = Pieces.Selected && Referee.ChainActive;
+    if (selectedHasMoved || Pieces.ColorAt(cell.X, cell.Y) != Referee.Turn) {
+        return false;
+    }
+    Pieces.Select(cell.X, cell.Y);
+    return true;
+}
+
+void TGame::MoveClick(Cell cell) {
+    const int color = Pieces.ColorAt(Pieces.SelX, Pieces.SelY);
+    const int index = Pieces.IndexAt(color, Pieces.SelX, Pieces.SelY);
+    // CanMoveTo trusts its caller with the board's bounds; a press past the board's edge
+    // must never move a piece off it.
+    if (index == 0 || !TFigurky::OnBoard(cell.X, cell.Y) ||
+        !Pieces.CanMoveTo(color, index, cell.X, cell.Y)) {
+        return;
+    }
+    // Once the piece has moved, only a further capture may continue the turn.
+    const Cell from = Pieces.Pos[color][index];
+    if (Referee.ChainActive && Pieces.CountBetween(from.X, from.Y, cell.X, cell.Y) != 1) {
+        return;
+    }
+    PerformMove(color, index, cell.X, cell.Y);
 }
 
 TFigurky TGame::PositionAfterGlide() const {
@@ -87,6 +123,7 @@ void TGame::PerformMove(int Color, int Index, int X, int Y) {
 }
 
 void TGame::FinishMove() {
+    const SoundOnExit check(Pieces);
     Referee.EndTurn(Pieces, Ui);
     UpdateReferee();
     Pieces.Deselect();
@@ -94,24 +131,29 @@ void TGame::FinishMove() {
 }
 
 void TGame::FormKeyPress(char Key) {
+    const SoundOnExit check(Pieces);
     // The finish button's enabled state is the record of whether the turn may end.
     if ((Key == kKeyEnter || Key == kKeySpace) && Ui.ButtonEnabled(Button::FinishMove)) {
         FinishMove();
     }
 }
 
-void TGame::SpeedButton1Click() { Referee.DeclareDraw(Ui); }
+void TGame::SpeedButton1Click() {
+    const SoundOnExit check(Pieces);
+    Referee.DeclareDraw(Ui);
+}
 
 void TGame::SpeedButton2Click() { FinishMove(); }
 
 void TGame::SpeedButton3Click() {
+    const SoundOnExit check(Pieces);
     if (Pieces.HuffMode == 0) {
         if (!Settings.MarkCapturable) {
             Ui.ShowMessage(
                 "Teraz môžte zobrať súperovi figúrku ktorou vás mohol vyhodiť.\r\n"
                 "Pre pokračovanie v hre bez bratia figúrky znova stlačte červené X (vpravo).");
         }
-        Pieces.HuffMode = Referee.Turn == Black ? White : Black;
+        Pieces.HuffMode = OtherColor(Referee.Turn);
     } else {
         if (!Settings.MarkCapturable) {
             Ui.ShowMessage("Režim brania figúrok je vypnutý");
@@ -119,8 +161,7 @@ void TGame::SpeedButton3Click() {
         Pieces.HuffMode = 0;
     }
     // The timer keeps running; its remaining ticks only repaint and end the glide.
-    Pieces.AnimColor = 0;
-    Pieces.AnimIndex = 0;
+    Pieces.EndGlide();
     Ui.RefreshView();
 }
 
@@ -140,6 +181,7 @@ void TGame::StartAnimation(int Color, int Index, int ToX, int ToY) {
 }
 
 void TGame::Timer1Timer() {
+    const SoundOnExit check(Pieces);
     const int total = std::abs(Pieces.FromX - Pieces.ToX) * 16;  // 16 ticks a square
     const int sx = Pieces.FromX < Pieces.ToX ? 1 : -1;
     const int sy = Pieces.FromY < Pieces.ToY ? 1 : -1;
@@ -150,8 +192,7 @@ void TGame::Timer1Timer() {
     Ui.RefreshView();
     if (AnimTicks >= total) {
         Ui.SetTimerEnabled(false);
-        Pieces.AnimColor = 0;
-        Pieces.AnimIndex = 0;
+        Pieces.EndGlide();
         // A new game's piece set records no glided piece (LastColor 0): nothing to crown.
         if (Pieces.LastColor != 0 && Pieces.OnPromotionRow(Pieces.LastColor, Pieces.LastIndex)) {
             Pieces.King[Pieces.LastColor][Pieces.LastIndex] = true;

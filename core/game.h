@@ -41,6 +41,13 @@ public:
     TFigurky PositionAfterGlide() const;
 
 private:
+    // The steps of BoardClick, in the order it takes them.
+    void StopGlide();
+    void CrownWaitingMen();
+    void HuffClick(Cell cell);
+    bool SelectClick(Cell cell);  // false: nothing to select, the click is ignored
+    void MoveClick(Cell cell);
+
     void UpdateReferee();
 };
 

@@ -15,7 +15,7 @@ TRozhodca TRozhodca::Create(Toolkit& Ui) {
 }
 
 void TRozhodca::EndTurn(const TFigurky& Pieces, Toolkit& Ui) {
-    Turn = Turn == Black ? White : Black;
+    Turn = OtherColor(Turn);
     ChainActive = false;
     // Turn has switched already: this compares the side that has just finished with what
     // its best chain allowed when its turn began.
@@ -27,7 +27,7 @@ void TRozhodca::EndTurn(const TFigurky& Pieces, Toolkit& Ui) {
 }
 
 int TRozhodca::LastMoverMaxCapture() const {
-    const int color = Turn == Black ? White : Black;
+    const int color = OtherColor(Turn);
     int best = 0;
     for (int i = 1; i <= 8; ++i) {
         best = std::max(best, MaxCaptures[color][i]);
@@ -74,7 +74,7 @@ void TRozhodca::DeclareWinner(const TFigurky& Pieces, const PlayOptions& Setting
 }
 
 void TRozhodca::Update(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui) {
-    Ui.SetButtonEnabled(Button::FinishMove, IsChainActive());
+    Ui.SetButtonEnabled(Button::FinishMove, ChainActive);
     const bool noPieces = NoPiecesLeft(Pieces);
     if (noPieces) {
         DeclareWinner(Pieces, Settings, Ui);

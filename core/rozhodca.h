@@ -30,11 +30,12 @@ public:
     void DeclareDraw(Toolkit& Ui);
     void DeclareWinner(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui);
 
-    bool IsChainActive() const { return ChainActive; }
     static bool OnlyKingsLeft(const TFigurky& Pieces);
     int LastMoverMaxCapture() const;
     static bool NoPiecesLeft(const TFigurky& Pieces);
     int Winner(const TFigurky& Pieces, const PlayOptions& Settings) const;
+
+    friend bool operator==(const TRozhodca&, const TRozhodca&) = default;
 };
 
 }  // namespace pelmo

@@ -19,6 +19,11 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// Pieces stand only on the dark cells, those whose column and row differ in parity; the
+// top-left cell (0, 0) is light. The remainders are compared as they are (not the parity of
+// X + Y), so that a cell off the board gets the answer the move rules have always given it.
+inline constexpr bool IsDarkCell(int x, int y) { return x % 2 != y % 2; }
+
 // The controls of the main window the game code drives. Each keeps the name the window's
 // layout gives it; call sites use the role alias beside it.
 enum class Button {

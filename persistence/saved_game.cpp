@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "core/game_history.h"
+
 namespace pelmo {
 
 namespace {
@@ -143,13 +145,8 @@ void NewGame(TGame& Game) {
 }
 
 void ApplySavedGame(TGame& Game, const SavedGame& Loaded) {
-    Game.Pieces = Loaded.Pieces;
-    Game.Referee = TRozhodca::Create(Game.Ui);
-    Game.Referee.Turn = Loaded.Referee.Turn;
-    Game.Referee.ChainActive = Loaded.Referee.ChainActive;
-    Game.Referee.MaxCaptures = Loaded.Referee.MaxCaptures;
-    Game.Referee.CaptureCount = Loaded.Referee.CaptureCount;
-    Game.Ui.SetButtonEnabled(Button::Huff, Loaded.HuffButtonEnabled);
+    // The same replacement take-back uses, so an undone state is an opened one.
+    RestoreSnapshot(Game, {Loaded.Pieces, Loaded.Referee, Loaded.HuffButtonEnabled});
 }
 
 void LoadGame(TGame& Game, const std::filesystem::path& FileName) {

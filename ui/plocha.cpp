@@ -78,7 +78,7 @@ QRect TPlocha::SquareRect(int X, int Y) const {
 namespace {
 
 bool IsLight(int X, int Y) {
-    return (X + Y) % 2 == 0;
+    return !IsDarkCell(X, Y);
 }
 
 // The tile each square shows, in painting order (column by column, rows top to bottom).

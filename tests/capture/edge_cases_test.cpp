@@ -2,6 +2,7 @@
 // runs against the product and against the literal reference, so a row with a wrong
 // expectation shows up as a failure of both.
 
+#include "support/hard_positions.h"
 #include "support/positions.h"
 #include "support/reference_capture.h"
 
@@ -82,11 +83,7 @@ const EdgeCase kEdgeCases[] = {
     {"JumpLimitOfEight", "W K 5 2; B M 4 5; B M 0 5; B M 2 1; B M 3 4; B M 4 1", White, 1, false,
      3},
     {"BlackKing", "B K 7 0; W M 5 2; W M 3 2", Black, 1, false, 2},
-    // The eight-piece chain reported as slow: it takes every Black piece in eight jumps.
-    {"EightPieceChain",
-     "W K 0 3; W M 6 1; W M 0 1; B M 1 6; B M 2 3; B M 2 5; B M 4 3; B M 5 2; B M 1 2; "
-     "B M 4 5; B M 5 6",
-     White, 1, false, 8},
+    {"EightPieceChain", kEightPieceChain, White, 1, false, 8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptureEdgeCase, ::testing::ValuesIn(kEdgeCases),
@@ -96,9 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CaptureEdgeCase, ::testing::ValuesIn(kEdgeCases)
 // calls for it, which is what the fast search is for. If the reference's count drops far
 // below, the reference no longer does what the rules say.
 TEST(CaptureReference, EightPieceChainIsExpensiveForTheLiteralSearch) {
-    const TFigurky position = ParsePosition(
-        "W K 0 3; W M 6 1; W M 0 1; B M 1 6; B M 2 3; B M 2 5; B M 4 3; B M 5 2; B M 1 2; "
-        "B M 4 5; B M 5 6");
+    const TFigurky position = ParsePosition(kEightPieceChain);
     std::int64_t calls = 0;
     EXPECT_EQ(ReferenceLongestCapture(position, White, 1, &calls), 8);
     EXPECT_GT(calls, 40000);

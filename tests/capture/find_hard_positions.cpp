@@ -28,7 +28,7 @@ using pelmo::White;
 
 std::int64_t KingCalls(const TFigurky& position) {
     std::int64_t calls = 0;
-    pelmo::testing::ForEachPiece([&](int color, int index) {
+    pelmo::ForEachPiece([&](int color, int index) {
         pelmo::testing::ReferenceLongestCapture(position, color, index, &calls);
     });
     return calls;
@@ -36,7 +36,7 @@ std::int64_t KingCalls(const TFigurky& position) {
 
 bool HasAliveKing(const TFigurky& position) {
     bool any = false;
-    pelmo::testing::ForEachPiece([&](int color, int index) {
+    pelmo::ForEachPiece([&](int color, int index) {
         any = any || (position.Alive[color][index] && position.King[color][index]);
     });
     return any;
@@ -54,7 +54,7 @@ TFigurky Mutate(const TFigurky& position, pelmo::testing::RandomPositions& rando
             const int y = random.Pick(0, 7);
             const int x = 2 * random.Pick(0, 3) + (y % 2 == 0 ? 1 : 0);
             bool free = true;
-            pelmo::testing::ForEachPiece([&](int c, int i) {
+            pelmo::ForEachPiece([&](int c, int i) {
                 free = free && !(next.Pos[c][i] == pelmo::Cell{x, y});
             });
             if (free) {

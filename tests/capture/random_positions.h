@@ -27,13 +27,11 @@ class RandomPositions {
         const double aliveShare = Uniform(0.15, 1.0);
         std::array<int, 32> cells = ShuffledDarkCells();
         int next = 0;
-        for (int color = Black; color <= White; ++color) {
-            for (int index = 1; index <= 8; ++index) {
-                Place(position, color, index, cells[next++]);
-                position.King[color][index] = Uniform(0.0, 1.0) < kingShare;
-                position.Alive[color][index] = Uniform(0.0, 1.0) < aliveShare;
-            }
-        }
+        ForEachPiece([&](int color, int index) {
+            Place(position, color, index, cells[next++]);
+            position.King[color][index] = Uniform(0.0, 1.0) < kingShare;
+            position.Alive[color][index] = Uniform(0.0, 1.0) < aliveShare;
+        });
         return position;
     }
 
@@ -43,11 +41,7 @@ class RandomPositions {
     TFigurky DenseAroundKings() {
         TFigurky position;
         std::array<int, 32> cells = ShuffledDarkCells();
-        for (int color = Black; color <= White; ++color) {
-            for (int index = 1; index <= 8; ++index) {
-                position.Alive[color][index] = false;
-            }
-        }
+        ForEachPiece([&](int c, int index) { position.Alive[c][index] = false; });
         const int color = Pick(1, 2);
         const int other = OtherColor(color);
         std::vector<int> free(cells.begin(), cells.end());
@@ -93,15 +87,13 @@ class RandomPositions {
             position.Alive[color][index] = true;
         }
         // The pieces left out are captured ones; they too keep a cell of their own.
-        for (int c = Black; c <= White; ++c) {
-            for (int index = 1; index <= 8; ++index) {
-                if (!position.Alive[c][index]) {
-                    const int cell = free.back();
-                    free.pop_back();
-                    Place(position, c, index, cell);
-                }
+        ForEachPiece([&](int c, int index) {
+            if (!position.Alive[c][index]) {
+                const int cell = free.back();
+                free.pop_back();
+                Place(position, c, index, cell);
             }
-        }
+        });
         return position;
     }
 
@@ -118,7 +110,7 @@ class RandomPositions {
         int n = 0;
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
-                if ((x + y) % 2 == 1) {
+                if (IsDarkCell(x, y)) {
                     cells[n++] = y * 8 + x;
                 }
             }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -109,20 +110,18 @@ private:
     static void CheckSound(const TGame& game, const RecordingToolkit& ui) {
         const TFigurky& p = game.Pieces;
         EXPECT_TRUE(p.IsSound());
-        for (int c = Black; c <= White; ++c) {
-            const int men = p.CountPieces(c, false), kings = p.CountPieces(c, true);
-            int alive = 0;
-            for (int i = 1; i <= 8; ++i) alive += p.Alive[c][i];
-            EXPECT_EQ(men + kings, alive);
-            for (int i = 1; i <= 8; ++i) {
-                EXPECT_GE(game.Referee.MaxCaptures[c][i], 0);
-                EXPECT_LE(game.Referee.MaxCaptures[c][i], 8);
-                // A man still on its far row after a click would have been crowned.
-                if (p.Alive[c][i] && !p.King[c][i] && p.OnPromotionRow(c, i)) {
-                    EXPECT_TRUE(game.Settings.Animations && p.LastColor == c && p.LastIndex == i);
-                }
-            }
+        for (int c : {Black, White}) {
+            const auto alive = std::count(p.Alive[c].begin() + 1, p.Alive[c].end(), true);
+            EXPECT_EQ(p.CountPieces(c, false) + p.CountPieces(c, true), alive);
         }
+        ForEachPiece([&](int c, int i) {
+            EXPECT_GE(game.Referee.MaxCaptures[c][i], 0);
+            EXPECT_LE(game.Referee.MaxCaptures[c][i], 8);
+            // A man still on its far row after a click would have been crowned.
+            if (p.Alive[c][i] && !p.King[c][i] && p.OnPromotionRow(c, i)) {
+                EXPECT_TRUE(game.Settings.Animations && p.LastColor == c && p.LastIndex == i);
+            }
+        });
         EXPECT_TRUE(game.Referee.Turn == Black || game.Referee.Turn == White);
         EXPECT_GE(game.Referee.CaptureCount, 0);
         if (!game.Referee.GameOver) {

@@ -32,8 +32,7 @@ TEST_F(RefereeTest, NewRefereeAfterUpdate) {
     referee.Update(TFigurky(), settings, ui);
     EXPECT_EQ(referee.Turn, White);
     EXPECT_EQ(referee.CaptureCount, 0);
-    for (int c = Black; c <= White; ++c)
-        for (int i = 1; i <= 8; ++i) EXPECT_EQ(referee.MaxCaptures[c][i], 0);
+    ForEachPiece([&](int c, int i) { EXPECT_EQ(referee.MaxCaptures[c][i], 0); });
     EXPECT_FALSE(ui.buttons[Button::Draw]);
     EXPECT_FALSE(ui.buttons[Button::FinishMove]);
     EXPECT_FALSE(ui.buttons[Button::Huff]);

@@ -10,10 +10,14 @@
 
 namespace pelmo::testing {
 
-inline constexpr const char* kHardPositions[] = {
-    // A White king among eight Black men; it takes all eight.
+// The position reported as slow: the White king (W1) among eight Black men takes all eight in
+// eight jumps.
+inline constexpr const char* kEightPieceChain =
     "W K 0 3; W M 6 1; W M 0 1; B M 1 6; B M 2 3; B M 2 5; B M 4 3; B M 5 2; B M 1 2; "
-    "B M 4 5; B M 5 6",                                                                // 48122
+    "B M 4 5; B M 5 6";
+
+inline constexpr const char* kHardPositions[] = {
+    kEightPieceChain,                                                                  // 48122
     "W K 0 1; W K 4 7; W K 7 0; B K 2 3; B K 5 4; B K 2 5; B K 5 6",                   // 42460
     "W K 7 0; W K 7 2; W K 0 3; B K 6 3; B K 4 3; B K 2 3; B K 3 6",                   // 41315
     "W K 7 0; W K 4 7; B K 5 6; B K 2 5; B K 5 4; B K 1 2; B K 4 1",                   // 40764

@@ -28,13 +28,11 @@ struct PieceAt {
 // so that a mistyped test fails loudly instead of writing outside the arrays.
 inline TFigurky MakePosition(const std::vector<PieceAt>& pieces) {
     TFigurky position;
-    for (int color = Black; color <= White; ++color) {
-        for (int index = 1; index <= 8; ++index) {
-            position.Pos[color][index] = {0, 0};
-            position.King[color][index] = false;
-            position.Alive[color][index] = false;
-        }
-    }
+    ForEachPiece([&](int color, int index) {
+        position.Pos[color][index] = {0, 0};
+        position.King[color][index] = false;
+        position.Alive[color][index] = false;
+    });
     int next[3] = {0, 1, 1};
     for (const PieceAt& piece : pieces) {
         if (piece.color != Black && piece.color != White) {
@@ -53,15 +51,6 @@ inline TFigurky MakePosition(const std::vector<PieceAt>& pieces) {
 
 inline TFigurky MakePosition(std::initializer_list<PieceAt> pieces) {
     return MakePosition(std::vector<PieceAt>(pieces));
-}
-
-// Calls visit(color, index) for all sixteen pieces, alive or not, Black first.
-template <typename Visit> void ForEachPiece(Visit visit) {
-    for (int color = Black; color <= White; ++color) {
-        for (int index = 1; index <= 8; ++index) {
-            visit(color, index);
-        }
-    }
 }
 
 // The same list as text, one piece per item separated by ';': colour "B" or "W", "M" for a man
