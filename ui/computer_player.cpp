@@ -283,13 +283,16 @@ void ComputerPlayer::PlayNext() {
     pending_.pop_front();
     lastActionAt_ = NowMs();
     bool played = false;
+    // Through the game record, like a person's input, so that undo and the move list see it.
     form_.Guarded([&] {
-        if (action.Kind == ActionKind::Huff) {
-            const QuietHuff quiet(form_.Settings);
-            played = PlayAction(*form_.Game, action);
-        } else {
-            played = PlayAction(*form_.Game, action);
-        }
+        form_.Recorded([&] {
+            if (action.Kind == ActionKind::Huff) {
+                const QuietHuff quiet(form_.Settings);
+                played = PlayAction(*form_.Game, action);
+            } else {
+                played = PlayAction(*form_.Game, action);
+            }
+        });
     });
     if (!played) {
         pending_.clear(); // the position is not the one searched: think again
@@ -300,7 +303,8 @@ void ComputerPlayer::Tick() {
     ReapFinishedJobs();
     // Nothing happens under a message box or a file dialog, nor inside a handler that one of
     // them interrupted.
-    if (inTick_ || !form_.Created || form_.Game == nullptr ||
+    // Nor while a past position from the move list is on the board.
+    if (inTick_ || !form_.Created || form_.Game == nullptr || form_.Browsed ||
         QApplication::activeModalWidget() != nullptr) {
         return;
     }
@@ -324,12 +328,14 @@ void ComputerPlayer::Tick() {
             // A game opened half-way through the computer's turn: the huff mode off, then the
             // turn ended as it stands.
             form_.Guarded([&] {
-                if (game.Pieces.HuffMode != 0) {
-                    const QuietHuff quiet(form_.Settings);
-                    game.SpeedButton3Click();
-                } else if (form_.Ui.ButtonEnabled(Button::FinishMove)) {
-                    game.SpeedButton2Click();
-                }
+                form_.Recorded([&] {
+                    if (game.Pieces.HuffMode != 0) {
+                        const QuietHuff quiet(form_.Settings);
+                        game.SpeedButton3Click();
+                    } else if (form_.Ui.ButtonEnabled(Button::FinishMove)) {
+                        game.SpeedButton2Click();
+                    }
+                });
             });
             lastActionAt_ = NowMs();
         }

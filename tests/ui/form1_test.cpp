@@ -544,12 +544,18 @@ TEST_F(Form1Test, MenuCaptionsShortcutsAndIcons) {
     // The submenus hold their items in the designed order; the game and rules menus go on
     // with the computer opponent's items after them.
     const std::map<int, std::vector<int>> children = {
-        {1, {4, 5, 6, 7}},      {2, {8, 9}},   {8, {10, 11, 12}},
-        {10, {13, 14, 15, 16}}, {9, {21, 22}}, {22, {23, 24}},
+        {1,
+         {4, 5, 6, kUndoItem, kRedoItem, kMoveListItem, kExportItem, kImportItem, kResumeItem, 7}},
+        {2, {8, 9}},
+        {8, {10, 11, 12, kMarkLastTurnItem}},
+        {10, {13, 14, 15, 16}},
+        {9, {21, 22}},
+        {22, {23, 24}},
     };
     const std::map<int, qsizetype> added = {{1, 1}, {9, 2}};
     for (const auto& [parent, items] : children) {
-        const QList<QAction*> actions = form.MenuItems.at(parent)->menu()->actions();
+        QList<QAction*> actions = form.MenuItems.at(parent)->menu()->actions();
+        actions.removeIf([](const QAction* action) { return action->isSeparator(); });
         const qsizetype extra = added.contains(parent) ? added.at(parent) : 0;
         ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()) + extra) << parent;
         for (std::size_t i = 0; i < items.size(); ++i) {
