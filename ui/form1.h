@@ -156,6 +156,8 @@ class TForm1 : public QMainWindow {
     void SeedTileShuffle();
     void CreateBoardBitmap();
     void LoadSidePanel();
+    void ShowSidePanel(const QImage& plain);
+    void FollowPixelRatio();
     void CheckSizeLimits();
     void CreateGame();
     void KeepWindowOnScreen();
