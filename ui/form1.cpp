@@ -267,7 +267,7 @@ void TForm1::CreateButtons(QWidget* client) {
         button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, click] {
             if (PersonMayAct()) {
-                Guarded([this, click] { Recorded([this, click] { (Game.get()->*click)(); }); });
+                Guarded([this, click] { PersonRecorded([this, click] { (Game.get()->*click)(); }); });
             }
         });
     }
@@ -592,7 +592,7 @@ void TForm1::Image1MouseDown(int X, int Y) {
             return;
         }
         Board->PixelToCell(X, Y);
-        Recorded([&] { Game->BoardClick(Board->CellX, Board->CellY); });
+        PersonRecorded([&] { Game->BoardClick(Board->CellX, Board->CellY); });
     });
 }
 
@@ -617,7 +617,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::FormKeyPress(char Key) {
     if (PersonMayAct()) {
-        Guarded([&] { Recorded([&] { Game->FormKeyPress(Key); }); });
+        Guarded([&] { PersonRecorded([&] { Game->FormKeyPress(Key); }); });
     }
 }
 
