@@ -1,7 +1,7 @@
 # Installing Pelmo as a desktop game.
 #
 # The game opens obr/, nastavenia.kpr and zaloha_save.zal relative to its working directory, so
-# the installed executable is never started directly: ${bindir}/pelmo is a small launcher that
+# the installed executable is never started directly: ${gamesdir}/pelmo is a small launcher that
 # moves into the player's own folder ($XDG_DATA_HOME/pelmo), links the installed pictures there
 # and then runs the real executable, which lives out of PATH in ${libexecdir}/pelmo.
 include(GNUInstallDirs)
@@ -10,22 +10,26 @@ include(GNUInstallDirs)
 set(PELMO_APP_ID "io.github.pelmo_game.Pelmo")
 set(PELMO_HOMEPAGE "https://github.com/pelmo-game/pelmo")
 
+# Debian keeps the programs a player starts in /usr/games (on every user's PATH there).
+set(PELMO_INSTALL_GAMESDIR "games" CACHE STRING "Where the launcher is installed, below the prefix")
 set(PELMO_INSTALL_EXEDIR "${CMAKE_INSTALL_LIBEXECDIR}/pelmo")
 set(PELMO_INSTALL_OBRDIR "${CMAKE_INSTALL_DATADIR}/pelmo/obr")
+set(PELMO_INSTALL_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/pelmo")
+set(PELMO_INSTALL_MAN6DIR "${CMAKE_INSTALL_MANDIR}/man6")
 
 # The launcher finds the executable and the pictures relative to its own location, so that the
 # same tree works after `cmake --install --prefix <anywhere>`, under DESTDIR and when moved.
 # That only holds while the directories are relative to the prefix; an absolute one is used as is.
-function(pelmo_path_from_bindir out dir)
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}" OR IS_ABSOLUTE "${dir}")
+function(pelmo_path_from_gamesdir out dir)
+  if(IS_ABSOLUTE "${PELMO_INSTALL_GAMESDIR}" OR IS_ABSOLUTE "${dir}")
     set(${out} "${dir}" PARENT_SCOPE)
   else()
-    file(RELATIVE_PATH relative "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${dir}")
+    file(RELATIVE_PATH relative "/prefix/${PELMO_INSTALL_GAMESDIR}" "/prefix/${dir}")
     set(${out} "\${here}/${relative}" PARENT_SCOPE)
   endif()
 endfunction()
-pelmo_path_from_bindir(PELMO_LAUNCHER_EXE "${PELMO_INSTALL_EXEDIR}/pelmo")
-pelmo_path_from_bindir(PELMO_LAUNCHER_OBR "${PELMO_INSTALL_OBRDIR}")
+pelmo_path_from_gamesdir(PELMO_LAUNCHER_EXE "${PELMO_INSTALL_EXEDIR}/pelmo")
+pelmo_path_from_gamesdir(PELMO_LAUNCHER_OBR "${PELMO_INSTALL_OBRDIR}")
 
 set(pelmo_packaging_in "${PROJECT_SOURCE_DIR}/packaging")
 set(pelmo_packaging_out "${PROJECT_BINARY_DIR}/packaging")
@@ -38,8 +42,24 @@ configure_file(${pelmo_packaging_in}/pelmo.desktop.in
 configure_file(${pelmo_packaging_in}/pelmo.metainfo.xml.in
                "${pelmo_packaging_out}/${PELMO_APP_ID}.metainfo.xml" @ONLY)
 
+# Programs: the game, and the launcher that players start.
 install(TARGETS pelmo RUNTIME DESTINATION "${PELMO_INSTALL_EXEDIR}")
-install(PROGRAMS "${pelmo_packaging_out}/pelmo" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(PROGRAMS "${pelmo_packaging_out}/pelmo" DESTINATION "${PELMO_INSTALL_GAMESDIR}")
+
+# The manual page and the change log are installed compressed, as Debian wants them: gzip at
+# its best, without the name and time that would make every build's file differ.
+function(pelmo_install_gzipped source destination name)
+  configure_file("${source}" "${pelmo_packaging_out}/${name}" @ONLY)
+  execute_process(COMMAND gzip -9 -n -c "${pelmo_packaging_out}/${name}"
+                  OUTPUT_FILE "${pelmo_packaging_out}/${name}.gz" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "could not compress ${name}")
+  endif()
+  install(FILES "${pelmo_packaging_out}/${name}.gz" DESTINATION "${destination}")
+endfunction()
+pelmo_install_gzipped(${pelmo_packaging_in}/pelmo.6.in "${PELMO_INSTALL_MAN6DIR}" pelmo.6)
+pelmo_install_gzipped(${pelmo_packaging_in}/changelog.in "${PELMO_INSTALL_DOCDIR}" changelog)
+install(FILES ${pelmo_packaging_in}/copyright DESTINATION "${PELMO_INSTALL_DOCDIR}")
 
 # Only what the game loads at run time; obr/ikony is compiled into the executable.
 install(DIRECTORY ${pelmo_obr}/textury DESTINATION "${PELMO_INSTALL_OBRDIR}"
@@ -52,14 +72,14 @@ install(FILES "${pelmo_packaging_out}/${PELMO_APP_ID}.desktop"
 install(FILES "${pelmo_packaging_out}/${PELMO_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
-set(PELMO_ICON_SIZES 16 24 32 48 64 128 256)
+# The 128-pixel picture is built into the program as its window icon. The theme gets the small
+# sizes, drawn for their pixel grids, and the scalable icon for every size above them.
+set(PELMO_ICON_SIZES 16 24 32 48 64)
 foreach(size IN LISTS PELMO_ICON_SIZES)
-  # The 128-pixel picture is the application icon itself and carries no size in its name.
-  if(size EQUAL 128)
-    set(icon ${pelmo_obr}/ikony/pelmo.png)
-  else()
-    set(icon ${pelmo_obr}/ikony/pelmo-${size}.png)
-  endif()
-  install(FILES "${icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+  install(FILES "${pelmo_obr}/ikony/pelmo-${size}.png"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
           RENAME "${PELMO_APP_ID}.png")
 endforeach()
+install(FILES ${pelmo_packaging_in}/pelmo.svg
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        RENAME "${PELMO_APP_ID}.svg")

@@ -8,9 +8,15 @@ set(CPACK_PACKAGE_CONTACT "The Pelmo developers <pelmo@pelmo-game.github.io>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PELMO_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draughts for two players sharing one computer")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-set(CPACK_STRIP_FILES ON)
+# Programs are stripped the way dh_strip does it (see packaging/strip.cmake), not by CPack's
+# plain strip.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_PELMO_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/strip.cmake")
 
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
+# Pictures are compressed already; xz still takes a third off the program and the texts.
+set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
@@ -21,9 +27,12 @@ flying kings, capture chains by one piece and the huff instead of compulsory
 capturing. Unfinished games can be saved and opened again. All texts of the
 game are Slovak.")
 # The libraries come from dpkg-shlibdeps. Qt loads its window-system plugin at run time, and the
-# side panel asks for two fonts by name, so those are declared by hand.
+# window asks for its fonts by name, so those are declared by hand: DejaVu Sans for the menus,
+# Carlito for the counters, and one script face that writes every Slovak letter of the panel
+# (Kaushan Script, 100 KB; Debian 12's Dancing Script lacks Č, ť and ľ).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-crosextra-carlito, fonts-dancingscript, fonts-urw-base35, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, fonts-crosextra-carlito, fonts-kaushanscript, qt6-qpa-plugins")
 # Qt's own dialogs speak Slovak where its translations are installed.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 

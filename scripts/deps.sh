@@ -24,4 +24,4 @@ pelmo_install() {
 # What building the game needs, and the fonts the side panel asks for.
 PELMO_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-crosextra-carlito fonts-dancingscript fonts-urw-base35)
+    fonts-dejavu-core fonts-crosextra-carlito fonts-dancingscript fonts-urw-base35 fonts-kaushanscript)

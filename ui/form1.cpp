@@ -3,8 +3,10 @@
 #include "persistence/saved_game.h"
 #include "picture_files.h"
 #include "picture_loading.h"
+#include "window_geometry.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 
 namespace pelmo {
@@ -148,6 +151,7 @@ TForm1::~TForm1() {
     // Nothing may reach the game while the window and its objects are taken apart.
     Created = false;
     Timer1->stop();
+    DragEnd_->stop();
     Image1->MouseDown = nullptr;
     Image1->Resized = nullptr;
     static_cast<ClientArea*>(centralWidget())->Resized = nullptr;
@@ -239,6 +243,11 @@ void TForm1::CreateButtons(QWidget* client) {
 }
 
 void TForm1::CreateTimer() {
+    DragEnd_ = new QTimer(this);
+    DragEnd_->setInterval(50);
+    connect(DragEnd_, &QTimer::timeout, this,
+            [this] { Guarded([this] { FinishDraggedResize(); }); });
+
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Game->Timer1Timer(); }); });
@@ -306,6 +315,19 @@ void TForm1::CreateSettingsMenu(QMenuBar* bar) {
     QMenu* noMove = AddSubmenu(rules, 22, "Ak nie je možný ťah...", "nastavenia");
     AddMenuItem(noMove, 23, "Remíza", true, [this] { Settings.MenuItem23Click(Ui); });
     AddMenuItem(noMove, 24, "Výhra/Prehra", true, [this] { Settings.MenuItem24Click(Ui); });
+    GroupAsOneChoice({13, 14, 15, 16});
+    GroupAsOneChoice({23, 24});
+}
+
+// The colour schemes, and the two outcomes of a side without a move, are each one choice among
+// several: an exclusive group shows them as such (radio marks). The settings still set every
+// mark themselves; the group only keeps a click from clearing the chosen item.
+void TForm1::GroupAsOneChoice(std::initializer_list<int> numbers) {
+    auto* group = new QActionGroup(this);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int number : numbers) {
+        group->addAction(MenuItems.at(number));
+    }
 }
 
 void TForm1::CreateAboutItem(QMenuBar* bar) {
@@ -356,6 +378,9 @@ void TForm1::FormCreate() {
     CheckSizeLimits();
     CreateGame();
     KeepWindowOnScreen();
+    // A stored size that the rule corrects is corrected now, before the window has a frame,
+    // so that the window opens at the stored place with its final size.
+    KeepBoardSquare(size());
     Game->Referee.Update(Game->Pieces, Settings, Ui);
     ShowFirstPicture();
     Created = true;
@@ -400,9 +425,10 @@ void TForm1::CreateGame() {
     Settings.Create(Ui);
 }
 
-// A position stored on another set of screens could leave the window out of reach.
+// A position stored on another set of screens could leave the window out of reach. (The
+// toolkit has already brought the stored numbers into a range where this sum cannot overflow.)
 void TForm1::KeepWindowOnScreen() {
-    const QRect frame(x(), y(), width(), height());
+    const QRect frame(pos(), size());
     bool onScreen = false;
     for (const QScreen* screen : QGuiApplication::screens()) {
         onScreen = onScreen || screen->geometry().intersects(frame);
@@ -432,16 +458,54 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::FormResize(QSize oldSize) {
-    // Keeps width − height at WidthMinusHeight: the client area is then the square board plus
-    // the panel. A wider window grows taller; any other change takes the width that matches
-    // the height. A window made lower by its bottom edge alone would have that undone by the
-    // first rule, and could then only shrink from a corner; it takes the matching width too.
-    const bool onlyLower = height() < oldSize.height() && width() == oldSize.width();
-    const int w = width() - WidthMinusHeight;
-    if (w > height() && w <= maximumHeight() && !onlyLower) {
-        resize(width(), w);
-    } else if (width() != height() + WidthMinusHeight) {
-        resize(height() + WidthMinusHeight, height());
+    // While a window manager drags the frame it sets every size itself, and a correction now
+    // would fight the drag (and lose the player's last moves). The rule waits for the button.
+    if (PointerButtonHeld()) {
+        if (!DragEnd_->isActive()) {
+            SizeBeforeDrag_ = oldSize;
+            DragEnd_->start();
+        }
+        return;
+    }
+    KeepBoardSquare(oldSize);
+}
+
+void TForm1::FinishDraggedResize() {
+    if (PointerButtonHeld()) {
+        return;
+    }
+    DragEnd_->stop();
+    KeepBoardSquare(SizeBeforeDrag_);
+}
+
+// Keeps width − height at WidthMinusHeight, so that the client area is the square board
+// beside the panel, and keeps the whole frame within the screen's available area.
+void TForm1::KeepBoardSquare(QSize oldSize) {
+    // A maximised frame has no borders; the size chosen now is for the frame the window
+    // gets back once it is no longer maximised. Before the window manager has framed the
+    // window, the frame adds nothing.
+    const QSize frameExtra = frameGeometry().size() - size();
+    if (!isMaximized() && !frameExtra.isNull()) {
+        FrameExtra_ = frameExtra;
+    }
+    const int tallest = TallestFittingHeight(screen()->availableGeometry(), FrameExtra_,
+                                             WidthMinusHeight, minimumHeight(), maximumHeight());
+    const QSize wanted = SquareBoardSize(size(), oldSize, WidthMinusHeight, tallest);
+    if (wanted != size()) {
+        ResizeInPlace(wanted);
+    }
+}
+
+// A place is the frame's top-left corner, as the settings file stores it. Qt moves a window
+// by its frame but resizes it by its client area, and on the way tells the window manager that
+// the position it sends is now the client's; openbox then shifts the window by its title bar.
+// Setting the frame's place again after the new size keeps one meaning throughout.
+void TForm1::ResizeInPlace(QSize newSize) {
+    // A maximised window that must shrink to fit starts at the corner of the available area.
+    const QPoint place = isMaximized() ? screen()->availableGeometry().topLeft() : pos();
+    resize(newSize);
+    if (isVisible() && windowHandle() != nullptr) {
+        windowHandle()->setFramePosition(place);
     }
 }
 
@@ -516,9 +580,8 @@ void TForm1::MenuItem4Click() {
 }
 
 void TForm1::MenuItem5Click() {
-    const int confirmed = Ui.ConfirmedOpenDialogs;
-    OpenGame(*Game);
-    if (Ui.ConfirmedOpenDialogs != confirmed) {
+    const OpenResult result = OpenGame(*Game);
+    if (result != OpenResult::Cancelled && result != OpenResult::GameKept) {
         Sprites.Load(Ui); // the open made a new piece set
     }
     RefreshView();

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,6 +110,7 @@ class TForm1 : public QMainWindow {
     QAction* AddMenuItem(QMenu* parent, int number, const char* caption, bool checkable,
                          std::function<void()> handler);
     QMenu* AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon);
+    void GroupAsOneChoice(std::initializer_list<int> numbers);
 
     void SeedTileShuffle();
     void CreateBoardBitmap();
@@ -118,9 +120,17 @@ class TForm1 : public QMainWindow {
     void KeepWindowOnScreen();
     void ShowFirstPicture();
 
+    void KeepBoardSquare(QSize oldSize);
+    void FinishDraggedResize();
+    void ResizeInPlace(QSize newSize);
+
     void LayOutClient();
     void ShowCounters();
     void ShowMessageAboutFailure(const char* what);
+
+    QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag
+    QSize SizeBeforeDrag_;      // the window's size when that drag began
+    QSize FrameExtra_;          // what the window manager's frame adds, when not maximised
 };
 
 template <typename Body> void TForm1::Guarded(Body&& body) {

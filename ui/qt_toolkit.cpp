@@ -1,16 +1,27 @@
 #include "qt_toolkit.h"
 
 #include "form1.h"
+#include "window_geometry.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
+
+#if PELMO_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 namespace pelmo {
 
@@ -54,6 +65,13 @@ void QtToolkit::ShowMessage(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageText(text));
     box.setStandardButtons(QMessageBox::Ok);
+    // A box sized to a short text is narrower than its title bar needs: the title "Pelmo"
+    // would show as "…" beside the window manager's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(
+            new QSpacerItem(MessageBoxLeastWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 
@@ -115,11 +133,14 @@ void QtToolkit::SetWindowWidth(int width) {
 void QtToolkit::SetWindowHeight(int height) {
     Form.resize(Form.width(), height);
 }
+// A stored place may be any integer; Qt's rectangle arithmetic overflows near the ends of the
+// range, so the place is brought near the screens first. Start-up then moves a window that
+// is on no screen to one, and the file keeps the place the window really had.
 void QtToolkit::SetWindowLeft(int left) {
-    Form.move(left, Form.y());
+    Form.move(ClampWindowPlace(left), Form.y());
 }
 void QtToolkit::SetWindowTop(int top) {
-    Form.move(Form.x(), top);
+    Form.move(Form.x(), ClampWindowPlace(top));
 }
 
 std::optional<std::string> QtToolkit::RunFileDialog(bool save) {
@@ -161,6 +182,68 @@ void QtToolkit::RequestTermination() {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
+}
+
+namespace {
+
+// Texts of Qt's file dialogs that Qt's Slovak translation leaves in English: the dialog's
+// cancel button and the type of a folder in its list.
+constexpr std::pair<const char*, const char*> MissingSlovakTexts[] = {
+    {"Cancel", "Zrušiť"},
+    {"&Cancel", "&Zrušiť"},
+    {"Folder", "Priečinok"},
+};
+
+} // namespace
+
+SlovakQtTexts::SlovakQtTexts() {
+    if (qtbase_.load(QLocale(QLocale::Slovak), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtbase_);
+    }
+    // Installed last, so asked first.
+    QCoreApplication::installTranslator(&supplement_);
+}
+
+SlovakQtTexts::~SlovakQtTexts() {
+    QCoreApplication::removeTranslator(&supplement_);
+    QCoreApplication::removeTranslator(&qtbase_);
+}
+
+QString SlovakQtTexts::Supplement(const char* sourceText) {
+    for (const auto& [english, slovak] : MissingSlovakTexts) {
+        if (sourceText != nullptr && std::strcmp(sourceText, english) == 0) {
+            return QString::fromUtf8(slovak);
+        }
+    }
+    return {};
+}
+
+QString SlovakQtTexts::Supplementing::translate(const char* /*context*/, const char* sourceText,
+                                                const char* /*disambiguation*/, int /*n*/) const {
+    return Supplement(sourceText);
+}
+
+bool PointerButtonHeld() {
+#if PELMO_HAVE_XCB
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return false;
+    }
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+    if (reply == nullptr) {
+        return false;
+    }
+    constexpr uint16_t anyButton = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    const bool held = (reply->mask & anyButton) != 0;
+    std::free(reply);
+    return held;
+#else
+    return false;
+#endif
 }
 
 void QtToolkit::OpenUrl(const QUrl& address) {

@@ -5,6 +5,7 @@
 #include "core/toolkit.h"
 
 #include <QString>
+#include <QTranslator>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -22,6 +23,9 @@ struct ToolkitHooks {
     std::function<std::optional<std::string>()> RunSaveDialog;
     std::function<void(const QUrl& Address)> OpenUrl;
 };
+
+// Wide enough for the title "Pelmo" beside any window manager's title-bar buttons.
+inline constexpr int MessageBoxLeastWidth = 260;
 
 inline constexpr const char* SavedGameFilter = "Súbor *.ksv (*.ksv)";
 inline constexpr const char* SavedGameSuffix = "ksv";
@@ -62,6 +66,34 @@ class QtToolkit : public Toolkit {
 
     std::optional<std::string> RunFileDialog(bool save);
 };
+
+// Qt's own dialogs in Slovak for as long as the object lives: Qt's translations where they
+// are installed, and before them the few texts those leave in English.
+class SlovakQtTexts {
+  public:
+    SlovakQtTexts();
+    ~SlovakQtTexts();
+    SlovakQtTexts(const SlovakQtTexts&) = delete;
+    SlovakQtTexts& operator=(const SlovakQtTexts&) = delete;
+
+    // What the supplement translates, whatever Qt's context for it.
+    static QString Supplement(const char* sourceText);
+
+  private:
+    class Supplementing : public QTranslator {
+      public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                          int n) const override;
+    };
+
+    QTranslator qtbase_;
+    Supplementing supplement_;
+};
+
+// Whether a mouse button is down anywhere on an X11 display, where the window manager, not
+// the game, sees the presses on a window's frame. False on every other platform.
+bool PointerButtonHeld();
 
 // A CR LF or a lone CR of the game's texts as a line break of Qt's.
 QString MessageText(const std::string& text);

@@ -18,7 +18,7 @@ before=$(tree_snapshot "$stage")
     cd "$scratch/started-from" || exit 1
     unset DISPLAY WAYLAND_DISPLAY
     exec env HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" QT_QPA_PLATFORM=offscreen \
-        "$stage/usr/bin/pelmo"
+        "$stage/usr/games/pelmo"
 ) >"$scratch/output" 2>&1 &
 pid=$!
 trap 'kill -KILL "$pid" 2>/dev/null; rm -rf -- "$scratch"' EXIT

@@ -12,15 +12,20 @@ app_id=$(app_id_of "$stage") || exit 1
 [[ $app_id =~ ^[a-z][a-z0-9_]*(\.[a-z0-9_]+)+\.[A-Za-z][A-Za-z0-9_]*$ ]] \
     || fail "application id '$app_id' is not a reverse-DNS name"
 
-icon_sizes=(16 24 32 48 64 128 256)
+icon_sizes=(16 24 32 48 64)
 
 # Everything that is installed, and nothing else: the pictures the game loads (but not the
-# button glyphs, which are compiled in), one icon per size, the two metadata files, the
-# launcher and the executable.
+# button glyphs, which are compiled in), one icon per size and a scalable one, the two metadata
+# files, the launcher where Debian keeps games, the executable, the manual page and the
+# package's documents.
 expected=$scratch/expected
 {
-    echo usr/bin/pelmo
+    echo usr/games/pelmo
     echo usr/libexec/pelmo/pelmo
+    echo usr/share/man/man6/pelmo.6.gz
+    echo usr/share/doc/pelmo/changelog.gz
+    echo usr/share/doc/pelmo/copyright
+    echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     echo usr/share/pelmo/obr/bok.jpg
     echo usr/share/pelmo/obr/figurky.png
     for texture in "$source_dir"/obr/textury/*.jpg; do
@@ -50,11 +55,11 @@ done
 [ -e "$stage/usr/share/pelmo/obr/ikony" ] && fail "obr/ikony is installed; it is compiled in"
 
 # Programs: both executable by everyone; the launcher a POSIX shell script that parses.
-for program in usr/bin/pelmo usr/libexec/pelmo/pelmo; do
+for program in usr/games/pelmo usr/libexec/pelmo/pelmo; do
     mode=$(stat -c %a -- "$stage/$program" 2>/dev/null) || continue
     [ "$mode" = 755 ] || fail "$program has mode $mode, expected 755"
 done
-launcher=$stage/usr/bin/pelmo
+launcher=$stage/usr/games/pelmo
 if [ -f "$launcher" ]; then
     [ "$(head -n 1 -- "$launcher")" = "#!/bin/sh" ] || fail "launcher does not start with #!/bin/sh"
     sh -n -- "$launcher" || fail "launcher does not parse as a shell script"
@@ -72,5 +77,31 @@ for size in "${icon_sizes[@]}"; do
     actual=$(png_size "$stage/$icon")
     [ "$actual" = "$size $size" ] || fail "$icon is '${actual:-not a PNG}', expected $size $size"
 done
+
+# The scalable icon is an SVG document drawn on the same 128-unit square as the PNG icon.
+svg=$stage/usr/share/icons/hicolor/scalable/apps/$app_id.svg
+if [ -f "$svg" ]; then
+    tr '\n' ' ' <"$svg" | grep -q '<svg[^>]*viewBox="0 0 128 128"' || fail "$svg is not a 128-unit square SVG"
+    if command -v xmllint >/dev/null; then
+        xmllint --noout "$svg" || fail "$svg is not well-formed XML"
+    fi
+fi
+
+# The compressed documents are gzip at its best without a stored name or time (so that two
+# builds give the same bytes), and the manual page is one that man can format without warnings.
+for document in usr/share/man/man6/pelmo.6.gz usr/share/doc/pelmo/changelog.gz; do
+    [ -f "$stage/$document" ] || continue
+    gzip -t -- "$stage/$document" || fail "$document is not a sound gzip file"
+    # Bytes 4 to 7 of a gzip header: flags (FNAME is 8) and the four bytes of the time.
+    header=$(od -An -tu1 -j3 -N5 -- "$stage/$document" | tr -s ' ' ' ')
+    [ "$header" = " 0 0 0 0 0" ] || fail "$document stores a name or a time (header:$header)"
+done
+if command -v man >/dev/null && [ -f "$stage/usr/share/man/man6/pelmo.6.gz" ]; then
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$stage/usr/share/man/man6/pelmo.6.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns about pelmo(6): $warnings"
+fi
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$stage/usr/share/doc/pelmo/copyright" || fail "copyright is not in the machine-readable format"
 
 finish

@@ -13,7 +13,7 @@ stage=$1
 
 root=$scratch/moved-root
 cp -a -- "$stage" "$root"
-launcher=$root/usr/bin/pelmo
+launcher=$root/usr/games/pelmo
 pictures=$root/usr/share/pelmo/obr
 stub_log=$scratch/stub.log
 cat >"$root/usr/libexec/pelmo/pelmo" <<'STUB'
@@ -131,7 +131,7 @@ stub_status=3 run_launcher "$scratch" "$scratch/status"
 status=$?
 [ "$status" = 3 ] || fail "launcher returned $status for a game that exited with 3"
 
-# Started through a link elsewhere (as /usr/games/pelmo might be) or found on PATH, the launcher
+# Started through a link elsewhere (as a distribution might place it) or found on PATH, the launcher
 # still finds the tree it belongs to.
 mkdir -p -- "$scratch/links"
 ln -s -- "$launcher" "$scratch/links/pelmo"
@@ -139,7 +139,7 @@ launcher_path=$scratch/links/pelmo run_launcher "$scratch" "$scratch/via-link" \
     || fail "through a link: launcher failed: $(cat "$scratch/stderr")"
 expect_started_in "through a link" "$scratch/via-link/pelmo"
 (
-    PATH=$root/usr/bin:$PATH
+    PATH=$root/usr/games:$PATH
     launcher_path=pelmo run_launcher "$scratch" "$scratch/via-path"
 ) || fail "found on PATH: launcher failed: $(cat "$scratch/stderr")"
 expect_started_in "found on PATH" "$scratch/via-path/pelmo"

@@ -32,7 +32,7 @@ cat "$scratch/appstream.out"
 # The entry starts the launcher on PATH, with the installed icon and the packaged id.
 entry_value() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
 [ "$(entry_value Exec)" = pelmo ] || fail "Exec is '$(entry_value Exec)', expected 'pelmo'"
-[ -x "$stage/usr/bin/$(entry_value Exec)" ] || fail "Exec does not name the installed launcher"
+[ -x "$stage/usr/games/$(entry_value Exec)" ] || fail "Exec does not name the installed launcher"
 [ "$(entry_value Icon)" = "$app_id" ] || fail "Icon is '$(entry_value Icon)', expected '$app_id'"
 [ "$(entry_value Name)" = Pelmo ] || fail "Name is '$(entry_value Name)', expected 'Pelmo'"
 grep -qx 'Categories=Game;BoardGame;' "$desktop" || fail "Categories are not Game;BoardGame;"

@@ -5,6 +5,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -695,6 +696,41 @@ TEST_F(Form1Test, EveryWayOfClosingSavesTheSettings) {
         EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"1", "FALSE", "TRUE", "TRUE", "TRUE",
                                                              "660 520", "20 30"}));
     }
+}
+
+// The four colour schemes and the two outcomes of a side without a move are each one choice:
+// exclusive groups, showing the marks the settings set, and a click never clears the choice.
+TEST_F(Form1Test, SchemeAndNoMoveItemsAreExclusiveChoices) {
+    WriteSettings({"3", "TRUE", "TRUE", "TRUE", "FALSE", "560 420", "10 10"});
+    TForm1& form = ShowForm();
+    const std::vector<std::vector<int>> groups = {{13, 14, 15, 16}, {23, 24}};
+    for (const auto& items : groups) {
+        const QActionGroup* group = form.MenuItems.at(items.front())->actionGroup();
+        ASSERT_NE(group, nullptr) << items.front();
+        EXPECT_EQ(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+        for (int item : items) {
+            EXPECT_EQ(form.MenuItems.at(item)->actionGroup(), group) << item;
+        }
+    }
+    const auto checked = [&form](std::initializer_list<int> items) {
+        std::vector<int> result;
+        for (int item : items) {
+            if (form.MenuItems.at(item)->isChecked()) {
+                result.push_back(item);
+            }
+        }
+        return result;
+    };
+    EXPECT_EQ(checked({13, 14, 15, 16}), std::vector<int>{15});
+    EXPECT_EQ(checked({23, 24}), std::vector<int>{24});
+    form.MenuItems.at(15)->trigger(); // the current scheme again: still chosen
+    EXPECT_EQ(checked({13, 14, 15, 16}), std::vector<int>{15});
+    form.MenuItems.at(14)->trigger();
+    EXPECT_EQ(checked({13, 14, 15, 16}), std::vector<int>{14});
+    form.MenuItems.at(23)->trigger();
+    form.MenuItems.at(23)->trigger();
+    EXPECT_EQ(checked({23, 24}), std::vector<int>{23});
+    EXPECT_TRUE(form.Settings.NoMoveIsDraw);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -47,16 +49,64 @@ TEST_F(QtToolkitTest, MessageBoxIsModalTitledPelmoAndShowsTheTextAsItIs) {
     form.Ui.Hooks.ShowMessage = nullptr; // the real box
     QString title, text;
     Qt::TextFormat format = Qt::AutoText;
+    int width = 0;
     WhenModalOpens<QMessageBox>([&](QMessageBox& box) {
         title = box.windowTitle();
         text = box.text();
         format = box.textFormat();
+        width = box.width();
         box.button(QMessageBox::Ok)->click();
     });
     form.Ui.ShowMessage("Vyhral <b>Biely</b>\r\nznova?");
     EXPECT_EQ(title, "Pelmo");
     EXPECT_EQ(text, "Vyhral <b>Biely</b>\nznova?");
     EXPECT_EQ(format, Qt::PlainText);
+    // The shortest messages (a win, a draw) still leave the title bar room for "Pelmo".
+    for (const char* shortText : {"Remíza", "Vyhral biely"}) {
+        WhenModalOpens<QMessageBox>([&](QMessageBox& box) {
+            width = box.width();
+            box.button(QMessageBox::Ok)->click();
+        });
+        form.Ui.ShowMessage(shortText);
+        EXPECT_GE(width, MessageBoxLeastWidth) << shortText;
+    }
+}
+
+// Qt's Slovak translation leaves a few texts of its file dialogs in English; ours fill them in,
+// whatever context Qt asks in, and leave every other text to Qt.
+TEST(SlovakQtTextsTest, FillInTheFileDialogsEnglishTexts) {
+    SlovakQtTexts texts;
+    struct Case {
+        const char* context;
+        const char* english;
+        const char* slovak;
+    };
+    const Case cases[] = {
+        {"QPlatformTheme", "Cancel", "Zrušiť"},
+        {"QDialogButtonBox", "&Cancel", "&Zrušiť"},
+        {"QAbstractFileIconProvider", "Folder", "Priečinok"},
+        {"QFileSystemModel", "Folder", "Priečinok"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.english), QString::fromUtf8(c.slovak))
+            << c.context << " " << c.english;
+    }
+    EXPECT_TRUE(SlovakQtTexts::Supplement("Open").isNull());
+    EXPECT_TRUE(SlovakQtTexts::Supplement(nullptr).isNull());
+
+    // What a player sees: the dialog's buttons and a folder's type in its list.
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList buttons;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        buttons << button->text();
+    }
+    EXPECT_FALSE(buttons.contains("Cancel") || buttons.contains("&Cancel"))
+        << buttons.join(", ").toStdString();
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(QDir::tempPath());
+    EXPECT_NE(model.type(model.index(QDir::tempPath())), "Folder");
+    (void)root;
 }
 
 TEST_F(QtToolkitTest, FileDialogsOfferSavedGamesAndLeaveTheWorkingDirectoryAlone) {

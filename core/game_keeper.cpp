@@ -1,0 +1,39 @@
+#include "game_keeper.h"
+
+namespace pelmo {
+
+void GameKeeper::Restore(const GameSnapshot& state) {
+    // The restored state has no glide; a running one would only end on the next tick.
+    game_.Ui.SetTimerEnabled(false);
+    RestoreSnapshot(game_, state);
+    game_.Referee.Update(game_.Pieces, game_.Settings, game_.Ui);
+    game_.Ui.RefreshView();
+}
+
+void GameKeeper::Adopt(const GameSnapshot& state, GameRecord record) {
+    Journal.Replaced(TakeSnapshot(game_), std::move(record));
+    Restore(state);
+}
+
+bool GameKeeper::Undo() {
+    std::optional<HistoryEntry> back = Journal.Undo(TakeSnapshot(game_));
+    if (back)
+        Restore(back->State);
+    return back.has_value();
+}
+
+bool GameKeeper::Redo() {
+    std::optional<HistoryEntry> forward = Journal.Redo(TakeSnapshot(game_));
+    if (forward)
+        Restore(forward->State);
+    return forward.has_value();
+}
+
+bool GameKeeper::UndoToTurnOf(int humanSide) {
+    std::optional<HistoryEntry> back = Journal.UndoToTurnOf(humanSide, TakeSnapshot(game_));
+    if (back)
+        Restore(back->State);
+    return back.has_value();
+}
+
+} // namespace pelmo

@@ -1,0 +1,114 @@
+#include "record_replay.h"
+
+#include "notation.h"
+
+namespace pelmo {
+
+namespace {
+
+PlayOptions QuietRules(const PlayOptions& rules) {
+    PlayOptions quiet = rules;
+    quiet.Animations = false;    // crowns at once, no timer
+    quiet.MarkCapturable = true; // the huff button explains nothing in a message box
+    quiet.UseTextures = false;
+    return quiet;
+}
+
+} // namespace
+
+Action ToAction(const RecordStep& step) {
+    switch (step.Kind) {
+    case StepKind::Huff:
+        return {ActionKind::Huff, step.At};
+    case StepKind::From:
+        return {ActionKind::From, step.At};
+    case StepKind::To:
+        return {ActionKind::To, step.At};
+    case StepKind::Finish:
+        break;
+    }
+    return {ActionKind::Finish, {}};
+}
+
+RecordReplay::RecordReplay(const GameSnapshot& start, const PlayOptions& rules)
+    : rules_(QuietRules(rules)), game_(ui_, rules_) {
+    RestoreSnapshot(game_, start);
+    game_.Referee.Update(game_.Pieces, rules_, ui_);
+    record_.Start = start;
+}
+
+bool RecordReplay::PlayAndRecord(const Action& action) {
+    const GameSnapshot before = TakeSnapshot(game_);
+    if (!PlayAction(game_, action))
+        return false;
+    const std::vector<RecordStep> steps = StepsOfAction(record_, before, TakeSnapshot(game_));
+    record_.Steps.insert(record_.Steps.end(), steps.begin(), steps.end());
+    return true;
+}
+
+bool RecordReplay::Play(const RecordStep& step) {
+    const TFigurky& pieces = game_.Pieces;
+    if (step.Kind == StepKind::From && game_.Referee.ChainActive && pieces.Selected &&
+        Cell{pieces.SelX, pieces.SelY} == step.At && !game_.Referee.GameOver) {
+        // A game opened in the middle of a chain: the piece is selected and has moved.
+        return true;
+    }
+    // A player who switched the huff mode on and then moved instead switched it off first;
+    // the record keeps only the move.
+    const bool huffModeOff = (step.Kind == StepKind::From || step.Kind == StepKind::To) &&
+                             pieces.HuffMode != 0 && !game_.Referee.GameOver;
+    if (huffModeOff)
+        game_.SpeedButton3Click();
+    if (PlayAndRecord(ToAction(step)))
+        return true;
+    if (huffModeOff)
+        game_.SpeedButton3Click();
+    return false;
+}
+
+std::optional<GameSnapshot> StateAfterSteps(const GameRecord& record, std::size_t steps,
+                                            const PlayOptions& rules) {
+    RecordReplay replay(record.Start, rules);
+    for (std::size_t i = 0; i < steps && i < record.Steps.size(); ++i) {
+        if (!replay.Play(record.Steps[i]))
+            return std::nullopt;
+    }
+    return replay.State();
+}
+
+} // namespace pelmo
+
+namespace pelmo {
+
+TurnMarks LastTurnMarks(const GameRecord& record, const PlayOptions& rules) {
+    const std::vector<RecordedTurn> turns = SplitTurns(record);
+    auto last = turns.rbegin();
+    while (last != turns.rend() && !last->Finished)
+        ++last;
+    if (last == turns.rend())
+        return {};
+
+    TurnMarks marks;
+    if (!last->Path.empty())
+        marks.Move = {last->Path.front(), last->Path.back()};
+    RecordReplay replay(record.Start, rules);
+    for (std::size_t i = 0; i < last->FirstStep; ++i) {
+        if (!replay.Play(record.Steps[i]))
+            return marks;
+    }
+    const TFigurky before = replay.Game().Pieces;
+    for (std::size_t i = last->FirstStep; i < last->EndStep; ++i) {
+        if (!replay.Play(record.Steps[i]))
+            return marks;
+    }
+    const TFigurky& after = replay.Game().Pieces;
+    for (int c = Black; c <= White; ++c) {
+        for (int i = 1; i <= 8; ++i) {
+            if (before.Alive[c][i] && !after.Alive[c][i])
+                marks.Taken.push_back(after.Pos[c][i]);
+        }
+    }
+    return marks;
+}
+
+} // namespace pelmo

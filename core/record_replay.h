@@ -1,0 +1,91 @@
+#pragma once
+
+// Plays a game record through the game's own handlers, without a window: for reading a
+// record back (every step must be legal) and for showing any earlier position of a game.
+
+#include "game_history.h"
+#include "turn_action.h"
+
+#include <map>
+#include <optional>
+
+namespace pelmo {
+
+// A toolkit without a window: it keeps the buttons' enabled states, which the rules read,
+// and lets everything else pass.
+class QuietToolkit final : public Toolkit {
+  public:
+    void ShowMessage(const std::string&) override {}
+    void SetButtonEnabled(Button button, bool enabled) override { buttons_[button] = enabled; }
+    bool ButtonEnabled(Button button) const override {
+        const auto found = buttons_.find(button);
+        return found != buttons_.end() && found->second;
+    }
+    void SetLabelVisible(Label, bool) override {}
+    void SetMenuChecked(MenuItem, bool) override {}
+    void SetTimerEnabled(bool) override {}
+    void RefreshView() override {}
+    void MarkTilesDirty() override {}
+    int WindowWidth() const override { return 0; }
+    int WindowHeight() const override { return 0; }
+    int WindowLeft() const override { return 0; }
+    int WindowTop() const override { return 0; }
+    void SetWindowWidth(int) override {}
+    void SetWindowHeight(int) override {}
+    void SetWindowLeft(int) override {}
+    void SetWindowTop(int) override {}
+    std::optional<std::string> RunOpenDialog() override { return std::nullopt; }
+    std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
+    void RequestTermination() override {}
+
+  private:
+    std::map<Button, bool> buttons_;
+};
+
+// The record step as the action a player makes.
+Action ToAction(const RecordStep& step);
+
+class RecordReplay {
+  public:
+    // Starts from the snapshot as an opened game does (including the referee's Update).
+    // Only NoMoveIsDraw of the rules matters; moves are never animated here.
+    RecordReplay(const GameSnapshot& start, const PlayOptions& rules);
+    RecordReplay(const RecordReplay&) = delete;
+    RecordReplay& operator=(const RecordReplay&) = delete;
+
+    // Plays one step; false when the rules refuse it, and then nothing has changed. The
+    // record grows by what the step did, exactly as a game in the window records it.
+    bool Play(const RecordStep& step);
+
+    GameSnapshot State() const { return TakeSnapshot(game_); }
+    const GameRecord& Record() const { return record_; }
+    bool GameOver() const { return game_.Referee.GameOver; }
+    const TGame& Game() const { return game_; }
+
+  private:
+    bool PlayAndRecord(const Action& action);
+
+    QuietToolkit ui_;
+    PlayOptions rules_;
+    TGame game_;
+    GameRecord record_;
+};
+
+// The state after the record's first `steps` steps; nothing when the record does not
+// replay (it always does for a record the game itself made).
+std::optional<GameSnapshot> StateAfterSteps(const GameRecord& record, std::size_t steps,
+                                            const PlayOptions& rules);
+
+} // namespace pelmo
+
+namespace pelmo {
+
+// What shows the last finished turn on the board: the squares where its piece started and
+// ended, and where the pieces it captured or took away by the huff stood.
+struct TurnMarks {
+    std::vector<Cell> Move;
+    std::vector<Cell> Taken;
+};
+TurnMarks LastTurnMarks(const GameRecord& record, const PlayOptions& rules);
+
+} // namespace pelmo

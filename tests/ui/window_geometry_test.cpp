@@ -1,0 +1,88 @@
+// The main window's size and place: the square-board rule with the screen's limit, and stored
+// places far outside any screen.
+
+#include "ui/window_geometry.h"
+#include "window_fixture.h"
+
+#include <climits>
+
+namespace pelmo::testing {
+namespace {
+
+constexpr int kWidthMinusHeight = 140;
+
+TEST(SquareBoardSizeTest, KeepsTheBoardSquareWithinTheTallestThatFits) {
+    struct Case {
+        const char* what;
+        QSize size, oldSize;
+        int tallest;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"square already", {560, 420}, {560, 420}, 820, {560, 420}},
+        {"widened: grows taller", {660, 420}, {560, 420}, 820, {660, 520}},
+        {"heightened: width follows", {560, 500}, {560, 420}, 820, {640, 500}},
+        {"narrowed: undone", {600, 520}, {660, 520}, 820, {660, 520}},
+        {"made lower alone: width follows", {660, 470}, {660, 520}, 820, {610, 470}},
+        {"widened to the greatest", {960, 420}, {560, 420}, 820, {960, 820}},
+        // A laptop screen: 768 available, a 25-pixel frame leaves 743.
+        {"widened past what fits", {960, 420}, {560, 420}, 743, {560, 420}},
+        {"widened to what fits", {883, 420}, {560, 420}, 743, {883, 743}},
+        {"maximised on a short screen", {960, 743}, {560, 420}, 743, {883, 743}},
+        {"stored taller than fits", {960, 820}, {960, 820}, 743, {883, 743}},
+        {"taller and narrow", {700, 800}, {700, 560}, 600, {740, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SquareBoardSize(c.size, c.oldSize, kWidthMinusHeight, c.tallest), c.expected);
+    }
+}
+
+TEST(TallestFittingHeightTest, TheFrameFitsTheAvailableAreaWithinTheLimits) {
+    struct Case {
+        const char* what;
+        QRect available;
+        QSize frameExtra;
+        int expected;
+    };
+    const Case cases[] = {
+        {"large screen: the greatest height", {0, 0, 1920, 1080}, {2, 25}, 820},
+        {"laptop screen", {0, 0, 1366, 768}, {2, 25}, 743},
+        {"laptop screen with a panel", {0, 32, 1366, 736}, {2, 25}, 711},
+        {"not framed yet", {0, 0, 1366, 768}, {0, 0}, 768},
+        {"narrow screen: the width decides", {0, 0, 700, 1024}, {2, 25}, 558},
+        {"tiny screen: never below the least", {0, 0, 600, 400}, {2, 25}, 420},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TallestFittingHeight(c.available, c.frameExtra, kWidthMinusHeight, 420, 820),
+                  c.expected);
+    }
+}
+
+class WindowPlaceTest : public WindowTest {};
+
+// Places near the ends of the integer range used to overflow the on-screen check; now they
+// are brought near the screens, the window is put on one, and the file keeps where it was.
+TEST_F(WindowPlaceTest, FarPlacesOpenOnTheScreenAndAreSavedAsTheWindowHadThem) {
+    const char* places[] = {"2147483647 2147483647", "-2147483648 -2147483648", "-5000 900",
+                            "40000 -40000"};
+    for (const char* place : places) {
+        SCOPED_TRACE(place);
+        WriteSettings({"1", "TRUE", "TRUE", "TRUE", "TRUE", "560 420", place});
+        TForm1& form = ShowForm();
+        EXPECT_EQ(form.pos(), QPoint(10, 10));
+        DestroyForm();
+        EXPECT_EQ(SettingsLines().at(6), "10 10");
+    }
+    for (int coordinate : {INT_MIN, -32768, -32767, 0, 32767, 32768, INT_MAX}) {
+        EXPECT_LE(std::abs(static_cast<long long>(ClampWindowPlace(coordinate))),
+                  kFarthestWindowPlace)
+            << coordinate;
+    }
+    EXPECT_EQ(ClampWindowPlace(-250), -250);
+    EXPECT_EQ(ClampWindowPlace(1900), 1900);
+}
+
+} // namespace
+} // namespace pelmo::testing

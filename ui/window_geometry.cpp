@@ -1,0 +1,34 @@
+#include "window_geometry.h"
+
+#include <algorithm>
+
+namespace pelmo {
+
+int ClampWindowPlace(int coordinate) {
+    return std::clamp(coordinate, -kFarthestWindowPlace, kFarthestWindowPlace);
+}
+
+int TallestFittingHeight(QRect available, QSize frameExtra, int widthMinusHeight, int leastHeight,
+                         int greatestHeight) {
+    const int byHeight = available.height() - frameExtra.height();
+    const int byWidth = available.width() - frameExtra.width() - widthMinusHeight;
+    return std::clamp(std::min(byHeight, byWidth), leastHeight, greatestHeight);
+}
+
+QSize SquareBoardSize(QSize size, QSize oldSize, int widthMinusHeight, int tallest) {
+    const int width = size.width();
+    const int height = size.height();
+    if (height > tallest) {
+        return {tallest + widthMinusHeight, tallest};
+    }
+    // Dragging the bottom edge up alone would otherwise be undone by the first rule, and the
+    // window could then only shrink from a corner.
+    const bool onlyLower = height < oldSize.height() && width == oldSize.width();
+    const int matchingHeight = width - widthMinusHeight;
+    if (matchingHeight > height && matchingHeight <= tallest && !onlyLower) {
+        return {width, matchingHeight};
+    }
+    return {height + widthMinusHeight, height};
+}
+
+} // namespace pelmo

@@ -1,0 +1,31 @@
+#pragma once
+
+// The rules for the main window's size and place, apart from the window so that they can be
+// checked for any screen.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace pelmo {
+
+// Window places beyond this distance from the origin are on no screen, and numbers this size
+// leave room for any arithmetic on a window's rectangle. (X11 coordinates are 16-bit anyway.)
+inline constexpr int kFarthestWindowPlace = 32767;
+
+// A stored coordinate brought into the range a window can really have.
+int ClampWindowPlace(int coordinate);
+
+// The tallest window (menu bar included, frame excluded) whose frame fits the available area
+// of its screen, with room beside it for the panel; never less than the least height, never
+// more than the greatest. frameExtra is what the frame adds to the window's width and height.
+int TallestFittingHeight(QRect available, QSize frameExtra, int widthMinusHeight, int leastHeight,
+                         int greatestHeight);
+
+// The size that keeps width − height at widthMinusHeight, so that the board stays square:
+// a wider window grows taller (up to tallest); a window made lower by its bottom edge alone,
+// and any other change, takes the width that matches its height; a window taller than fits
+// becomes the tallest that does. Returns size itself when nothing needs to change.
+QSize SquareBoardSize(QSize size, QSize oldSize, int widthMinusHeight, int tallest);
+
+} // namespace pelmo
