@@ -148,18 +148,16 @@ void PieceSprites::DrawSelection(QPainter& Painter, const TFigurky& Pieces,
 void PieceSprites::DrawPieces(QPainter& Painter, const TFigurky& Pieces,
                               const TPlocha& Board) const {
     const double cell = Board.BoardSize / 8.0;
-    for (int color = Black; color <= White; ++color) {
-        for (int index = 1; index <= 8; ++index) {
-            // The gliding piece is drawn last, over everything.
-            if (!Pieces.Alive[color][index] ||
-                (color == Pieces.AnimColor && index == Pieces.AnimIndex)) {
-                continue;
-            }
-            const Cell at = Pieces.Pos[color][index];
-            Painter.drawImage(QPoint(static_cast<int>(at.X * cell), static_cast<int>(at.Y * cell)),
-                              Sprites[SpriteOf(Pieces, color, index)]);
+    ForEachPiece([&](int color, int index) {
+        // The gliding piece is drawn last, over everything.
+        if (!Pieces.Alive[color][index] ||
+            (color == Pieces.AnimColor && index == Pieces.AnimIndex)) {
+            return;
         }
-    }
+        const Cell at = Pieces.Pos[color][index];
+        Painter.drawImage(QPoint(static_cast<int>(at.X * cell), static_cast<int>(at.Y * cell)),
+                          Sprites[SpriteOf(Pieces, color, index)]);
+    });
 }
 
 void PieceSprites::DrawGlide(QPainter& Painter, const TFigurky& Pieces, const PlayOptions& Settings,

@@ -62,6 +62,17 @@ bool IsLight(int X, int Y) {
     return !IsDarkCell(X, Y);
 }
 
+// Calls paint(X, Y) for the 64 squares in painting order: column by column, rows top to
+// bottom.
+template <typename PaintSquare>
+void ForEachSquare(PaintSquare paint) {
+    for (int X = 0; X <= 7; ++X) {
+        for (int Y = 0; Y <= 7; ++Y) {
+            paint(X, Y);
+        }
+    }
+}
+
 // The tile each square shows, in painting order (column by column, rows top to bottom).
 // Light squares take layout row 2 slot by slot; a dark square reads layout row 1 at the
 // counter the light squares advance, so the painting stays the same from one repaint to
@@ -112,20 +123,16 @@ void TPlocha::Paint(const TNastavenia& Settings) {
     painter.fillRect(0, 0, BoardSize, BoardSize, Qt::black);
     if (Settings.UseTextures) {
         PrepareScaledSquares();
-        for (int X = 0; X <= 7; ++X) {
-            for (int Y = 0; Y <= 7; ++Y) {
-                painter.drawImage(SquareRect(X, Y).topLeft(), ScaledSquares[X * 8 + Y]);
-            }
-        }
+        ForEachSquare([&](int X, int Y) {
+            painter.drawImage(SquareRect(X, Y).topLeft(), ScaledSquares[X * 8 + Y]);
+        });
     } else {
         const QColor light(Settings.LightR, Settings.LightG, Settings.LightB);
-        for (int X = 0; X <= 7; ++X) {
-            for (int Y = 0; Y <= 7; ++Y) {
-                if (IsLight(X, Y)) {
-                    painter.fillRect(SquareRect(X, Y), light);
-                }
+        ForEachSquare([&](int X, int Y) {
+            if (IsLight(X, Y)) {
+                painter.fillRect(SquareRect(X, Y), light);
             }
-        }
+        });
     }
 }
 
