@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace pelmo {
@@ -18,12 +19,12 @@ namespace pelmo {
 namespace {
 
 // The jump limit of a chain, for men and kings alike.
-constexpr int MaxJumps = 8;
+constexpr int kMaxJumps = 8;
 // How far along a diagonal the rules look for the piece to take, and for landing cells
 // behind it. On the board a diagonal never runs longer than these; they only matter for a
 // piece standing off the board, which no game produces but the rules still answer for.
-constexpr int MaxTakeDistance = 6;
-constexpr int MaxLandings = 6;
+constexpr int kMaxTakeDistance = 6;
+constexpr int kMaxLandings = 6;
 
 constexpr int CellOf(int X, int Y) {
     return Y * 8 + X;
@@ -76,7 +77,7 @@ struct Grid {
     }
 };
 
-constexpr int Directions[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+constexpr int kDirections[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
 
 // A man only jumps forward over the adjacent piece.
 int ManCaptureDepth(const Grid& grid, int Color, int X, int Y, int Depth) {
@@ -105,14 +106,14 @@ struct Jump {
 // one piece to take in each (the first one met), at most six landing cells behind it.
 struct Jumps {
     int count = -1; // -1: not worked out yet
-    std::array<Jump, 4 * MaxLandings> list;
+    std::array<Jump, std::size_t{4} * kMaxLandings> list;
 };
 
 Jumps JumpsFrom(const Grid& grid, int Color, int X, int Y) {
     Jumps jumps;
     jumps.count = 0;
-    for (const auto& d : Directions) {
-        const int distance = grid.CaptureDistance(Color, X, Y, d[0], d[1], MaxTakeDistance);
+    for (const auto& d : kDirections) {
+        const int distance = grid.CaptureDistance(Color, X, Y, d[0], d[1], kMaxTakeDistance);
         if (distance == 0) {
             continue;
         }
@@ -122,7 +123,7 @@ Jumps JumpsFrom(const Grid& grid, int Color, int X, int Y) {
         // Landing cells run on from right behind the piece and end at the first cell that is
         // occupied or off the board: a king never passes a second piece, and the king's own
         // starting cell is one of those pieces, since it stays occupied throughout.
-        for (int j = 1; j <= MaxLandings; ++j) {
+        for (int j = 1; j <= kMaxLandings; ++j) {
             const int lx = ax + j * d[0];
             const int ly = ay + j * d[1];
             if (!grid.IsEmptyCell(lx, ly)) {
@@ -157,17 +158,12 @@ int KingLongestCapture(const Grid& grid, int Color, int X, int Y) {
     }
 
     // No chain can mark more pieces than the other colour has on the board.
-    int opponents = 0;
-    for (int cell = 0; cell < 64; ++cell) {
-        if (grid.color[cell] == OtherColor(Color)) {
-            ++opponents;
-        }
-    }
-    const int bound = std::min(opponents, MaxJumps);
+    const auto opponents = std::count(grid.color.begin(), grid.color.end(), OtherColor(Color));
+    const int bound = std::min(static_cast<int>(opponents), kMaxJumps);
 
     std::array<Jumps, 64> jumpsFrom;                     // filled for a cell when first expanded
     std::array<std::array<std::uint64_t, 4>, 64> seen{}; // [cell] 256 bits, one per marks
-    std::array<std::uint16_t, 32 * 256> queue;           // cell * 256 + marks
+    std::array<std::uint16_t, std::size_t{32} * 256> queue; // cell * 256 + marks
     int tail = 0;
     int best = 0;
 
@@ -187,7 +183,7 @@ int KingLongestCapture(const Grid& grid, int Color, int X, int Y) {
     }
     int head = 0;
     // States in queue[head, tail) have made `jumps` jumps; those that made all eight stay put.
-    for (int jumps = 1; jumps < MaxJumps && head < tail && best < bound; ++jumps) {
+    for (int jumps = 1; jumps < kMaxJumps && head < tail && best < bound; ++jumps) {
         const int layerEnd = tail;
         for (; head < layerEnd && best < bound; ++head) {
             const int cell = queue[head] / 256;
@@ -213,7 +209,7 @@ int TFigurky::LongestCapture(int Color, int Index) const {
     const Grid grid(*this);
     const Cell at = Pos[Color][Index];
     return King[Color][Index] ? KingLongestCapture(grid, Color, at.X, at.Y)
-                              : ManCaptureDepth(grid, Color, at.X, at.Y, MaxJumps);
+                              : ManCaptureDepth(grid, Color, at.X, at.Y, kMaxJumps);
 }
 
 } // namespace pelmo

@@ -85,57 +85,38 @@ int TFigurky::CountPieces(int Color, bool Kings) const {
 
 bool TFigurky::CanMoveTo(int Color, int Index, int X, int Y) const {
     const Cell from = Pos[Color][Index];
-    const bool isKing = King[Color][Index];
-    const auto verdict = [&]() -> bool {
-        if (!IsDarkCell(X, Y)) {
-            return false;
-        }
-        if (IsOccupied(X, Y)) {
-            return false;
-        }
-        const int dx = std::abs(from.X - X);
-        const int dy = std::abs(from.Y - Y);
-        if (dx != dy) {
-            return false;
-        }
-        if (!isKing) {
-            if (dx == 1) {
-                return true;
-            }
-            if (dx == 2) {
-                const int mx = (from.X + X) / 2;
-                const int my = (from.Y + Y) / 2;
-                if (ColorAt(mx, my) == Color) {
-                    return false;
-                }
-                return IsOccupied(mx, my);
-            }
-            return false;
-        }
-        const int between = CountBetween(from.X, from.Y, X, Y);
-        if (between <= 1) {
-            return ColorBetween(from.X, from.Y, X, Y) != Color;
-        }
+    if (!IsDarkCell(X, Y) || IsOccupied(X, Y)) {
         return false;
-    };
-    bool result = verdict();
-    // Men never go backward, whatever the steps above decided.
-    if (!isKing) {
-        if (Color == Black ? from.Y - Y > 0 : from.Y - Y < 0) {
-            result = false;
-        }
     }
-    return result;
+    const int distance = std::abs(from.X - X);
+    if (distance != std::abs(from.Y - Y)) {
+        return false;  // not on one of the piece's diagonals
+    }
+    if (King[Color][Index]) {
+        // Any distance, over at most one piece, and that one of the other side.
+        return CountBetween(from.X, from.Y, X, Y) <= 1 &&
+               ColorBetween(from.X, from.Y, X, Y) != Color;
+    }
+    const bool backward = Color == Black ? Y < from.Y : Y > from.Y;
+    if (backward) {
+        return false;  // men never go backward, not even to capture
+    }
+    if (distance == 1) {
+        return true;
+    }
+    // A man's capture: two cells, over a piece of the other side.
+    const int jumped = distance == 2 ? ColorAt((from.X + X) / 2, (from.Y + Y) / 2) : 0;
+    return jumped != 0 && jumped != Color;
 }
 
 bool TFigurky::HasMove(int Color, int Index) const {
     if (!Alive[Color][Index]) {
         return false;
     }
-    static constexpr Cell kingProbes[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-    static constexpr Cell blackManProbes[] = {{1, 1}, {-1, 1}};
-    static constexpr Cell whiteManProbes[] = {{1, -1}, {-1, -1}};
+    static constexpr Cell kDirections[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
     const Cell at = Pos[Color][Index];
+    // A free cell next to the piece, or a piece of the other side there with a free cell
+    // behind it.
     const auto probe = [&](Cell d) {
         const int ax = at.X + d.X, ay = at.Y + d.Y;
         if (IsOccupied(ax, ay)) {
@@ -145,12 +126,11 @@ bool TFigurky::HasMove(int Color, int Index) const {
         return OnBoard(ax, ay);
     };
     bool any = false;
-    if (King[Color][Index]) {
-        for (Cell d : kingProbes) any = probe(d) || any;
-    } else if (Color == Black) {
-        for (Cell d : blackManProbes) any = probe(d) || any;
-    } else {
-        for (Cell d : whiteManProbes) any = probe(d) || any;
+    for (Cell d : kDirections) {
+        const bool forward = Color == Black ? d.Y > 0 : d.Y < 0;
+        if (King[Color][Index] || forward) {
+            any = probe(d) || any;
+        }
     }
     return any;
 }

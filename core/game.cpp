@@ -20,7 +20,7 @@ public:
     ~SoundOnExit() { assert(pieces_.IsSound()); }
 
 private:
-    const TFigurky& pieces_;
+    [[maybe_unused]] const TFigurky& pieces_;  // read only by the assert
 };
 
 }  // namespace

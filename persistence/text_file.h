@@ -73,7 +73,7 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 
 // Our files are a few hundred bytes; a chosen file far beyond that is not one of ours, and
 // reading it whole could exhaust memory.
-inline constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
+inline constexpr std::size_t MaxFileSize = std::size_t{16} * 1024 * 1024;
 
 // Writes the content to the file at the path, which must be a regular file or not exist yet;
 // a symbolic link is followed to its final target, which is written whether it exists or

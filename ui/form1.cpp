@@ -262,7 +262,8 @@ void TForm1::CreateButtons(QWidget* client) {
         {Button::FinishMove, &TGame::SpeedButton2Click},
         {Button::Huff, &TGame::SpeedButton3Click},
     };
-    for (const auto& [role, click] : clicks) {
+    for (const auto& [role, handler] : clicks) {
+        const auto click = handler;  // clang before 16 cannot capture a structured binding
         GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, click] {

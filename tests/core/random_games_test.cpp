@@ -21,15 +21,15 @@ using testing::RecordingToolkit;
 
 class RandomGames {
 public:
-    explicit RandomGames(unsigned seed) : rng(seed) {}
+    explicit RandomGames(unsigned seed) : rng_(seed) {}
 
     void PlayOne() {
         RecordingToolkit ui;
-        settings.Animations = Chance(2);
-        settings.MarkCapturable = true;  // no explanatory message boxes
-        settings.NoMoveIsDraw = Chance(2);
-        TGame game(ui, settings);
-        game.Referee.Update(game.Pieces, settings, ui);
+        settings_.Animations = Chance(2);
+        settings_.MarkCapturable = true;  // no explanatory message boxes
+        settings_.NoMoveIsDraw = Chance(2);
+        TGame game(ui, settings_);
+        game.Referee.Update(game.Pieces, settings_, ui);
         for (int event = 0; event < 1500 && !game.Referee.GameOver; ++event) {
             Act(game, ui);
             CheckSound(game, ui);
@@ -41,11 +41,11 @@ public:
     int finishedGames = 0;
 
 private:
-    std::mt19937 rng;
-    PlayOptions settings;
+    std::mt19937 rng_;
+    PlayOptions settings_;
 
-    bool Chance(int oneIn) { return std::uniform_int_distribution<int>(0, oneIn - 1)(rng) == 0; }
-    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    bool Chance(int oneIn) { return std::uniform_int_distribution<int>(0, oneIn - 1)(rng_) == 0; }
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
     void Act(TGame& game, RecordingToolkit& ui) {
         // After a move the player mostly ends the turn; otherwise games would never end.

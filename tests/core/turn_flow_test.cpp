@@ -1,8 +1,10 @@
 // Scripted games through the turn flow: each script is a short table of clicks, keys and
 // buttons, each followed by what the window and the board must show afterwards.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,33 +67,86 @@ public:
     TGame game;
 
 private:
+    // Every word of a script is checked: a typo fails the script with a message that starts
+    // with "script:", instead of reading as "off" or "man" and passing.
     void Act(const std::string& action) {
         std::istringstream in(action);
         std::string verb;
         in >> verb;
-        if (verb == "click") {
-            int x, y;
-            in >> x >> y;
-            game.BoardClick(x, y);
-        } else if (verb == "key") {
-            int key;
-            in >> key;
-            game.FormKeyPress(static_cast<char>(key));
-        } else if (verb == "finish") {
+        std::vector<int> numbers;
+        for (int number = 0; in >> number;) {
+            numbers.push_back(number);
+        }
+        const bool wordsOnly = in.eof();  // a word where a number belongs stops the reading early
+        const auto is = [&](const char* word, size_t count) {
+            return wordsOnly && verb == word && numbers.size() == count;
+        };
+        if (is("click", 2)) {
+            game.BoardClick(numbers[0], numbers[1]);
+        } else if (is("key", 1)) {
+            game.FormKeyPress(static_cast<char>(numbers[0]));
+        } else if (is("finish", 0)) {
             // A disabled button ignores clicks.
             if (ui.ButtonEnabled(Button::FinishMove)) game.SpeedButton2Click();
-        } else if (verb == "huff") {
+        } else if (is("huff", 0)) {
             if (ui.ButtonEnabled(Button::Huff)) game.SpeedButton3Click();
-        } else if (verb == "draw") {
+        } else if (is("draw", 0)) {
             if (ui.ButtonEnabled(Button::Draw)) game.SpeedButton1Click();
-        } else if (verb == "tick") {
+        } else if (is("tick", 0)) {
             game.Timer1Timer();
-        } else {
-            ASSERT_EQ(verb, "-");
+        } else if (!is("-", 0)) {
+            ADD_FAILURE() << "script: unknown action \"" << action << '"';
         }
     }
 
-    static int ColorOf(char c) { return c == 'B' ? Black : White; }
+    static std::optional<bool> OnOff(const std::string& value) {
+        if (value == "on" || value == "off") return value == "on";
+        ADD_FAILURE() << "script: \"on\" or \"off\" expected, not \"" << value << '"';
+        return std::nullopt;
+    }
+
+    static int ColorOf(const std::string& letter) {
+        if (letter == "B" || letter == "W") return letter == "B" ? Black : White;
+        ADD_FAILURE() << "script: colour \"B\" or \"W\" expected, not \"" << letter << '"';
+        return 0;
+    }
+
+    // A whole number in low..high, every character of the text a digit; 0 (after a failure)
+    // when the text is anything else.
+    static int Number(const std::string& text, int low, int high) {
+        const bool digits = !text.empty() && text.size() <= 2 &&
+                            text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && std::stoi(text) >= low && std::stoi(text) <= high) return std::stoi(text);
+        ADD_FAILURE() << "script: a number " << low << ".." << high << " expected, not \"" << text
+                      << '"';
+        return 0;
+    }
+
+    static std::string CellText(Cell cell) {
+        return std::to_string(cell.X) + "," + std::to_string(cell.Y);
+    }
+
+    // "W1@X,Y", "B3=gone", "W1=king", "W1=man".
+    void CheckPiece(const std::string& word, const std::string& key) {
+        const int color = ColorOf(key.substr(0, 1));
+        const int index = Number(key.substr(1), 1, 8);
+        const auto at = word.find('@');
+        const auto eq = word.find('=');
+        const std::string value = word.substr(std::min(at, eq) + 1);
+        if (color == 0 || index == 0) {
+            return;
+        }
+        if (at != std::string::npos) {
+            EXPECT_TRUE(game.Pieces.Alive[color][index]);
+            EXPECT_EQ(CellText(game.Pieces.Pos[color][index]), value);
+        } else if (eq != std::string::npos && value == "gone") {
+            EXPECT_FALSE(game.Pieces.Alive[color][index]);
+        } else if (eq != std::string::npos && (value == "king" || value == "man")) {
+            EXPECT_EQ(game.Pieces.King[color][index], value == "king");
+        } else {
+            ADD_FAILURE() << "script: \"@X,Y\", \"=gone\", \"=king\" or \"=man\" expected";
+        }
+    }
 
     void Check(const std::string& expect, size_t messagesBefore) {
         std::istringstream in(expect);
@@ -103,26 +158,29 @@ private:
             const auto at = word.find('@');
             const std::string key = word.substr(0, std::min(eq, at));
             const std::string value = eq != std::string::npos ? word.substr(eq + 1) : "";
-            if (key == "finish" || key == "huff" || key == "draw") {
-                const Button b = key == "finish" ? Button::FinishMove
-                                 : key == "huff" ? Button::Huff
-                                                 : Button::Draw;
-                EXPECT_EQ(ui.buttons[b], value == "on");
+            const bool bare = eq == std::string::npos && at == std::string::npos;
+            if (key == "finish" || key == "huff" || key == "draw" || key == "timer") {
+                const bool shown = key == "finish" ? ui.buttons[Button::FinishMove]
+                                   : key == "huff" ? ui.buttons[Button::Huff]
+                                   : key == "draw" ? ui.buttons[Button::Draw]
+                                                   : ui.timerEnabled;
+                if (const auto on = OnOff(value)) {
+                    EXPECT_EQ(shown, *on);
+                }
             } else if (key == "turn") {
-                EXPECT_EQ(game.Referee.Turn, ColorOf(value[0]));
+                if (ColorOf(value) == 0) continue;
+                EXPECT_EQ(game.Referee.Turn, ColorOf(value));
                 EXPECT_EQ(ui.labels[Label::BlackToMove], value == "B");
                 EXPECT_EQ(ui.labels[Label::WhiteToMove], value == "W");
             } else if (key == "sel") {
                 EXPECT_TRUE(game.Pieces.Selected);
-                EXPECT_EQ(std::to_string(game.Pieces.SelX) + "," + std::to_string(game.Pieces.SelY), value);
-            } else if (key == "nosel") {
+                EXPECT_EQ(CellText({game.Pieces.SelX, game.Pieces.SelY}), value);
+            } else if (key == "nosel" && bare) {
                 EXPECT_FALSE(game.Pieces.Selected);
-            } else if (key == "over") {
+            } else if (key == "over" && bare) {
                 EXPECT_TRUE(game.Referee.GameOver);
             } else if (key == "huffmode") {
-                EXPECT_EQ(game.Pieces.HuffMode, std::stoi(value));
-            } else if (key == "timer") {
-                EXPECT_EQ(ui.timerEnabled, value == "on");
+                EXPECT_EQ(game.Pieces.HuffMode, Number(value, 0, 2));
             } else if (key == "msg") {
                 messageExpected = true;
                 std::string text = value;
@@ -133,24 +191,13 @@ private:
                 ASSERT_GT(ui.messages.size(), messagesBefore);
                 EXPECT_EQ(ui.messages[messagesBefore], text);
                 EXPECT_EQ(ui.messages.size(), messagesBefore + 1);
-            } else if (key == "nomsg") {
+            } else if (key == "nomsg" && bare) {
                 messageExpected = true;
                 EXPECT_EQ(ui.messages.size(), messagesBefore);
             } else if (key.size() >= 2 && (key[0] == 'W' || key[0] == 'B')) {
-                const int color = ColorOf(key[0]);
-                const int index = std::stoi(key.substr(1));
-                if (at != std::string::npos) {
-                    const std::string cell = word.substr(at + 1);
-                    EXPECT_TRUE(game.Pieces.Alive[color][index]);
-                    EXPECT_EQ(std::to_string(game.Pieces.Pos[color][index].X) + "," +
-                                  std::to_string(game.Pieces.Pos[color][index].Y), cell);
-                } else if (value == "gone") {
-                    EXPECT_FALSE(game.Pieces.Alive[color][index]);
-                } else {
-                    EXPECT_EQ(game.Pieces.King[color][index], value == "king");
-                }
+                CheckPiece(word, key);
             } else {
-                ADD_FAILURE() << "unknown expectation";
+                ADD_FAILURE() << "script: unknown expectation";
             }
         }
         if (!messageExpected) {
@@ -308,6 +355,27 @@ const Script scripts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TurnFlowTest, ::testing::ValuesIn(scripts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A typo in a script must fail it, whichever word or value it hits; each row would pass on
+// the starting position if it were read leniently.
+TEST(ScriptLanguage, RejectsUnknownWordsAndValues) {
+    const Step typos[] = {
+        {"clik 1 6", ""},         {"click 1", ""},          {"click 1 6 7", ""},
+        {"click 1 six", ""},      {"key", ""},              {"finish now", ""},
+        {"", ""},                 {"-", "finish=of"},       {"-", "huff=no"},
+        {"-", "draw"},            {"-", "timer=On"},        {"-", "turn=X"},
+        {"-", "nosel=1"},         {"-", "over=no"},         {"-", "nomsg=x"},
+        {"-", "huffmode=two"},    {"-", "huffmode=3"},      {"-", "W1=kinng"},
+        {"-", "W1"},              {"-", "W9=man"},          {"-", "Wx=man"},
+        {"-", "selected=1,6"},
+    };
+    for (const Step& typo : typos) {
+        SCOPED_TRACE(::testing::Message() << '"' << typo.action << "\" / \"" << typo.expect << '"');
+        const Script script{"typo", {}, White, Options(false, true, true), {typo}};
+        ScriptRunner runner(script);
+        EXPECT_NONFATAL_FAILURE(runner.Run(script), "script:");
+    }
+}
 
 // ---- The glide ----------------------------------------------------------------------------
 

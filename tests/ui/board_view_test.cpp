@@ -120,7 +120,7 @@ TEST_F(BoardViewTest, FlatLookPaintsLightSquaresInTheSchemeColourAndDarkOnesBlac
             for (int X = 0; X < 8; ++X) {
                 for (int Y = 0; Y < 8; ++Y) {
                     const QRect square = board.SquareRect(X, Y);
-                    const QRgb expected = (X + Y) % 2 == 0 ? light : qRgb(0, 0, 0);
+                    const QRgb expected = IsDarkCell(X, Y) ? qRgb(0, 0, 0) : light;
                     for (const QPoint corner : {square.topLeft(), square.bottomRight()}) {
                         ASSERT_EQ(Pixel(corner.x(), corner.y()), expected)
                             << "square " << X << ", " << Y;
@@ -170,7 +170,7 @@ TEST_F(BoardViewTest, TexturedLookShowsTheLayoutsTiles) {
         for (int Y = 0; Y < 8; ++Y) {
             SCOPED_TRACE(::testing::Message() << "square " << X << ", " << Y);
             const QColor centre = QColor::fromRgb(Pixel(X * 50 + 25, Y * 50 + 25));
-            if ((X + Y) % 2 == 0) {
+            if (!IsDarkCell(X, Y)) {
                 EXPECT_TRUE(near(centre.red(), 200) && near(centre.green(), 0));
                 EXPECT_TRUE(near(centre.blue(), board.TileLayout[2][k] * 10)) << centre.blue();
                 k += 1;

@@ -2,6 +2,7 @@
 // board in the opening position with two kings added, and the side panel beside it.
 #include "art/art.h"
 #include "art/noise.h"
+#include "core/types.h"
 #include "ui/picture_files.h"
 
 #include <QDir>
@@ -32,28 +33,33 @@ QImage sprite(const QImage& sheet, int number) {
         .scaled(Cell, Cell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The sprite (1..4) on a dark square of the preview: the men of the opening position and the
+// two kings added to it; 0 for an empty square.
+int previewSprite(int x, int y) {
+    if (y <= 1) {
+        return 1;
+    }
+    if (y >= 6) {
+        return 2;
+    }
+    if (x == 2 && y == 3) {
+        return 3;
+    }
+    return x == 5 && y == 4 ? 4 : 0;
+}
+
 void drawBoard(QPainter& painter, const QImage& light, const QImage& dark, const QImage& sheet,
                Rng& rng) {
     for (int x = 0; x < 8; ++x) {
         for (int y = 0; y < 8; ++y) {
-            const bool isLight = (x + y) % 2 == 0;
+            const bool isLight = !IsDarkCell(x, y);
             const QImage& strip = isLight ? light : dark;
             painter.drawImage(QRect(x * Cell, y * Cell, Cell, Cell),
                               tile(strip, rng.below(TileCount)));
             if (isLight) {
                 continue;
             }
-            int number = 0;
-            if (y <= 1) {
-                number = 1;
-            } else if (y >= 6) {
-                number = 2;
-            } else if (x == 2 && y == 3) {
-                number = 3;
-            } else if (x == 5 && y == 4) {
-                number = 4;
-            }
-            if (number != 0) {
+            if (const int number = previewSprite(x, y); number != 0) {
                 painter.drawImage(x * Cell, y * Cell, sprite(sheet, number));
             }
         }
@@ -124,7 +130,9 @@ QImage makePreview(const QString& folderPath) {
             return {};
         }
         painter.save();
-        painter.translate((i % 2) * (Board + PanelWidth), (i / 2) * Board);
+        const int column = i % 2;
+        const int row = i / 2;
+        painter.translate(column * (Board + PanelWidth), row * Board);
         drawBoard(painter, light, dark, sheet, rng);
         painter.translate(Board, 0);
         drawPanel(painter, panel, folder);

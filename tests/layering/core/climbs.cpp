@@ -1,0 +1,2 @@
+// A relative path that leaves core/ for the window.
+#include "../ui/window.h"
