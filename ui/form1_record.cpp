@@ -5,6 +5,7 @@
 #include "core/notation.h"
 #include "core/record_replay.h"
 #include "form1.h"
+#include "computer_player.h"
 #include "move_list_window.h"
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
@@ -121,13 +122,23 @@ const TRozhodca& TForm1::ShownReferee() const {
 void TForm1::MenuItem25Click() {
     ReturnToGame();
     if (Keeper->CanUndo()) {
-        Keeper->Undo();
+        // Against the computer, one undo takes back its replies too: the person lands at the
+        // start of their own last turn instead of watching the computer replay at once.
+        if (Computer != nullptr && Computer->Side() != 0) {
+            Computer->Cancel();
+            Keeper->UndoToTurnOf(OtherColor(Computer->Side()));
+        } else {
+            Keeper->Undo();
+        }
     }
     RecordChanged();
 }
 
 void TForm1::MenuItem26Click() {
     ReturnToGame();
+    if (Computer != nullptr) {
+        Computer->Cancel();
+    }
     if (Keeper->CanRedo()) {
         Keeper->Redo();
     }
