@@ -18,9 +18,12 @@
 #include <QRawFont>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace pelmo {
 
@@ -240,6 +243,32 @@ void TForm1::CreateButtons(QWidget* client) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, click] { Guarded([this, click] { (Game.get()->*click)(); }); });
     }
+    GiveButtonsKeys();
+}
+
+// The buttons' hints name their keys, and a screen reader reads the hints as the buttons'
+// names. A disabled button ignores its key as it ignores a click.
+void TForm1::GiveButtonsKeys() {
+    const struct {
+        Button Role;
+        int Key;
+        const char* KeyName;
+    } keys[] = {
+        {Button::FinishMove, 0, "Enter alebo medzerník"},
+        {Button::Huff, kHuffKey, "F"},
+        {Button::Draw, kDrawKey, "R"},
+    };
+    for (const auto& key : keys) {
+        GlyphButton* button = SpeedButton(key.Role);
+        const QString hint = button->toolTip();
+        const QString keyName = QString::fromUtf8(key.KeyName);
+        button->setAccessibleName(hint);
+        button->setAccessibleDescription(hint + QString::fromUtf8(" (kláves ") + keyName + ")");
+        if (key.Key != 0) {
+            button->setShortcut(QKeySequence(key.Key));
+            button->setToolTip(hint + " (" + keyName + ")");
+        }
+    }
 }
 
 void TForm1::CreateTimer() {
@@ -260,6 +289,7 @@ void TForm1::CreateMenu() {
     CreateSettingsMenu(bar);
     CreateAboutItem(bar);
     FitMenuCaptions(bar);
+    GiveMenusMnemonics(bar);
 }
 
 QMenu* TForm1::AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon) {
@@ -338,6 +368,23 @@ void TForm1::CreateAboutItem(QMenuBar* bar) {
 
 // The captions must fit the bar's fixed height whatever the desktop's default font is: a
 // font with tall line spacing would push every caption into the bar's overflow button.
+// Alt and a caption's first letter opens it, as mnemonics do, while the captions keep their
+// text: an ampersand in them would change what the menu shows and what it is called.
+void TForm1::GiveMenusMnemonics(QMenuBar* bar) {
+    const std::pair<const char*, int> mnemonics[] = {{"Alt+H", 1}, {"Alt+N", 2}, {"Alt+O", 3}};
+    for (const auto& [keys, number] : mnemonics) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+        QAction* caption = MenuItems.at(number);
+        connect(shortcut, &QShortcut::activated, this, [bar, caption] {
+            if (caption->menu() != nullptr) {
+                bar->setActiveAction(caption);
+            } else {
+                caption->trigger();
+            }
+        });
+    }
+}
+
 void TForm1::FitMenuCaptions(QMenuBar* bar) {
     QFont captions = bar->font();
     for (int pixels = 12; pixels >= 9 && bar->sizeHint().height() > MenuBarHeight; --pixels) {
@@ -524,6 +571,13 @@ void TForm1::Image1MouseDown(int X, int Y) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!commandKey && MoveBoardCursor(event->key())) {
+        return;
+    }
+    if (!commandKey && event->key() == kBoardCursorClickKey) {
+        ClickBoardCursor();
+        return;
+    }
     char key = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         key = kKeyEnter;
@@ -535,6 +589,46 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     FormKeyPress(key);
+}
+
+// The first arrow key shows the cursor where it starts; each one after moves it a square,
+// stopping at the board's edge.
+bool TForm1::MoveBoardCursor(int key) {
+    int dx = 0;
+    int dy = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    default:
+        return false;
+    }
+    if (!BoardCursor) {
+        BoardCursor = kBoardCursorStart;
+    } else {
+        BoardCursor->X = std::clamp(BoardCursor->X + dx, 0, 7);
+        BoardCursor->Y = std::clamp(BoardCursor->Y + dy, 0, 7);
+    }
+    Guarded([this] { RefreshView(); });
+    return true;
+}
+
+// The same handler a mouse click on that square runs.
+void TForm1::ClickBoardCursor() {
+    if (!BoardCursor) {
+        return;
+    }
+    const Cell at = *BoardCursor;
+    Guarded([&] { Game->BoardClick(at.X, at.Y); });
 }
 
 void TForm1::FormKeyPress(char Key) {
@@ -550,7 +644,11 @@ void TForm1::RefreshView() {
     }
     Board->Paint(Settings);
     Sprites.RescaleSprites(*Board);
-    Sprites.Draw(BoardBitmap, Game->Pieces, Game->Referee, Settings, *Board);
+    std::vector<SquareOutline> outlines;
+    if (BoardCursor) {
+        outlines.push_back({*BoardCursor, kBoardCursorColor, kBoardCursorWidth});
+    }
+    Sprites.Draw(BoardBitmap, Game->Pieces, Game->Referee, Settings, *Board, outlines);
     ShowCounters();
     Image1->update();
 }
