@@ -1,5 +1,8 @@
-// Feeds arbitrary bytes to the saved-game reader. Whatever it accepts must be a game the
-// rules can run on, and must survive writing and reading back unchanged.
+// Feeds arbitrary bytes to the saved-game reader. Whatever it accepts must be a sound game
+// the rules can run on, and must survive writing and reading back unchanged.
+
+#include "persistence/saved_game.h"
+#include "support/recording_toolkit.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,9 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "persistence/saved_game.h"
-#include "support/recording_toolkit.h"
 
 namespace {
 
@@ -41,20 +41,12 @@ void CheckValues(const pelmo::SavedGame& game) {
     Require(game.Pieces.Selected || (game.Pieces.SelX == 0 && game.Pieces.SelY == 0),
             "an unselected cell was kept");
     Require(!game.Referee.GameOver, "a read game is over");
+    Require(game.Pieces.IsSound(), "unsound pieces were accepted");
+    Require(game.Referee.CaptureCount == 0 || game.Referee.ChainActive,
+            "captures counted outside a chain");
 }
 
-bool SameGame(const pelmo::SavedGame& a, const pelmo::SavedGame& b) {
-    return a.Pieces.Pos == b.Pieces.Pos && a.Pieces.King == b.Pieces.King &&
-           a.Pieces.Alive == b.Pieces.Alive && a.Pieces.Selected == b.Pieces.Selected &&
-           a.Pieces.SelX == b.Pieces.SelX && a.Pieces.SelY == b.Pieces.SelY &&
-           a.Pieces.HuffMode == b.Pieces.HuffMode && a.Referee.Turn == b.Referee.Turn &&
-           a.Referee.ChainActive == b.Referee.ChainActive &&
-           a.Referee.MaxCaptures == b.Referee.MaxCaptures &&
-           a.Referee.CaptureCount == b.Referee.CaptureCount &&
-           a.HuffButtonEnabled == b.HuffButtonEnabled;
-}
-
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace pelmo;
@@ -75,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const TextFileError&) {
         Require(false, "a written game could not be read back");
     }
-    Require(SameGame(*game, *again), "a game changed on its way through a file");
+    Require(*game == *again, "a game changed on its way through a file");
     Require(FormatSavedGame(again->Pieces, again->Referee, again->HuffButtonEnabled) == written,
             "a game is written differently the second time");
 

@@ -1,14 +1,14 @@
 // Feeds arbitrary bytes to the settings reader. Whatever it accepts must be written and read
 // back to the same settings and window geometry.
 
+#include "persistence/nastavenia.h"
+#include "support/recording_toolkit.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "persistence/nastavenia.h"
-#include "support/recording_toolkit.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void Require(bool condition, const char* what) {
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace pelmo;

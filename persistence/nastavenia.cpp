@@ -39,7 +39,7 @@ void ChooseScheme(TNastavenia& Settings, int n, Toolkit& Ui) {
     Settings.Save(Ui);
 }
 
-}  // namespace
+} // namespace
 
 void ReadSettings(std::string_view Text, TNastavenia& Settings, Toolkit& Ui) {
     TextReader reader(Text);
@@ -126,12 +126,8 @@ void TNastavenia::ApplyScheme(int n, Toolkit& Ui) {
 }
 
 bool TNastavenia::Save(const Toolkit& Ui) const {
-    return Save(Ui, WriteFaults{});
-}
-
-bool TNastavenia::Save(const Toolkit& Ui, const WriteFaults& Faults) const {
     try {
-        WriteFileAtomically(FileName, FormatSettings(*this, Ui), Faults);
+        WriteWholeFile(FileName, FormatSettings(*this, Ui));
         return true;
     } catch (const TextFileError& error) {
         // The game has no message for this: the settings stay in effect for this session.
@@ -185,4 +181,4 @@ void TNastavenia::MenuItem24Click(Toolkit& Ui) {
     Ui.SetMenuChecked(MenuItem::NoMoveWins, true);
 }
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -2,14 +2,14 @@
 
 // The player's settings and the window geometry, kept in nastavenia.kpr.
 
+#include "core/options.h"
+#include "core/toolkit.h"
+#include "text_file.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "core/options.h"
-#include "core/toolkit.h"
-#include "text_file.h"
 
 namespace pelmo {
 
@@ -29,11 +29,9 @@ class TNastavenia : public PlayOptions {
 
     void SetLightColor(std::uint8_t R, std::uint8_t G, std::uint8_t B);
     void ApplyScheme(int n, Toolkit& Ui);
-    // Writes the file atomically; false (and a line on standard error) when it could not be
-    // written. The settings in memory are never affected.
+    // Writes the file (see WriteWholeFile); false, and one line on standard error, when it
+    // could not be written. The settings in memory are never affected.
     bool Save(const Toolkit& Ui) const;
-    // The same, with a write failure simulated (for tests).
-    bool Save(const Toolkit& Ui, const WriteFaults& Faults) const;
 
     // The settings menu.
     void MenuItem11Click(Toolkit& Ui);
@@ -55,4 +53,4 @@ void ReadSettings(std::string_view Text, TNastavenia& Settings, Toolkit& Ui);
 // The settings file's seven lines from the settings and the window's current geometry.
 std::string FormatSettings(const TNastavenia& Settings, const Toolkit& Ui);
 
-}  // namespace pelmo
+} // namespace pelmo

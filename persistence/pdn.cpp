@@ -568,7 +568,7 @@ ImportedGame ReadPdnFile(const std::filesystem::path& path, const PlayOptions& r
 }
 
 void WritePdnFile(const std::filesystem::path& path, std::string_view text) {
-    WriteFileAtomically(path, text);
+    WriteWholeFile(path, text);
 }
 
 } // namespace pelmo

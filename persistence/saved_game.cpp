@@ -1,8 +1,8 @@
 #include "saved_game.h"
 
-#include <unistd.h>
-
+#include <iostream>
 #include <optional>
+#include <unistd.h>
 
 #include "core/game_history.h"
 
@@ -49,7 +49,35 @@ void WriteIntegerLine(TextWriter& Writer, int Value) {
     Writer.WriteLineEnd();
 }
 
-}  // namespace
+int PiecesLeft(const TFigurky& Pieces, int Color) {
+    return Pieces.CountPieces(Color, false) + Pieces.CountPieces(Color, true);
+}
+
+// Refuses a game that play cannot reach, however well formed its values: the rules assume
+// a sound board, and a state they were never meant for can grow into one the next save
+// writes and this reader then refuses (a count of 8 outside a chain becomes 9 with the next
+// capture), which would cost the player the game and its backup alike.
+void CheckReachable(const SavedGame& Game) {
+    const TFigurky& pieces = Game.Pieces;
+    const TRozhodca& referee = Game.Referee;
+    if (!pieces.IsSound()) {
+        throw TextFileError("two pieces on one cell, or a piece on a light square");
+    }
+    // Only a chain counts captures, and every capture of the chain took one of the other
+    // side's pieces.
+    if (referee.CaptureCount > 0 && !referee.ChainActive) {
+        throw TextFileError("captures counted outside a chain");
+    }
+    if (referee.CaptureCount > 8 - PiecesLeft(pieces, OtherColor(referee.Turn))) {
+        throw TextFileError("more captures counted than pieces are missing");
+    }
+}
+
+void Report(const char* what, const TextFileError& error) {
+    std::cerr << "pelmo: " << what << ": " << error.what() << '\n';
+}
+
+} // namespace
 
 std::string FormatSavedGame(const TFigurky& Pieces, const TRozhodca& Referee,
                             bool HuffButtonEnabled) {
@@ -134,6 +162,7 @@ SavedGame ParseSavedGame(std::string_view Text) {
     reader.SkipLine();
     pieces.HuffMode = ReadInRange(reader, 0, White, "huff mode");
     reader.SkipLine();
+    CheckReachable(game);
     return game;
 }
 
@@ -156,11 +185,7 @@ void LoadGame(TGame& Game, const std::filesystem::path& FileName) {
 }
 
 void SaveGame(const TGame& Game, const std::filesystem::path& FileName) {
-    SaveGame(Game, FileName, WriteFaults{});
-}
-
-void SaveGame(const TGame& Game, const std::filesystem::path& FileName, const WriteFaults& Faults) {
-    WriteFileAtomically(FileName, FormatSavedGame(Game), Faults);
+    WriteWholeFile(FileName, FormatSavedGame(Game));
 }
 
 void EraseBackup(Toolkit& Ui, const std::filesystem::path& FileName) {
@@ -170,56 +195,89 @@ void EraseBackup(Toolkit& Ui, const std::filesystem::path& FileName) {
     }
 }
 
-void OpenGame(TGame& Game) {
+namespace {
+
+enum class Backup { Usable, NotWritten, Unreadable };
+
+// The backup is worth something only if it can be read back: a game the reader would refuse
+// must not be traded for a new one when the chosen file fails too.
+Backup WriteBackup(const TGame& Game) {
+    try {
+        SaveGame(Game, BackupFileName);
+    } catch (const TextFileError& error) {
+        Report("cannot write the backup", error);
+        return Backup::NotWritten;
+    }
+    try {
+        (void)ParseSavedGame(ReadWholeFile(BackupFileName));
+    } catch (const TextFileError& error) {
+        Report("the backup does not read back", error);
+        return Backup::Unreadable;
+    }
+    return Backup::Usable;
+}
+
+bool TryLoad(TGame& Game, const std::filesystem::path& FileName) {
+    try {
+        LoadGame(Game, FileName);
+        return true;
+    } catch (const TextFileError& error) {
+        Report("cannot open the game", error);
+        return false;
+    }
+}
+
+OpenResult OpenChosen(TGame& Game, const std::string& Chosen) {
     Toolkit& ui = Game.Ui;
-    if (const std::optional<std::string> chosen = ui.RunOpenDialog()) {
-        bool backupWritten = true;
-        try {
-            SaveGame(Game, BackupFileName);
-        } catch (const std::exception&) {
-            backupWritten = false;
-            ui.ShowMessage(BackupNotWrittenMessage);
-        }
-
-        bool opened = true;
-        try {
-            LoadGame(Game, *chosen);
-        } catch (const std::exception&) {
-            opened = false;
-        }
-
-        if (!opened) {
-            if (!backupWritten) {
-                // Whatever the backup file holds now is older than the game on the board,
-                // which the failed load has left untouched: keep that game.
-                ui.ShowMessage(OpenFailedMessage);
-            } else {
-                try {
-                    LoadGame(Game, BackupFileName);
-                    ui.ShowMessage(OpenFailedMessage);
-                } catch (const std::exception&) {
-                    NewGame(Game);
-                    ui.ShowMessage(BackupFailedMessage);
-                }
-            }
-        }
-
-        std::error_code error;
-        if (std::filesystem::exists(BackupFileName, error)) {
-            EraseBackup(ui, BackupFileName);
+    const Backup backup = WriteBackup(Game);
+    // The message speaks of a file that could not be written. A backup that was written but
+    // does not read back goes unmentioned: the game stays on the board all the same.
+    if (backup == Backup::NotWritten) {
+        ui.ShowMessage(BackupNotWrittenMessage);
+    }
+    OpenResult result = OpenResult::Opened;
+    if (!TryLoad(Game, Chosen)) {
+        if (backup != Backup::Usable) {
+            // Whatever the backup file holds now is not the game on the board, which the
+            // failed load has left untouched: keep that game.
+            ui.ShowMessage(OpenFailedMessage);
+            result = OpenResult::GameKept;
+        } else if (TryLoad(Game, BackupFileName)) {
+            ui.ShowMessage(OpenFailedMessage);
+            result = OpenResult::BackupRestored;
+        } else {
+            NewGame(Game);
+            ui.ShowMessage(BackupFailedMessage);
+            result = OpenResult::NewGameStarted;
         }
     }
-    Game.Referee.Update(Game.Pieces, Game.Settings, ui);
+    std::error_code error;
+    if (std::filesystem::exists(BackupFileName, error)) {
+        EraseBackup(ui, BackupFileName);
+    }
+    return result;
+}
+
+} // namespace
+
+OpenResult OpenGame(TGame& Game) {
+    OpenResult result = OpenResult::Cancelled;
+    if (const std::optional<std::string> chosen = Game.Ui.RunOpenDialog()) {
+        result = OpenChosen(Game, *chosen);
+    }
+    Game.Referee.Update(Game.Pieces, Game.Settings, Game.Ui);
+    return result;
 }
 
 void SaveGameAs(TGame& Game) {
     if (const std::optional<std::string> chosen = Game.Ui.RunSaveDialog()) {
         try {
             SaveGame(Game, *chosen);
-        } catch (const std::exception&) {
+        } catch (const TextFileError& error) {
+            Report("cannot save the game", error);
             Game.Ui.ShowMessage(SaveFailedMessage);
         }
     }
 }
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -2,12 +2,12 @@
 
 // New, saved and opened games, with the backup that guards an open.
 
+#include "core/game.h"
+#include "text_file.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "core/game.h"
-#include "text_file.h"
 
 namespace pelmo {
 
@@ -19,6 +19,17 @@ struct SavedGame {
     TFigurky Pieces;
     TRozhodca Referee;
     bool HuffButtonEnabled = false;
+
+    friend bool operator==(const SavedGame&, const SavedGame&) = default;
+};
+
+// How an open ended, for the window to know whether the piece set was replaced.
+enum class OpenResult {
+    Cancelled,      // the dialog was cancelled: nothing was read or written
+    Opened,         // the chosen file is the game now
+    BackupRestored, // the chosen file failed; the backup brought back the game as it was
+    GameKept,       // the chosen file failed and there was no sound backup: nothing replaced
+    NewGameStarted, // the chosen file and the backup both failed
 };
 
 // The 71 lines of a saved game, every line ended by CR LF.
@@ -26,7 +37,8 @@ std::string FormatSavedGame(const TFigurky& Pieces, const TRozhodca& Referee,
                             bool HuffButtonEnabled);
 std::string FormatSavedGame(const TGame& Game);
 // Reads the 71 lines into fresh objects. Throws TextFileError when a value breaks the
-// reading rules or lies outside what a game can hold (see saved_game.cpp).
+// reading rules or lies outside what a game can hold, and when the game is one that play
+// cannot reach (see saved_game.cpp).
 SavedGame ParseSavedGame(std::string_view Text);
 // Puts a read game in place of the one on the board: the piece set, a new referee (which
 // disables the draw and huff buttons) with the stored fields, and the huff button.
@@ -35,11 +47,10 @@ void ApplySavedGame(TGame& Game, const SavedGame& Loaded);
 void NewGame(TGame& Game);
 // Throws on any failure; the game is replaced only when the whole file was read and found sound.
 void LoadGame(TGame& Game, const std::filesystem::path& FileName);
-// Throws on any failure; writes atomically, so a failed save leaves the target as it was.
+// Throws on any failure; see WriteWholeFile for what a failed save leaves behind.
 void SaveGame(const TGame& Game, const std::filesystem::path& FileName);
-void SaveGame(const TGame& Game, const std::filesystem::path& FileName, const WriteFaults& Faults);
 void EraseBackup(Toolkit& Ui, const std::filesystem::path& FileName);
-void OpenGame(TGame& Game);
+OpenResult OpenGame(TGame& Game);
 void SaveGameAs(TGame& Game);
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -1,14 +1,18 @@
 #include "text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "write_faults.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace pelmo {
 
@@ -23,60 +27,181 @@ std::string Describe(const std::filesystem::path& path, const char* what, int er
            (error != 0 ? std::string(": ") + std::strerror(error) : "");
 }
 
-// Closes the descriptor and removes the temporary file unless the write went through.
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+// The file a write to the path lands on: the path itself or, for a symbolic link, the
+// link's final target, whether that exists or not.
+std::filesystem::path FollowLinks(std::filesystem::path path) {
+    // The kernel gives up on chains this long as well.
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size()) {
+            throw TextFileError(Describe(path, "cannot follow the link", n < 0 ? errno : 0));
+        }
+        link.resize(static_cast<std::size_t>(n));
+        const std::filesystem::path next(link);
+        path = next.is_absolute() ? next : FolderOf(path) / next;
+    }
+    throw TextFileError(Describe(path, "cannot follow the link", ELOOP));
+}
+
+// The hidden name a temporary file of the target has while it is renamed over the target:
+// ".NAME.tmp-" and eight hexadecimal digits.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    // Built by appending: GCC 12 misreads "." + string as an overlapping copy (-Wrestrict).
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".tmp-";
+    return prefix;
+}
+
+constexpr std::size_t kTemporarySuffixLength = 8;
+
+std::filesystem::path DrawTemporaryName(const std::filesystem::path& target) {
+    static_assert(kTemporarySuffixLength == 8, "the format below writes eight digits");
+    std::random_device device;
+    std::uniform_int_distribution<std::uint32_t> digits;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(digits(device)));
+    return FolderOf(target) / (TemporaryPrefix(target) + suffix);
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kTemporarySuffixLength || name.rfind(prefix, 0) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (std::isxdigit(static_cast<unsigned char>(name[i])) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A writer holds a lock on its temporary file for as long as the file lives. One that can be
+// locked was left by a writer that died between naming it and renaming it, and goes.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(FolderOf(target), error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::filesystem::path& candidate = it->path();
+        if (!IsTemporaryOf(candidate.filename().string(), prefix)) {
+            continue;
+        }
+        const int descriptor =
+            ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) {
+            continue;
+        }
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            (void)::unlink(candidate.c_str());
+        }
+        ::close(descriptor);
+    }
+}
+
+// The file the content is written to before it takes the target's place: unnamed while it
+// is written where the file system allows, so that a writer killed meanwhile leaves nothing.
+// It is locked as long as it lives (see RemoveStaleTemporaries). The destructor removes its
+// name unless the rename went through.
 class TemporaryFile {
   public:
-    TemporaryFile(int descriptor, std::filesystem::path path)
-        : descriptor_(descriptor), path_(std::move(path)) {}
+    TemporaryFile(int descriptor, std::filesystem::path name)
+        : descriptor_(descriptor), name_(std::move(name)) {}
+    TemporaryFile(TemporaryFile&& other) noexcept
+        : descriptor_(std::exchange(other.descriptor_, -1)), name_(std::move(other.name_)),
+          renamed_(other.renamed_) {
+        other.name_.clear();
+    }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(TemporaryFile&&) = delete;
     ~TemporaryFile() {
+        // The name goes first, while the lock still tells others the file is in use.
+        if (!name_.empty() && !renamed_) {
+            ::unlink(name_.c_str());
+        }
         if (descriptor_ >= 0) {
             ::close(descriptor_);
-        }
-        if (!committed_) {
-            ::unlink(path_.c_str());
         }
     }
 
     int Descriptor() const { return descriptor_; }
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Name() const { return name_; }
 
-    // close() reports write-back errors of some file systems, so it is checked.
-    void Close() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        if (::close(descriptor) != 0) {
-            throw TextFileError(Describe(path_, "cannot close", errno));
+    // Links an unnamed file into the target's folder under a fresh hidden name.
+    void GiveName(const std::filesystem::path& target) {
+        for (int attempt = 0; attempt < 16 && name_.empty(); ++attempt) {
+            const std::filesystem::path candidate = DrawTemporaryName(target);
+            char self[64];
+            std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor_);
+            int result = ::linkat(AT_FDCWD, self, AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+            if (result != 0 && errno == ENOENT) {
+                // No /proc: the descriptor itself names the file (this needs a capability
+                // an ordinary user may lack).
+                result = ::linkat(descriptor_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH);
+            }
+            if (result == 0) {
+                name_ = candidate;
+            } else if (errno != EEXIST) {
+                throw TextFileError(Describe(target, "cannot name the new content", errno));
+            }
+        }
+        if (name_.empty()) {
+            throw TextFileError(Describe(target, "no free temporary name beside it", 0));
         }
     }
-    void Commit() { committed_ = true; }
+
+    void MarkRenamed() { renamed_ = true; }
 
   private:
     int descriptor_;
-    std::filesystem::path path_;
-    bool committed_ = false;
+    std::filesystem::path name_;
+    bool renamed_ = false;
 };
 
-TemporaryFile CreateTemporaryBeside(const std::filesystem::path& target) {
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::random_device device;
-    std::uniform_int_distribution<std::uint32_t> digits;
-    // O_EXCL makes the name ours alone; a clash with a leftover of another run just draws
-    // another name.
+bool PermissionDenied(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// A temporary file beside the target, or nothing when the folder may not be written.
+std::optional<TemporaryFile> CreateTemporaryBeside(const std::filesystem::path& target,
+                                                   const internal::WriteFaults& faults) {
+    if (!faults.namedTemporaryOnly) {
+        const int descriptor =
+            ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            // Unnamed, nobody else can lock it yet: this cannot fail.
+            (void)::flock(descriptor, LOCK_EX);
+            return TemporaryFile(descriptor, {});
+        }
+        if (PermissionDenied(errno)) {
+            return std::nullopt;
+        }
+        // Any other failure may mean a file system without unnamed files: try a named one.
+    }
+    // O_EXCL makes the name ours alone; a clash with a leftover just draws another name.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(digits(device)));
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".tmp-";
-        name += suffix;
-        const std::filesystem::path candidate = folder / name;
+        const std::filesystem::path candidate = DrawTemporaryName(target);
         const int descriptor =
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
-            return TemporaryFile(descriptor, candidate);
+            TemporaryFile file(descriptor, candidate);
+            (void)::flock(descriptor, LOCK_EX | LOCK_NB);
+            return file;
+        }
+        if (PermissionDenied(errno)) {
+            return std::nullopt;
         }
         if (errno != EEXIST) {
             throw TextFileError(Describe(target, "cannot create a file beside it", errno));
@@ -85,28 +210,72 @@ TemporaryFile CreateTemporaryBeside(const std::filesystem::path& target) {
     throw TextFileError(Describe(target, "no free temporary name beside it", 0));
 }
 
-void WriteAll(const TemporaryFile& file, std::string_view content, const WriteFaults& faults) {
+void WriteAll(int descriptor, const std::filesystem::path& path, std::string_view content,
+              const internal::WriteFaults& faults) {
     std::size_t limit = content.size();
     if (faults.failAfterBytes && *faults.failAfterBytes < limit) {
         limit = *faults.failAfterBytes;
     }
     std::size_t written = 0;
     while (written < limit) {
-        const ssize_t n = ::write(file.Descriptor(), content.data() + written, limit - written);
+        const ssize_t n = ::write(descriptor, content.data() + written, limit - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            throw TextFileError(Describe(file.Path(), "cannot write", errno));
+            throw TextFileError(Describe(path, "cannot write", errno));
         }
         written += static_cast<std::size_t>(n);
     }
     if (limit < content.size()) {
-        throw TextFileError(Describe(file.Path(), "write failed (simulated)", ENOSPC));
+        throw TextFileError(Describe(path, "write failed (simulated)", ENOSPC));
+    }
+    if (::fsync(descriptor) != 0) {
+        throw TextFileError(Describe(path, "cannot flush", errno));
     }
 }
 
-}  // namespace
+// The fallback for a writable file in a folder we may not write: no temporary file, so no
+// atomicity, but the save the player asked for happens.
+void WriteInPlace(const std::filesystem::path& target, std::string_view content,
+                  const internal::WriteFaults& faults) {
+    // O_NONBLOCK and O_NOFOLLOW: should the file have been swapped for a FIFO or a link since
+    // it was examined, the open neither hangs nor goes elsewhere, and the check below refuses.
+    const int descriptor = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw TextFileError(Describe(target, "cannot open", errno));
+    }
+    struct Closer {
+        int descriptor;
+        ~Closer() {
+            if (descriptor >= 0) {
+                ::close(descriptor);
+            }
+        }
+    } closer{descriptor};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        throw TextFileError(Describe(target, "not a regular file", 0));
+    }
+    if (::ftruncate(descriptor, 0) != 0) {
+        throw TextFileError(Describe(target, "cannot empty", errno));
+    }
+    WriteAll(descriptor, target, content, faults);
+    closer.descriptor = -1;
+    if (::close(descriptor) != 0) {
+        throw TextFileError(Describe(target, "cannot close", errno));
+    }
+}
+
+void FlushFolder(const std::filesystem::path& target) {
+    const int descriptor = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        (void)::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
 
 int TextReader::ReadInteger() {
     while (position_ < text_.size() && IsBlank(text_[position_])) {
@@ -255,24 +424,25 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return content;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
-                         const WriteFaults& faults) {
-    std::filesystem::path target = path;
+void WriteWholeFile(const std::filesystem::path& path, std::string_view content) {
+    internal::WriteWholeFileWithFaults(path, content, {});
+}
+
+void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
+                                        const WriteFaults& faults) {
     // A link is written through, as an ordinary rewrite would, instead of being replaced by
     // a plain file.
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
-        if (!error) {
-            target = std::move(resolved);
-        }
-    }
+    const std::filesystem::path target = FollowLinks(path);
 
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const bool exists = ::lstat(target.c_str(), &existing) == 0;
     if (exists) {
         if (S_ISDIR(existing.st_mode)) {
             throw TextFileError(Describe(target, "is a folder", EISDIR));
+        }
+        // The rename would put a plain file in the place of a FIFO or a device.
+        if (!S_ISREG(existing.st_mode)) {
+            throw TextFileError(Describe(target, "not a regular file", 0));
         }
         // The rename needs only the folder's permission; a file the user has made read-only
         // must stay as it is all the same. The bits are checked too because access() lets
@@ -280,35 +450,37 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
             throw TextFileError(Describe(target, "is read-only", EACCES));
         }
+    } else if (errno != ENOENT) {
+        throw TextFileError(Describe(target, "cannot examine", errno));
     }
 
-    TemporaryFile file = CreateTemporaryBeside(target);
+    RemoveStaleTemporaries(target);
+    std::optional<TemporaryFile> file = CreateTemporaryBeside(target, faults);
+    if (!file) {
+        if (!exists) {
+            throw TextFileError(Describe(target, "cannot create a file in its folder", EACCES));
+        }
+        WriteInPlace(target, content, faults);
+        return;
+    }
     if (exists) {
         // Keep the mode of the file being replaced; failing to do so is not worth a lost save.
-        (void)::fchmod(file.Descriptor(), existing.st_mode & 07777);
+        (void)::fchmod(file->Descriptor(), existing.st_mode & 07777);
     }
-    WriteAll(file, content, faults);
-    if (::fsync(file.Descriptor()) != 0) {
-        throw TextFileError(Describe(file.Path(), "cannot flush", errno));
+    WriteAll(file->Descriptor(), target, content, faults);
+    if (file->Name().empty()) {
+        file->GiveName(target);
     }
-    file.Close();
     if (faults.failRename) {
         throw TextFileError(Describe(target, "rename failed (simulated)", EIO));
     }
-    if (::rename(file.Path().c_str(), target.c_str()) != 0) {
+    if (::rename(file->Name().c_str(), target.c_str()) != 0) {
         throw TextFileError(Describe(target, "cannot replace", errno));
     }
-    file.Commit();
-
+    file->MarkRenamed();
     // Make the rename itself durable; the content is already safe, so a failure here is
     // not reported.
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        (void)::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
+    FlushFolder(target);
 }
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -75,20 +75,19 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 // reading it whole could exhaust memory.
 inline constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
 
-// Lets tests make a write fail where a full disk or a lost device would.
-struct WriteFaults {
-    // The write fails once this many bytes of the content have reached the temporary file.
-    std::optional<std::size_t> failAfterBytes;
-    // The final rename fails after the temporary file was written completely.
-    bool failRename = false;
-};
+// Writes the content to the file at the path, which must be a regular file or not exist yet;
+// a symbolic link is followed to its final target, which is written whether it exists or
+// not, as long as its folder does. Throws TextFileError on any failure. Two ways to write:
+// - Normally the content goes to a temporary file beside the target that has no name while
+//   it is written (or, where the file system cannot make one, a hidden named file that the
+//   next write of the same target removes if its writer died), is flushed to disk and then
+//   renamed over the target. The target always holds either its old or its new content, and
+//   a failed write leaves it untouched.
+// - When the folder may not be written but the file may, the file is rewritten in place and
+//   flushed. A failure in the middle then leaves a shortened file.
+// Anything but a regular file (a folder, a FIFO, a device, a socket) is refused, and so is
+// a file that may not be written (no write permission bit, or not writable for us): the
+// rename would otherwise replace what the rights protect.
+void WriteWholeFile(const std::filesystem::path& path, std::string_view content);
 
-// Replaces the target with the content, or leaves it exactly as it was: the content goes to
-// a new file beside the target, is flushed to disk, and is renamed over the target. On any
-// failure the temporary file is removed and TextFileError is thrown. An existing target that
-// may not be written (no write permission bit, or not writable for us) is refused rather
-// than silently replaced by the rename.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
-                         const WriteFaults& faults = {});
-
-}  // namespace pelmo
+} // namespace pelmo

@@ -678,9 +678,8 @@ void TForm1::MenuItem4Click() {
 }
 
 void TForm1::MenuItem5Click() {
-    const int confirmed = Ui.ConfirmedOpenDialogs;
-    OpenGame(*Game);
-    if (Ui.ConfirmedOpenDialogs != confirmed) {
+    const OpenResult result = OpenGame(*Game);
+    if (result != OpenResult::Cancelled && result != OpenResult::GameKept) {
         Sprites.Load(Ui); // the open made a new piece set
     }
     RefreshView();

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "persistence/nastavenia.h"
 #include "support/recording_toolkit.h"
 #include "temp_folder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace pelmo {
 namespace {
@@ -75,12 +75,11 @@ TEST_F(SettingsTest, FirstStartTakesTheDefaultsAndWritesThem) {
     EXPECT_EQ(settings.LightR, 255);
     EXPECT_EQ(settings.LightG, 255);
     EXPECT_EQ(settings.LightB, 255);
-    ExpectChecked(
-        {MenuItem::Textures, MenuItem::Animations, MenuItem::Scheme1, MenuItem::MarkCapturable,
-         MenuItem::NoMoveDraw},
-        {MenuItem::Scheme2, MenuItem::Scheme3, MenuItem::Scheme4, MenuItem::NoMoveWins});
+    ExpectChecked({MenuItem::Textures, MenuItem::Animations, MenuItem::Scheme1,
+                   MenuItem::MarkCapturable, MenuItem::NoMoveDraw},
+                  {MenuItem::Scheme2, MenuItem::Scheme3, MenuItem::Scheme4, MenuItem::NoMoveWins});
     EXPECT_EQ(ui.tilesDirtyMarks, 1);
-    EXPECT_EQ(ui.refreshes, 0);  // the window repaints after the referee's update
+    EXPECT_EQ(ui.refreshes, 0); // the window repaints after the referee's update
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -95,8 +94,8 @@ TEST_F(SettingsTest, ReadsEveryValueOfAValidFile) {
     EXPECT_EQ(settings.LightG, 90);
     EXPECT_EQ(settings.LightB, 35);
     ExpectChecked({MenuItem::Textures, MenuItem::Scheme4, MenuItem::NoMoveDraw},
-                  {MenuItem::Animations, MenuItem::Scheme1, MenuItem::Scheme2,
-                   MenuItem::Scheme3, MenuItem::MarkCapturable, MenuItem::NoMoveWins});
+                  {MenuItem::Animations, MenuItem::Scheme1, MenuItem::Scheme2, MenuItem::Scheme3,
+                   MenuItem::MarkCapturable, MenuItem::NoMoveWins});
 }
 
 TEST_F(SettingsTest, NoMoveIsLossChecksTheOtherItem) {
@@ -145,10 +144,10 @@ TEST_F(SettingsTest, UnreadableFileFallsBackToTheDefaultsSilentlyAndStaysUnchang
 
         ExpectDefaults();
         EXPECT_EQ(settings.LightR, 255);
-        ExpectChecked({MenuItem::Textures, MenuItem::Animations, MenuItem::Scheme1,
-                       MenuItem::MarkCapturable, MenuItem::NoMoveDraw},
-                      {MenuItem::Scheme2, MenuItem::Scheme3, MenuItem::Scheme4,
-                       MenuItem::NoMoveWins});
+        ExpectChecked(
+            {MenuItem::Textures, MenuItem::Animations, MenuItem::Scheme1, MenuItem::MarkCapturable,
+             MenuItem::NoMoveDraw},
+            {MenuItem::Scheme2, MenuItem::Scheme3, MenuItem::Scheme4, MenuItem::NoMoveWins});
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(ReadFile("nastavenia.kpr"), c.content);
     }
@@ -165,7 +164,7 @@ TEST_F(SettingsTest, ReadsTheWindowLinesNumberByNumber) {
     const std::string flags = "2\r\nTRUE\r\nFALSE\r\nTRUE\r\nFALSE\r\n";
     const struct {
         const char* name;
-        std::string lines;  // from line 6 on
+        std::string lines; // from line 6 on
         Geometry expected;
     } cases[] = {
         {"a third number on line 6 is ignored", "700 560 99\r\n20 30\r\n", {700, 560, 20, 30}},
@@ -230,8 +229,8 @@ TEST_F(SettingsTest, SchemeChoiceAppliesRepaintsAndWritesAtOnce) {
         {&TNastavenia::MenuItem15Click, 3, MenuItem::Scheme3, 191, 0, 0},
         {&TNastavenia::MenuItem16Click, 4, MenuItem::Scheme4, 120, 90, 35},
     };
-    const MenuItem schemeItems[] = {MenuItem::Scheme1, MenuItem::Scheme2,
-                                    MenuItem::Scheme3, MenuItem::Scheme4};
+    const MenuItem schemeItems[] = {MenuItem::Scheme1, MenuItem::Scheme2, MenuItem::Scheme3,
+                                    MenuItem::Scheme4};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scheme);
         ui = RecordingToolkit();
@@ -242,7 +241,7 @@ TEST_F(SettingsTest, SchemeChoiceAppliesRepaintsAndWritesAtOnce) {
                                 : "2\r\nTRUE\r\nFALSE\r\nTRUE\r\nTRUE\r\n600 500\r\n7 8\r\n");
         settings.Create(ui);
         ui.calls.clear();
-        ui.left = 70;  // moved since the start: the file gets the geometry of the moment
+        ui.left = 70; // moved since the start: the file gets the geometry of the moment
 
         (settings.*c.click)(ui);
 
@@ -281,8 +280,8 @@ TEST_F(SettingsTest, TogglesFlipTheSettingNotTheMarkAndDoNotWrite) {
          true},
         {"animations", &TNastavenia::MenuItem12Click, &PlayOptions::Animations,
          MenuItem::Animations, false},
-        {"marks", &TNastavenia::MenuItem21Click, &PlayOptions::MarkCapturable, MenuItem::MarkCapturable,
-         true},
+        {"marks", &TNastavenia::MenuItem21Click, &PlayOptions::MarkCapturable,
+         MenuItem::MarkCapturable, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,10 +354,12 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndTheSettingsAndDoesNotThrow) {
 
     for (const std::size_t failAfter : {std::size_t{0}, std::size_t{4}, before.size() - 1}) {
         SCOPED_TRACE(failAfter);
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(settings.Save(ui, WriteFaults{failAfter, false}));
-        const std::string printed = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        ::testing::internal::CaptureStderr(); // the limit holds for this file too
+        {
+            const testing::FileSizeLimit fullDisk(failAfter);
+            EXPECT_FALSE(settings.Save(ui));
+        }
+        ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(ReadFile("nastavenia.kpr"), before);
         EXPECT_EQ(settings.UseTextures, inMemory.UseTextures);
         EXPECT_EQ(settings.ColorScheme, inMemory.ColorScheme);
@@ -371,10 +372,37 @@ TEST_F(SettingsTest, UnwritableFileIsReportedNotThrown) {
     const std::string before = ReadFile("nastavenia.kpr");
     std::filesystem::permissions("nastavenia.kpr", std::filesystem::perms::owner_read);
     ::testing::internal::CaptureStderr();
-    settings.MenuItem14Click(ui);  // the scheme still takes effect
-    ::testing::internal::GetCapturedStderr();
+    settings.MenuItem14Click(ui); // the scheme still takes effect
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     EXPECT_EQ(settings.ColorScheme, 2);
     EXPECT_EQ(ReadFile("nastavenia.kpr"), before);
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsAFifoBehindALinkStaysOne) {
+    ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+    std::filesystem::create_symlink("pipe", "nastavenia.kpr");
+    settings.Create(ui); // unreadable: the defaults, quietly
+    ExpectDefaults();
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings.Save(ui));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status("pipe")));
+    EXPECT_TRUE(std::filesystem::is_symlink("nastavenia.kpr"));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"nastavenia.kpr", "pipe"}));
+}
+
+TEST_F(SettingsTest, ADanglingLinkIsWrittenThroughAtTheFirstStart) {
+    std::filesystem::create_directory("config");
+    std::filesystem::create_symlink("config/pelmo.kpr", "nastavenia.kpr");
+
+    settings.Create(ui);
+
+    EXPECT_TRUE(std::filesystem::is_symlink("nastavenia.kpr"));
+    EXPECT_EQ(ReadFile("config/pelmo.kpr"), FirstStartFile);
 }
 
 TEST_F(SettingsTest, FirstStartInAFolderThatIsGoneStillStarts) {
@@ -413,5 +441,5 @@ TEST(SettingsTextTest, FormatThenReadGivesTheSameValues) {
     EXPECT_EQ(readUi.top, 2147483647);
 }
 
-}  // namespace
-}  // namespace pelmo
+} // namespace
+} // namespace pelmo

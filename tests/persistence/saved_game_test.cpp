@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "persistence/saved_game.h"
 #include "support/positions.h"
 #include "support/recording_toolkit.h"
 #include "temp_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace pelmo {
 namespace {
@@ -78,7 +78,7 @@ class SavedGameTest : public testing::TempFolderTest {
   protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        game.Referee.Update(game.Pieces, options, ui);  // as the window does at start-up
+        game.Referee.Update(game.Pieces, options, ui); // as the window does at start-up
     }
 
     void Click(int x, int y) { game.BoardClick(x, y); }
@@ -90,9 +90,9 @@ class SavedGameTest : public testing::TempFolderTest {
         game.FinishMove();
     }
 
-    void Open(const std::string& path) {
+    OpenResult Open(const std::string& path) {
         ui.openAnswer = path;
-        OpenGame(game);
+        return OpenGame(game);
     }
 
     // The whole stored state of the game, to compare games by. Without a selection the
@@ -120,7 +120,7 @@ TEST_F(SavedGameTest, SavedRightAfterTheStartIsTheWorkedExample) {
     SaveGameAs(game);
 
     EXPECT_EQ(ReadFile("start.ksv"), WorkedExample());
-    EXPECT_EQ(ui.refreshes, refreshes);  // saving does not repaint
+    EXPECT_EQ(ui.refreshes, refreshes); // saving does not repaint
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"start.ksv"});
 }
@@ -130,7 +130,7 @@ TEST_F(SavedGameTest, OpeningTheWorkedExampleGivesTheStart) {
     WriteFile("start.ksv", WorkedExample());
     const int refreshes = ui.refreshes;
 
-    Open("start.ksv");
+    EXPECT_EQ(Open("start.ksv"), OpenResult::Opened);
 
     EXPECT_EQ(State(), WorkedExample());
     EXPECT_FALSE(game.Pieces.Selected);
@@ -140,7 +140,7 @@ TEST_F(SavedGameTest, OpeningTheWorkedExampleGivesTheStart) {
     EXPECT_FALSE(ui.buttons.at(Button::FinishMove));
     EXPECT_FALSE(ui.buttons.at(Button::Huff));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(ui.refreshes, refreshes);  // the menu handler repaints, not the command
+    EXPECT_EQ(ui.refreshes, refreshes); // the menu handler repaints, not the command
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"start.ksv"});
 }
 
@@ -149,7 +149,7 @@ TEST_F(SavedGameTest, OpenBringsBackTheSavedPositionAndRemovesTheBackup) {
     ui.saveAnswer = "game.ksv";
     SaveGameAs(game);
     const std::string saved = State();
-    Click(2, 1);  // Black answers
+    Click(2, 1); // Black answers
     Click(3, 2);
     game.FinishMove();
     ASSERT_NE(State(), saved);
@@ -168,7 +168,7 @@ TEST_F(SavedGameTest, GameSavedMidChainOpensMidChain) {
         {{White, false, 2, 5}, {Black, false, 3, 4}, {Black, false, 5, 2}, {Black, false, 0, 1}});
     game.Referee.Update(game.Pieces, options, ui);
     Click(2, 5);
-    Click(4, 3);  // takes (3, 4); (5, 2) can be taken next
+    Click(4, 3); // takes (3, 4); (5, 2) can be taken next
     ASSERT_TRUE(game.Referee.ChainActive);
     ui.saveAnswer = "chain.ksv";
     SaveGameAs(game);
@@ -222,7 +222,7 @@ TEST_F(SavedGameTest, AGameEndedByTheDrawButtonOpensInProgress) {
 TEST_F(SavedGameTest, AFinishedPositionIsAnnouncedAgain) {
     std::vector<std::string> lines = Lines(WorkedExample());
     for (int i = 1; i <= 8; ++i) {
-        lines.at(static_cast<std::size_t>(16 + 2 * i) - 1) = "FALSE";  // Black's alive flags
+        lines.at(static_cast<std::size_t>(16 + 2 * i) - 1) = "FALSE"; // Black's alive flags
     }
     WriteFile("won.ksv", Join(lines, lines.size()));
 
@@ -240,11 +240,11 @@ TEST_F(SavedGameTest, CancelledOpenOnlyUpdates) {
     ui.labels[Label::WhiteToMove] = false;
     ui.openAnswer.reset();
 
-    OpenGame(game);
+    EXPECT_EQ(OpenGame(game), OpenResult::Cancelled);
 
     EXPECT_EQ(ui.openDialogs, 1);
     EXPECT_EQ(State(), before);
-    EXPECT_TRUE(ui.labels.at(Label::BlackToMove));  // the update ran: Black is to move
+    EXPECT_TRUE(ui.labels.at(Label::BlackToMove)); // the update ran: Black is to move
     EXPECT_EQ(ReadFile(BackupFileName), "an old backup");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{BackupFileName});
     EXPECT_TRUE(ui.messages.empty());
@@ -268,7 +268,7 @@ TEST_F(SavedGameTest, NewGameInTheMiddleOfBlacksChain) {
     ui.buttons[Button::Draw] = true;
     ui.buttons[Button::Huff] = true;
     Click(1, 2);
-    Click(3, 4);  // takes (2, 3); (4, 5) can be taken next
+    Click(3, 4); // takes (2, 3); (4, 5) can be taken next
     ASSERT_TRUE(game.Referee.ChainActive);
     ASSERT_TRUE(ui.buttons.at(Button::FinishMove));
     ui.calls.clear();
@@ -290,7 +290,7 @@ TEST_F(SavedGameTest, UnreadableFileKeepsTheGameOnTheBoard) {
     std::filesystem::create_directories("folder.ksv/inside");
     const struct {
         const char* name;
-        std::string content;  // written to bad.ksv when that is the path
+        std::string content; // written to bad.ksv when that is the path
         const char* path = "bad.ksv";
     } cases[] = {
         {"a word in line 1", WithLine(1, "jeden dva")},
@@ -313,6 +313,18 @@ TEST_F(SavedGameTest, UnreadableFileKeepsTheGameOnTheBoard) {
         {"capture count -1", WithLine(70, "-1")},
         {"selected cell off the board", WithLines({{51, "TRUE"}, {52, "8 0"}})},
         {"a number beyond 32 bits", WithLine(49, "4294967298")},
+        // Well-formed values that play cannot reach.
+        {"two pieces on one cell", WithLine(2, "0 1")},
+        {"Black's piece on White's", WithLine(1, "1 6")},
+        {"a piece on a light square", WithLine(1, "0 0")},
+        {"a selected cell on a light square is fine, a king on one is not",
+         WithLines({{9, "0 6"}, {33, "TRUE"}})},
+        {"captures counted outside a chain", WithLine(70, "1")},
+        {"eight captures counted outside a chain", WithLine(70, "8")},
+        {"more captures in the chain than pieces missing", WithLines({{50, "TRUE"}, {70, "1"}})},
+        {"captures counted of the mover's own pieces",
+         WithLines({{48, "FALSE"}, {50, "TRUE"}, {70, "1"}})},
+        {"two captures, one piece missing", WithLines({{18, "FALSE"}, {50, "TRUE"}, {70, "2"}})},
         {"empty file", ""},
         {"binary", std::string("\0\x01\x02\xff\r\n\x80", 7)},
         {"a folder", "", "folder.ksv"},
@@ -329,7 +341,7 @@ TEST_F(SavedGameTest, UnreadableFileKeepsTheGameOnTheBoard) {
             WriteFile("bad.ksv", c.content);
         }
 
-        Open(c.path);
+        EXPECT_EQ(Open(c.path), OpenResult::BackupRestored);
 
         EXPECT_EQ(State(), before);
         EXPECT_EQ(ui.messages, std::vector<std::string>{OpenFailed});
@@ -339,10 +351,10 @@ TEST_F(SavedGameTest, UnreadableFileKeepsTheGameOnTheBoard) {
 
 TEST_F(SavedGameTest, FailedLoadChangesNothing) {
     PlayOneMove();
-    ui.buttons[Button::Draw] = true;  // a new referee would disable it
+    ui.buttons[Button::Draw] = true; // a new referee would disable it
     ui.buttons[Button::Huff] = true;
     const std::string before = State();
-    WriteFile("late.ksv", WithLine(71, "7"));  // fails at the very last value
+    WriteFile("late.ksv", WithLine(71, "7")); // fails at the very last value
     WriteFile("short.ksv", FirstLines(60));
 
     for (const char* path : {"late.ksv", "short.ksv", "missing.ksv"}) {
@@ -383,17 +395,29 @@ TEST_F(SavedGameTest, ValuesOutsideTheStrictFormAreAccepted) {
         {"CR line ends, last line unended",
          [] {
              std::string text;
-             for (const std::string& line : Lines(WithLine(70, "5"))) {
+             for (const std::string& line : Lines(WithLine(71, "1"))) {
                  text += line + "\r";
              }
              text.pop_back();
              return text;
          }(),
-         [](const TGame& g) { EXPECT_EQ(g.Referee.CaptureCount, 5); }},
-        {"two pieces on one cell", WithLine(2, "0 1"),
+         [](const TGame& g) { EXPECT_EQ(g.Pieces.HuffMode, Black); }},
+        // What play does reach, at the edge of what the reader accepts.
+        {"a captured piece keeps a cell another piece stands on",
+         WithLines({{2, "0 1"}, {20, "FALSE"}}),
          [](const TGame& g) {
              EXPECT_EQ(g.Pieces.Pos[Black][2], (Cell{0, 1}));
+             EXPECT_FALSE(g.Pieces.Alive[Black][2]);
          }},
+        {"a captured piece on a light square", WithLines({{1, "0 0"}, {18, "FALSE"}}),
+         [](const TGame& g) {
+             EXPECT_EQ(g.Pieces.Pos[Black][1], (Cell{0, 0}));
+         }},
+        {"a chain as long as the pieces missing",
+         WithLines({{18, "FALSE"}, {22, "FALSE"}, {50, "TRUE"}, {70, "2"}}),
+         [](const TGame& g) { EXPECT_EQ(g.Referee.CaptureCount, 2); }},
+        {"a chain that has only moved", WithLine(50, "TRUE"),
+         [](const TGame& g) { EXPECT_TRUE(g.Referee.ChainActive); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,7 +425,7 @@ TEST_F(SavedGameTest, ValuesOutsideTheStrictFormAreAccepted) {
         NewGame(game);
         WriteFile("odd.ksv", c.content);
 
-        Open("odd.ksv");
+        EXPECT_EQ(Open("odd.ksv"), OpenResult::Opened);
 
         EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
         c.check(game);
@@ -412,7 +436,7 @@ TEST_F(SavedGameTest, TrueAndOneReadAsKingAndAlive) {
     std::vector<std::string> lines = Lines(WorkedExample());
     lines.at(16) = "true";
     lines.at(17) = "1";
-    lines.at(18) = "-4";  // Black 2 is a king as well: a number other than 0
+    lines.at(18) = "-4"; // Black 2 is a king as well: a number other than 0
     WriteFile("flags.ksv", Join(lines, lines.size()));
 
     Open("flags.ksv");
@@ -441,7 +465,7 @@ TEST_F(SavedGameTest, UnselectedCellIsIgnoredAndSavedAgainAsZero) {
 
 TEST_F(SavedGameTest, FormatAndParseAgree) {
     game.Pieces = MakePosition({{White, true, 7, 0}, {Black, false, 2, 5}});
-    game.Pieces.Pos[White][3] = {5, 6};  // a captured piece keeps its cell
+    game.Pieces.Pos[White][3] = {5, 6}; // a captured piece keeps its cell
     game.Pieces.Select(7, 0);
     game.Pieces.HuffMode = Black;
     game.Referee.Turn = Black;
@@ -478,7 +502,7 @@ TEST_F(SavedGameTest, BackupBlockedAndTheFileBadShowsAllThreeMessagesInOrder) {
     PlayOneMove();
     const std::string before = State();
 
-    Open("bad.ksv");
+    EXPECT_EQ(Open("bad.ksv"), OpenResult::GameKept);
 
     EXPECT_EQ(State(), before);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{BackupNotWritten, OpenFailed, EraseFailed}));
@@ -500,34 +524,44 @@ TEST_F(SavedGameTest, AnOlderBackupIsNeverLoadedInPlaceOfTheGame) {
 }
 
 TEST_F(SavedGameTest, ReadOnlyWorkingFolder) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root writes into read-only folders; BackupBlockedByAFolder covers it";
-    }
     WriteFile("good.ksv", WorkedExample());
+    std::filesystem::permissions("good.ksv", std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
     PlayOneMove();
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_read |
-                                              std::filesystem::perms::owner_exec);
+    if (!RunningAsRoot()) { // as root the child is a user who may not write the folder
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+    }
 
-    Open("good.ksv");
+    const int result = RunUnprivileged([this] {
+        ::testing::internal::CaptureStderr();
+        const OpenResult opened = Open("good.ksv");
+        ::testing::internal::GetCapturedStderr();
+        if (opened != OpenResult::Opened || State() != WorkedExample())
+            return 1;
+        return ui.messages == std::vector<std::string>{BackupNotWritten} ? 0 : 2;
+    });
 
-    EXPECT_EQ(State(), WorkedExample());
-    EXPECT_EQ(ui.messages, std::vector<std::string>{BackupNotWritten});
+    ASSERT_LT(result, 100) << "could not run as an ordinary user";
+    EXPECT_EQ(result, 0) << "1: not opened, 2: not exactly the backup's message";
+    EXPECT_FALSE(std::filesystem::exists(BackupFileName));
 }
 
-TEST_F(SavedGameTest, BackupUnreadableTooStartsANewGame) {
-    // A game the checks refuse is written to the backup but cannot be read back from it.
+// Should the game on the board be one the reader refuses, its backup would not read back:
+// a failed open then keeps that game instead of starting a new one in its place.
+TEST_F(SavedGameTest, AGameWhoseBackupWouldNotReadBackIsKept) {
     PlayOneMove();
     game.Referee.CaptureCount = 9;
+    const std::string before = State();
     WriteFile("bad.ksv", "bad");
     ui.calls.clear();
+    ::testing::internal::CaptureStderr();
 
-    Open("bad.ksv");
+    EXPECT_EQ(Open("bad.ksv"), OpenResult::GameKept);
 
-    EXPECT_EQ(State(), WorkedExample());
-    EXPECT_EQ(ui.messages, std::vector<std::string>{BackupFailed});
-    // The new game is shown before its message.
-    EXPECT_EQ(ui.calls, (std::vector<std::string>{"open dialog", "refresh",
-                                                  std::string("message: ") + BackupFailed}));
+    EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{OpenFailed});
     EXPECT_FALSE(std::filesystem::exists(BackupFileName));
 }
 
@@ -552,6 +586,33 @@ TEST_F(SavedGameTest, FailedSaveShowsItsMessageAndLeavesTheTarget) {
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"folder.ksv", "locked.ksv"}));
 }
 
+// A save onto a FIFO, directly or through a link, fails with the save's message and leaves it
+// a FIFO; a backup blocked that way is reported like any backup that cannot be written.
+TEST_F(SavedGameTest, SpecialFilesAreNeverReplaced) {
+    ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+    std::filesystem::create_symlink("pipe", "link.ksv");
+    std::filesystem::create_symlink("pipe", BackupFileName);
+    for (const char* path : {"pipe", "link.ksv"}) {
+        SCOPED_TRACE(path);
+        ui.messages.clear();
+        ui.saveAnswer = path;
+        ::testing::internal::CaptureStderr();
+        SaveGameAs(game);
+        // The message names the file the link leads to.
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("pipe"), std::string::npos);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{SaveFailed});
+    }
+    WriteFile("good.ksv", WorkedExample());
+    PlayOneMove();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Open("good.ksv"), OpenResult::Opened);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(State(), WorkedExample());
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{SaveFailed, BackupNotWritten}));
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status("pipe")));
+    EXPECT_TRUE(std::filesystem::is_symlink("link.ksv"));
+}
+
 TEST_F(SavedGameTest, WriteFailingMidwayLeavesTheOldFile) {
     ui.saveAnswer = "game.ksv";
     SaveGameAs(game);
@@ -559,7 +620,10 @@ TEST_F(SavedGameTest, WriteFailingMidwayLeavesTheOldFile) {
     const std::size_t size = FormatSavedGame(game).size();
     for (const std::size_t failAfter : {std::size_t{0}, size / 2, size - 1}) {
         SCOPED_TRACE(failAfter);
-        EXPECT_THROW(SaveGame(game, "game.ksv", WriteFaults{failAfter, false}), TextFileError);
+        {
+            const testing::FileSizeLimit fullDisk(failAfter);
+            EXPECT_THROW(SaveGame(game, "game.ksv"), TextFileError);
+        }
         EXPECT_EQ(ReadFile("game.ksv"), WorkedExample());
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.ksv"});
     }
@@ -581,5 +645,5 @@ TEST_F(SavedGameTest, EraseBackupReportsWhatItCannotDelete) {
     EXPECT_TRUE(std::filesystem::is_directory("empty folder"));
 }
 
-}  // namespace
-}  // namespace pelmo
+} // namespace
+} // namespace pelmo

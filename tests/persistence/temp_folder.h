@@ -3,18 +3,49 @@
 // Runs each test in a fresh folder of its own, made its working directory, because the
 // game names its files relative to the working directory.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <iostream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace pelmo::testing {
+
+// While it lives, a write that would make any file larger than the given size fails as on a
+// full disk, for real: the file system refuses it, nothing in the game is told.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        // The write then fails with EFBIG instead of the signal ending the test.
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+        // A report written to standard error under the limit failed too, which leaves the
+        // stream refusing every later line.
+        std::cerr.clear();
+    }
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
 
 class TempFolderTest : public ::testing::Test {
   protected:
@@ -65,10 +96,34 @@ class TempFolderTest : public ::testing::Test {
     // Permission bits do not stop root, so tests that need an unwritable place check this.
     static bool RunningAsRoot() { return ::geteuid() == 0; }
 
+    // Runs the body in a child process as an ordinary user and returns its exit code: the
+    // body's result, or 100 and up when the child could not become that user. As root the
+    // child becomes "nobody" (65534), which may enter the test's folder but owns nothing in it.
+    template <typename Body> int RunUnprivileged(Body body) {
+        std::filesystem::permissions(
+            folder_,
+            std::filesystem::perms::others_read | std::filesystem::perms::others_exec |
+                std::filesystem::perms::group_read | std::filesystem::perms::group_exec,
+            std::filesystem::perm_options::add);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (RunningAsRoot() &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                ::_exit(100);
+            }
+            ::_exit(body());
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+            return 101;
+        }
+        return WEXITSTATUS(status);
+    }
+
     std::filesystem::path folder_;
 
   private:
     std::filesystem::path previous_;
 };
 
-}  // namespace pelmo::testing
+} // namespace pelmo::testing

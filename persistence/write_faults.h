@@ -1,0 +1,26 @@
+#pragma once
+
+// The one way in for tests to make WriteWholeFile meet the faults a full disk, a lost device
+// or an old file system would cause. Not part of the product's interface: only text_file.cpp
+// and the tests include it.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace pelmo::internal {
+
+struct WriteFaults {
+    // The write fails once this many bytes of the content have been written.
+    std::optional<std::size_t> failAfterBytes;
+    // The final rename fails after the temporary file was written completely.
+    bool failRename = false;
+    // Behave as on a file system without unnamed temporary files.
+    bool namedTemporaryOnly = false;
+};
+
+void WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
+                              const WriteFaults& faults);
+
+} // namespace pelmo::internal
