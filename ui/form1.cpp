@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QRawFont>
 #include <QResizeEvent>
 #include <QScreen>
@@ -504,6 +505,15 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     }
 }
 
+// The window manager's frame is known once the window has been placed in it; a maximised
+// frame has no borders, so the frame is taken while the window is not maximised.
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!isMaximized()) {
+        FrameExtra_ = FrameExtra_.expandedTo(frameGeometry().size() - size());
+    }
+}
+
 void TForm1::FormResize(QSize oldSize) {
     // While a window manager drags the frame it sets every size itself, and a correction now
     // would fight the drag (and lose the player's last moves). The rule waits for the button.
@@ -528,13 +538,11 @@ void TForm1::FinishDraggedResize() {
 // Keeps width − height at WidthMinusHeight, so that the client area is the square board
 // beside the panel, and keeps the whole frame within the screen's available area.
 void TForm1::KeepBoardSquare(QSize oldSize) {
-    // A maximised frame has no borders; the size chosen now is for the frame the window
-    // gets back once it is no longer maximised. Before the window manager has framed the
-    // window, the frame adds nothing.
-    const QSize frameExtra = frameGeometry().size() - size();
-    if (!isMaximized() && !frameExtra.isNull()) {
-        FrameExtra_ = frameExtra;
-    }
+    // A maximised frame has no borders, and the window manager may say that the window is
+    // maximised only after its new size: the largest frame seen is the one the window gets
+    // back, and the size chosen now is for that frame. Before the window manager has framed
+    // the window, the frame adds nothing.
+    FrameExtra_ = FrameExtra_.expandedTo(frameGeometry().size() - size());
     const int tallest = TallestFittingHeight(screen()->availableGeometry(), FrameExtra_,
                                              WidthMinusHeight, minimumHeight(), maximumHeight());
     const QSize wanted = SquareBoardSize(size(), oldSize, WidthMinusHeight, tallest);
@@ -548,11 +556,14 @@ void TForm1::KeepBoardSquare(QSize oldSize) {
 // the position it sends is now the client's; openbox then shifts the window by its title bar.
 // Setting the frame's place again after the new size keeps one meaning throughout.
 void TForm1::ResizeInPlace(QSize newSize) {
-    // A maximised window that must shrink to fit starts at the corner of the available area.
-    const QPoint place = isMaximized() ? screen()->availableGeometry().topLeft() : pos();
+    const QRect available = screen()->availableGeometry();
+    // A maximised window that must shrink to fit starts at the corner of the available area
+    // (the window manager may report the maximised state only after the new size).
+    const QPoint place = isMaximized() ? available.topLeft() : pos();
     resize(newSize);
     if (isVisible() && windowHandle() != nullptr) {
-        windowHandle()->setFramePosition(place);
+        // A window that grows near the screen's edge is moved just enough to stay on it.
+        windowHandle()->setFramePosition(PlaceWithin(place, newSize + FrameExtra_, available));
     }
 }
 
