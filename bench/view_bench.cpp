@@ -96,4 +96,40 @@ void BM_RescaleSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_RescaleSprites)->Unit(benchmark::kMicrosecond);
 
+// The repaint on a high-density screen: board, a selection mark and the pieces drawn in
+// device pixels at twice the ratio, flat and textured, as RefreshView does for a 2× window.
+void BM_PaintHighDensity(benchmark::State& state) {
+    Application();
+    const bool textures = state.range(0) != 0;
+    BenchFolder folder(textures);
+    pelmo::testing::RecordingToolkit ui;
+    QWidget image1;
+    image1.resize(400, 400);
+    QImage canvas(2 * pelmo::BitmapSize, 2 * pelmo::BitmapSize, QImage::Format_RGB32);
+    std::mt19937 random(1);
+    pelmo::TPlocha board(ui, image1, canvas, random);
+    board.PixelRatio = 2.0;
+    pelmo::TNastavenia settings;
+    settings.ApplyScheme(1, ui);
+    settings.UseTextures = textures;
+    board.TilesDirty = true;
+    board.CutTiles(settings);
+    pelmo::PieceSprites sprites;
+    sprites.Load(ui);
+    pelmo::TFigurky pieces; // the opening position
+    pieces.Select(1, 6);
+    const pelmo::TRozhodca referee;
+    for (auto _ : state) {
+        board.Paint(settings);
+        sprites.RescaleSprites(board);
+        sprites.Draw(canvas, pieces, referee, settings, board);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    if (!ui.messages.empty()) {
+        state.SkipWithError(ui.messages.front().c_str());
+    }
+    state.SetLabel(textures ? "textured" : "flat");
+}
+BENCHMARK(BM_PaintHighDensity)->Arg(0)->Arg(1)->ArgName("textured")->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -62,8 +62,10 @@ pelmo_install_gzipped(${pelmo_packaging_in}/changelog.in "${PELMO_INSTALL_DOCDIR
 install(FILES ${pelmo_packaging_in}/copyright DESTINATION "${PELMO_INSTALL_DOCDIR}")
 
 # Only what the game loads at run time; obr/ikony is compiled into the executable.
+# The @2x pictures for high-density screens stay out of the package for its size; the game
+# falls back to the plain ones without them.
 install(DIRECTORY ${pelmo_obr}/textury DESTINATION "${PELMO_INSTALL_OBRDIR}"
-        FILES_MATCHING PATTERN "*.jpg")
+        FILES_MATCHING PATTERN "*.jpg" PATTERN "*@2x.jpg" EXCLUDE)
 install(FILES ${pelmo_obr}/figurky.png ${pelmo_obr}/bok.jpg
         DESTINATION "${PELMO_INSTALL_OBRDIR}")
 

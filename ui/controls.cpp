@@ -13,8 +13,24 @@ BoardImage::BoardImage(const QImage& bitmap, QWidget* parent) : QWidget(parent),
 }
 
 void BoardImage::paintEvent(QPaintEvent* event) {
+    if (devicePixelRatioF() != PixelRatio && PixelRatioChanged) {
+        PixelRatioChanged();
+    }
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), Bitmap, event->rect());
+    // The board is as high as the image; only that square of the bitmap is ever painted. A
+    // resize that has not been squared yet may leave a strip beside it.
+    const QRect board(0, 0, height(), height());
+    if (width() > height()) {
+        painter.fillRect(QRect(height(), 0, width() - height(), height()), Qt::black);
+    }
+    if (PixelRatio == 1.0) {
+        const QRect shown = event->rect() & board;
+        painter.drawImage(shown.topLeft(), Bitmap, shown);
+        return;
+    }
+    // Device pixel for device pixel, so that no edge is resampled.
+    const QRectF source(0, 0, height() * PixelRatio, height() * PixelRatio);
+    painter.drawImage(QRectF(board), Bitmap, source);
 }
 
 void BoardImage::mousePressEvent(QMouseEvent* event) {

@@ -11,13 +11,16 @@
 namespace pelmo {
 
 // Image1: shows the board bitmap unscaled from its top-left corner and reports presses and
-// resizes.
+// resizes. The bitmap holds device pixels, PixelRatio of them to a logical pixel.
 class BoardImage : public QWidget {
   public:
     BoardImage(const QImage& Bitmap, QWidget* parent);
 
     std::function<void(int X, int Y)> MouseDown;
     std::function<void()> Resized;
+    // Called before a paint when the screen's pixel ratio is no longer the bitmap's.
+    std::function<void()> PixelRatioChanged;
+    double PixelRatio = 1.0;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

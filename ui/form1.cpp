@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
-#include <QRawFont>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -24,6 +23,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <fontconfig/fontconfig.h>
 #include <vector>
 
 namespace pelmo {
@@ -97,29 +98,47 @@ QIcon IconFromResource(const char* name) {
     return icon;
 }
 
+// A button's glyphs; on a high-density screen their @2x variant, which the button draws at
+// the same size.
 QPixmap GlyphStrip(const char* name) {
-    return QPixmap(QStringLiteral(":/ikony/") + QString::fromUtf8(name) + ".png");
+    const QString path = QStringLiteral(":/ikony/") + QString::fromUtf8(name);
+    if (qGuiApp->devicePixelRatio() > 1.0 && QFile::exists(path + "@2x.png")) {
+        return QPixmap(path + "@2x.png");
+    }
+    return QPixmap(path + ".png");
 }
 
 // A free script font that can write every Slovak letter of the panel. Older packagings of
 // Dancing Script lack Č, ť and ľ, and a word set partly in a fallback font looks broken, so
-// such a font is passed over for the next candidate.
+// such a font is passed over for the next candidate. Fontconfig answers from its cache which
+// installed faces cover the letters, so no candidate's font file is opened to find out.
 QString ScriptStandIn() {
     const QString slovakLetters = QString::fromUtf8("ČčŠšŤťĽľŽžÁáÄäÍíÓóÔôÝýÉéÚúŇňĎď");
-    const QStringList candidates = {"Dancing Script", "Kaushan Script", "Z003", "URW Chancery L"};
-    for (const QString& family : candidates) {
-        const QRawFont font = QRawFont::fromFont(QFont(family));
-        // Qt answers with some other font when the family is not installed.
-        bool complete =
-            font.isValid() && font.familyName().compare(family, Qt::CaseInsensitive) == 0;
-        for (const QChar letter : slovakLetters) {
-            complete = complete && font.supportsCharacter(letter);
+    const char* candidates[] = {"Dancing Script", "Kaushan Script", "Z003", "URW Chancery L"};
+    FcCharSet* letters = FcCharSetCreate();
+    for (const QChar letter : slovakLetters) {
+        FcCharSetAddChar(letters, letter.unicode());
+    }
+    QString chosen = "Dancing Script";
+    for (const char* family : candidates) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        FcPatternAddCharSet(pattern, FC_CHARSET, letters);
+        FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
+        FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
+        const bool complete = fonts != nullptr && fonts->nfont > 0;
+        if (fonts != nullptr) {
+            FcFontSetDestroy(fonts);
         }
+        FcObjectSetDestroy(fields);
+        FcPatternDestroy(pattern);
         if (complete) {
-            return family;
+            chosen = family;
+            break;
         }
     }
-    return "Dancing Script";
+    FcCharSetDestroy(letters);
+    return chosen;
 }
 
 // The small captions are dark brown; straight on the dark wood of the panel they would
@@ -201,6 +220,7 @@ ClientArea* TForm1::CreateClientArea() {
     Image1 = new BoardImage(BoardBitmap, client);
     Image1->MouseDown = [this](int X, int Y) { Image1MouseDown(X, Y); };
     Image1->Resized = [this] { Image1Resize(); };
+    Image1->PixelRatioChanged = [this] { Image1Resize(); };
     return client;
 }
 
@@ -241,8 +261,9 @@ void TForm1::CreateButtons(QWidget* client) {
     for (const auto& [role, click] : clicks) {
         GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
-        connect(button, &QAbstractButton::clicked, this,
-                [this, click] { Guarded([this, click] { (Game.get()->*click)(); }); });
+        connect(button, &QAbstractButton::clicked, this, [this, click] {
+            Guarded([this, click] { Recorded([this, click] { (Game.get()->*click)(); }); });
+        });
     }
     GiveButtonsKeys();
 }
@@ -319,6 +340,7 @@ void TForm1::CreateGameMenu(QMenuBar* bar) {
     AddMenuItem(game, 4, "Nová hra", false, [this] { MenuItem4Click(); });
     AddMenuItem(game, 5, "Otvoriť uloženú hru", false, [this] { MenuItem5Click(); });
     AddMenuItem(game, 6, "Uložiť rozohratú hru", false, [this] { MenuItem6Click(); });
+    CreateRecordMenuItems(game);
     AddMenuItem(game, 7, "Ukončiť aplikáciu", false, [this] { MenuItem7Click(); });
     MenuItems[4]->setShortcut(QKeySequence("Ctrl+N"));
     MenuItems[5]->setShortcut(QKeySequence("Ctrl+O"));
@@ -340,6 +362,8 @@ void TForm1::CreateSettingsMenu(QMenuBar* bar) {
     AddMenuItem(colors, 16, "Čierna + Hnedá", true, [this] { Settings.MenuItem16Click(Ui); });
     AddMenuItem(looks, 11, "Použiť textúry", true, [this] { Settings.MenuItem11Click(Ui); });
     AddMenuItem(looks, 12, "Animácie", true, [this] { Settings.MenuItem12Click(Ui); });
+    AddMenuItem(looks, kMarkLastTurnItem, "Označiť posledný ťah", true,
+                [this] { MenuItem31Click(); });
     QMenu* rules = AddSubmenu(settings, 9, "Nastavenie hry", "nastavenia");
     AddMenuItem(rules, 21, "Označiť figúrky \"na zobranie\"", true,
                 [this] { Settings.MenuItem21Click(Ui); });
@@ -440,9 +464,16 @@ void TForm1::SeedTileShuffle() {
         std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
+// The bitmap holds device pixels. It is left unfilled: every repaint paints the part of it
+// that Image1 shows, and the rest is never looked at.
 void TForm1::CreateBoardBitmap() {
-    BoardBitmap = QImage(BitmapSize, BitmapSize, QImage::Format_RGB32);
-    BoardBitmap.fill(Qt::black);
+    const double ratio = Image1->devicePixelRatioF();
+    const int edge = static_cast<int>(std::ceil(BitmapSize * ratio));
+    BoardBitmap = QImage(edge, edge, QImage::Format_RGB32);
+    Image1->PixelRatio = ratio;
+    if (Board) {
+        Board->PixelRatio = ratio;
+    }
 }
 
 void TForm1::LoadSidePanel() {
@@ -451,7 +482,32 @@ void TForm1::LoadSidePanel() {
         Ui.ShowMessage(std::string("Nepodarilo sa správne načítať obrázok ") + kSidePanelFile);
         Ui.RequestTermination();
     } else {
-        Image2->setPixmap(QPixmap::fromImage(panel));
+        ShowSidePanel(panel);
+    }
+}
+
+// The panel's picture at the screen's density: the @2x variant where there is one.
+void TForm1::ShowSidePanel(const QImage& plain) {
+    if (Image2->devicePixelRatioF() > 1.0) {
+        QImage hires = LoadPicture(HiresVariant(kSidePanelFile).c_str());
+        if (!hires.isNull() && hires.size() == plain.size() * 2) {
+            hires.setDevicePixelRatio(2.0);
+            Image2->setPixmap(QPixmap::fromImage(hires));
+            return;
+        }
+    }
+    Image2->setPixmap(QPixmap::fromImage(plain));
+}
+
+// The window has moved to a screen of another density: the board is painted anew at it.
+void TForm1::FollowPixelRatio() {
+    if (Image1->devicePixelRatioF() == Image1->PixelRatio) {
+        return;
+    }
+    CreateBoardBitmap();
+    const QImage panel = LoadPicture(kSidePanelFile);
+    if (!panel.isNull()) {
+        ShowSidePanel(panel);
     }
 }
 
@@ -468,9 +524,11 @@ void TForm1::CreateGame() {
     // The order matters: the settings apply the colour scheme, which marks the board's
     // tiles for cutting.
     Board.emplace(Ui, *Image1, BoardBitmap, Random);
+    Board->PixelRatio = Image1->PixelRatio;
     Game = std::make_unique<TGame>(Ui, Settings);
     Sprites.Load(Ui);
     Settings.Create(Ui);
+    CreateRecord();
 }
 
 // A position stored on another set of screens could leave the window out of reach. (The
@@ -496,6 +554,7 @@ void TForm1::ShowFirstPicture() {
 
 void TForm1::FormDestroy() {
     Settings.Save(Ui);
+    SaveForResume();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -576,7 +635,7 @@ void TForm1::Image1Resize() {
 void TForm1::Image1MouseDown(int X, int Y) {
     Guarded([&] {
         Board->PixelToCell(X, Y);
-        Game->BoardClick(Board->CellX, Board->CellY);
+        Recorded([&] { Game->BoardClick(Board->CellX, Board->CellY); });
     });
 }
 
@@ -594,6 +653,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         key = kKeyEnter;
     } else if (event->key() == Qt::Key_Space) {
         key = kKeySpace;
+    }
+    if (event->key() == Qt::Key_Escape && Browsed) {
+        Guarded([this] { ReturnToGame(); });
+        return;
     }
     if (key == 0 || commandKey) {
         QMainWindow::keyPressEvent(event);
@@ -643,33 +706,34 @@ void TForm1::ClickBoardCursor() {
 }
 
 void TForm1::FormKeyPress(char Key) {
-    Guarded([&] { Game->FormKeyPress(Key); });
+    Guarded([&] { Recorded([&] { Game->FormKeyPress(Key); }); });
 }
 
 void TForm1::RefreshView() {
     if (!Board || !Game) {
         return;
     }
+    FollowPixelRatio();
     if (Settings.UseTextures) {
         Board->CutTiles(Settings);
     }
     Board->Paint(Settings);
     Sprites.RescaleSprites(*Board);
-    std::vector<SquareOutline> outlines;
+    std::vector<SquareOutline> outlines = ShownOutlines();
     if (BoardCursor) {
         outlines.push_back({*BoardCursor, kBoardCursorColor, kBoardCursorWidth});
     }
-    Sprites.Draw(BoardBitmap, Game->Pieces, Game->Referee, Settings, *Board, outlines);
+    Sprites.Draw(BoardBitmap, ShownPieces(), ShownReferee(), Settings, *Board, outlines);
     ShowCounters();
     Image1->update();
 }
 
 void TForm1::ShowCounters() {
     const std::pair<int, int> counters[] = {
-        {kBlackMenCounter, Game->Pieces.CountPieces(Black, false)},
-        {kBlackKingsCounter, Game->Pieces.CountPieces(Black, true)},
-        {kWhiteKingsCounter, Game->Pieces.CountPieces(White, true)},
-        {kWhiteMenCounter, Game->Pieces.CountPieces(White, false)},
+        {kBlackMenCounter, ShownPieces().CountPieces(Black, false)},
+        {kBlackKingsCounter, ShownPieces().CountPieces(Black, true)},
+        {kWhiteKingsCounter, ShownPieces().CountPieces(White, true)},
+        {kWhiteMenCounter, ShownPieces().CountPieces(White, false)},
     };
     for (const auto& [label, count] : counters) {
         Labels[label]->setText(QString::number(count));
@@ -683,16 +747,21 @@ void TForm1::MenuItem3Click() {
 }
 
 void TForm1::MenuItem4Click() {
-    NewGame(*Game);
-    Sprites.Load(Ui); // a new piece set loads its sheet afresh
+    ReturnToGame();
+    Keeper->Replace([this] { NewGame(*Game); }); // undo brings the replaced game back
+    Sprites.Load(Ui);                            // a new piece set loads its sheet afresh
+    RecordChanged();
     RefreshView();
 }
 
 void TForm1::MenuItem5Click() {
-    const OpenResult result = OpenGame(*Game);
+    ReturnToGame();
+    OpenResult result = OpenResult::Cancelled;
+    Keeper->Replace([&] { result = OpenGame(*Game); });
     if (result != OpenResult::Cancelled && result != OpenResult::GameKept) {
         Sprites.Load(Ui); // the open made a new piece set
     }
+    RecordChanged();
     RefreshView();
 }
 

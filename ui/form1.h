@@ -4,6 +4,7 @@
 
 #include "controls.h"
 #include "core/game.h"
+#include "core/game_keeper.h"
 #include "persistence/nastavenia.h"
 #include "piece_drawing.h"
 #include "plocha.h"
@@ -17,12 +18,18 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
+
+namespace pelmo {
+class MoveListWindow;
+}
 
 namespace pelmo {
 
@@ -51,6 +58,15 @@ inline constexpr int kDrawKey = Qt::Key_R;     // "remíza"
 inline constexpr Cell kBoardCursorStart{0, 7}; // White's corner: White moves first
 inline const QColor kBoardCursorColor{255, 210, 0};
 inline constexpr int kBoardCursorWidth = 3;
+
+// The menu items beside the layout's own, numbered on from it: MenuItems[n].
+inline constexpr int kUndoItem = 25;         // "Späť", Ctrl+Z
+inline constexpr int kRedoItem = 26;         // "Znova", Ctrl+Shift+Z
+inline constexpr int kMoveListItem = 27;     // "Priebeh hry"
+inline constexpr int kExportItem = 28;       // "Exportovať záznam hry…"
+inline constexpr int kImportItem = 29;       // "Importovať záznam hry…"
+inline constexpr int kResumeItem = 30;       // "Pokračovať v poslednej hre"
+inline constexpr int kMarkLastTurnItem = 31; // "Označiť posledný ťah"
 
 class TForm1 : public QMainWindow {
   public:
@@ -99,6 +115,29 @@ class TForm1 : public QMainWindow {
     void MenuItem6Click();
     void MenuItem7Click();
 
+    // Take-back, the record and its views, the last-turn mark and resume (form1_record.cpp).
+    std::unique_ptr<GameKeeper> Keeper;
+    MoveListWindow* MoveList = nullptr;
+    std::optional<GameSnapshot> Browsed; // a past position shown read-only, from the move list
+    int BrowsedTurn = -1;
+    bool MarkLastTurn = false; // kept in Qt's settings, not in nastavenia.kpr
+    std::vector<SquareOutline> LastTurnOutlines;
+    QString ResumeFolder; // where the game in progress is kept at the close
+    // Tests answer the record file dialogs here (save: the export); empty means Qt's dialog.
+    std::function<std::optional<std::string>(bool save)> RunRecordDialog;
+
+    void MenuItem25Click(); // undo
+    void MenuItem26Click(); // redo
+    void MenuItem27Click(); // the move list
+    void MenuItem28Click(); // export the record
+    void MenuItem29Click(); // import a record
+    void MenuItem30Click(); // resume the last game
+    void MenuItem31Click(); // the last-turn mark on/off
+    void ShowTurn(int turn);
+    void ReturnToGame();
+    // Runs a handler of the game and records what it did.
+    template <typename Handler> void Recorded(Handler&& handler);
+
     // Runs a handler so that no exception reaches Qt's event loop: a failure is shown as a
     // message instead.
     template <typename Body> void Guarded(Body&& body);
@@ -128,10 +167,24 @@ class TForm1 : public QMainWindow {
     void SeedTileShuffle();
     void CreateBoardBitmap();
     void LoadSidePanel();
+    void ShowSidePanel(const QImage& plain);
+    void FollowPixelRatio();
     void CheckSizeLimits();
     void CreateGame();
     void KeepWindowOnScreen();
     void ShowFirstPicture();
+
+    void CreateRecord();
+    void CreateRecordMenuItems(QMenu* game);
+    void RecordChanged();
+    std::vector<SquareOutline> ShownOutlines() const;
+    const TFigurky& ShownPieces() const;
+    const TRozhodca& ShownReferee() const;
+    std::optional<std::string> RunRecordFileDialog(bool save);
+    std::string RecordText() const;
+    QString ResumePath(const char* name) const;
+    bool ResumeAvailable() const;
+    void SaveForResume();
 
     void KeepBoardSquare(QSize oldSize);
     void FinishDraggedResize();
@@ -150,6 +203,16 @@ class TForm1 : public QMainWindow {
     QSize SizeBeforeDrag_;      // the window's size when that drag began
     QSize FrameExtra_;          // what the window manager's frame adds, when not maximised
 };
+
+template <typename Handler> void TForm1::Recorded(Handler&& handler) {
+    // A past position on the board is only looked at: nothing plays on it.
+    if (Browsed) {
+        return;
+    }
+    if (Keeper->Act(std::forward<Handler>(handler))) {
+        RecordChanged();
+    }
+}
 
 template <typename Body> void TForm1::Guarded(Body&& body) {
     try {

@@ -5,6 +5,7 @@
 // that draws these files and the tests all take the names from here.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace pelmo {
@@ -36,6 +37,18 @@ inline constexpr std::array<const char*, 8> kLoadedPictureFiles{
 // A path above without its folder prefix: "obr/textury/biela.jpg" → "textury/biela.jpg".
 constexpr const char* InPictureFolder(const char* path) {
     return std::string_view(path).starts_with(kPictureFolder) ? path + kPictureFolder.size() : path;
+}
+
+// The picture's variant at twice the resolution, beside it: "obr/figurky.png" becomes
+// "obr/figurky@2x.png". It has the same layout with every length doubled.
+inline std::string HiresVariant(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    std::string name(path.substr(0, dot));
+    name += "@2x";
+    if (dot != std::string_view::npos) {
+        name += path.substr(dot);
+    }
+    return name;
 }
 
 // The texture pair of a colour scheme: indices into kTextureFiles. Light and dark are 0 for a

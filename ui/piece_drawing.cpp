@@ -36,43 +36,71 @@ int MarkPenWidth(double cell) {
     return even % 2 == 0 ? even : even + 1;
 }
 
+std::array<QImage, 5> KeyedBlocks(const QImage& Sheet, int Edge) {
+    std::array<QImage, 5> blocks;
+    for (int i = 1; i <= 4; ++i) {
+        QImage block =
+            Sheet.copy((i - 1) * Edge, 0, Edge, Edge).convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = reinterpret_cast<const QRgb*>(block.constScanLine(Edge - 1))[0];
+        for (int y = 0; y < Edge; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(block.scanLine(y));
+            for (int x = 0; x < Edge; ++x) {
+                if (line[x] == key) {
+                    line[x] = qRgba(0, 0, 0, 0);
+                }
+            }
+        }
+        blocks[i] = block;
+    }
+    return blocks;
+}
+
 void PieceSprites::Load(Toolkit& Ui) {
     SpriteSheet = LoadPicture(kSpriteSheetFile);
     Sprites = {};
-    KeyColors = {};
+    Blocks_ = {};
+    HiresBlocks_ = {};
+    HiresLooked_ = false;
+    CutEdge_ = 0;
     if (SpriteSheet.isNull()) {
         Ui.ShowMessage("Nepodarilo sa načítať súbor \"figurky.png\"");
         Ui.RequestTermination();
+        return;
     }
+    Blocks_ = KeyedBlocks(SpriteSheet, SpriteBlock);
+}
+
+const std::array<QImage, 5>& PieceSprites::SourceBlocks(double ratio) {
+    if (ratio <= 1.0) {
+        return Blocks_;
+    }
+    if (!HiresLooked_) {
+        // Optional: without a sheet of twice the size the pieces are cut from the plain one.
+        HiresLooked_ = true;
+        const QImage hires = LoadPicture(HiresVariant(kSpriteSheetFile).c_str());
+        if (!hires.isNull() && hires.size() == SpriteSheet.size() * 2) {
+            HiresBlocks_ = KeyedBlocks(hires, 2 * SpriteBlock);
+        }
+    }
+    return HiresBlocks_[1].isNull() ? Blocks_ : HiresBlocks_;
 }
 
 void PieceSprites::RescaleSprites(TPlocha& Board) {
     Board.UpdateSize();
     const int s = Board.BoardSize / 8;
     // No sheet (the application is ending), the sprites are current, or no board to speak of.
-    if (SpriteSheet.isNull() || Sprites[1].width() == s || s <= 0) {
+    if (SpriteSheet.isNull() || (CutEdge_ == s && CutRatio_ == Board.PixelRatio) || s <= 0) {
         return;
     }
+    const int edge = Board.ToDevice(s);
+    const std::array<QImage, 5>& blocks = SourceBlocks(Board.PixelRatio);
     for (int i = 1; i <= 4; ++i) {
-        QImage sprite = SpriteSheet.copy((i - 1) * SpriteBlock, 0, SpriteBlock, SpriteBlock)
-                            .scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (!KeyColors[i]) {
-            KeyColors[i] = reinterpret_cast<const QRgb*>(sprite.constScanLine(s - 1))[0];
-        }
-        // The colour key: every pixel of the sheet's background colour is left out. An alpha
-        // channel in the sheet is honoured as well.
-        const QRgb key = *KeyColors[i];
-        for (int y = 0; y < s; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(sprite.scanLine(y));
-            for (int x = 0; x < s; ++x) {
-                if (line[x] == key) {
-                    line[x] = qRgba(0, 0, 0, 0);
-                }
-            }
-        }
-        Sprites[i] = sprite;
+        Sprites[i] = blocks[i]
+                         .scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
+    CutEdge_ = s;
+    CutRatio_ = Board.PixelRatio;
 }
 
 void DrawMark(QPainter& Painter, Cell At, const MarkColors& Colors, const TPlocha& Board) {
@@ -82,18 +110,20 @@ void DrawMark(QPainter& Painter, Cell At, const MarkColors& Colors, const TPloch
     const int y1 = static_cast<int>(At.Y * cell - d);
     const int x2 = static_cast<int>((At.X + 1) * cell + d);
     const int y2 = static_cast<int>((At.Y + 1) * cell + d);
+    // The geometry is the logical one; the canvas is in device pixels.
+    const double r = Board.PixelRatio;
     Painter.setRenderHint(QPainter::Antialiasing, true);
-    Painter.setPen(QPen(Colors.CircleOutline, MarkPenWidth(cell)));
+    Painter.setPen(QPen(Colors.CircleOutline, MarkPenWidth(cell) * r));
     Painter.setBrush(Colors.CircleFill);
-    Painter.drawEllipse(QRectF(x1, y1, x2 - x1, y2 - y1));
+    Painter.drawEllipse(QRectF(x1 * r, y1 * r, (x2 - x1) * r, (y2 - y1) * r));
     Painter.setRenderHint(QPainter::Antialiasing, false);
     // The square's 1-pixel outline has the fill's colour: one filled rectangle.
-    Painter.fillRect(Board.SquareRect(At.X, At.Y), Colors.Square);
+    Painter.fillRect(Board.ToDevice(Board.SquareRect(At.X, At.Y)), Colors.Square);
 }
 
 void DrawSquareOutline(QPainter& Painter, const SquareOutline& Outline, const TPlocha& Board) {
-    const QRect square = Board.SquareRect(Outline.At.X, Outline.At.Y);
-    const int w = std::clamp(Outline.Width, 1, std::max(1, square.width() / 2));
+    const QRect square = Board.ToDevice(Board.SquareRect(Outline.At.X, Outline.At.Y));
+    const int w = std::clamp(Board.ToDevice(Outline.Width), 1, std::max(1, square.width() / 2));
     Painter.fillRect(QRect(square.left(), square.top(), square.width(), w), Outline.Color);
     Painter.fillRect(QRect(square.left(), square.bottom() - w + 1, square.width(), w),
                      Outline.Color);
@@ -156,8 +186,8 @@ void PieceSprites::DrawPieces(QPainter& Painter, const TFigurky& Pieces,
                 continue;
             }
             const Cell at = Pieces.Pos[color][index];
-            Painter.drawImage(QPoint(static_cast<int>(at.X * cell), static_cast<int>(at.Y * cell)),
-                              Sprites[SpriteOf(Pieces, color, index)]);
+            const QPoint corner(static_cast<int>(at.X * cell), static_cast<int>(at.Y * cell));
+            Painter.drawImage(Board.ToDevice(corner), Sprites[SpriteOf(Pieces, color, index)]);
         }
     }
 }
@@ -172,7 +202,8 @@ void PieceSprites::DrawGlide(QPainter& Painter, const TFigurky& Pieces, const Pl
     const double cell = Board.BoardSize / 8.0;
     const int x = static_cast<int>(Pieces.FromX * cell + Pieces.OffsetX * cell / 16);
     const int y = static_cast<int>(Pieces.FromY * cell + Pieces.OffsetY * cell / 16);
-    Painter.drawImage(QPoint(x, y), Sprites[SpriteOf(Pieces, last, Pieces.LastIndex)]);
+    Painter.drawImage(Board.ToDevice(QPoint(x, y)),
+                      Sprites[SpriteOf(Pieces, last, Pieces.LastIndex)]);
 }
 
 } // namespace pelmo

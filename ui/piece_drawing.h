@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QRgb>
 #include <array>
-#include <optional>
 #include <span>
 
 class QPainter;
@@ -42,7 +41,7 @@ inline const MarkColors SelectionWithoutMove{QColor(225, 95, 30), QColor(185, 75
 struct SquareOutline {
     Cell At;
     QColor Color;
-    int Width = 2; // pixels, inside the square
+    int Width = 2; // pixels, inside the square's edges
 };
 
 // A mark: the circle through the square's corners with the square filled over it.
@@ -56,15 +55,18 @@ int MarkPenWidth(double cell);
 
 class PieceSprites {
   public:
-    QImage SpriteSheet;            // null when the file could not be loaded
-    std::array<QImage, 5> Sprites; // [1..4]; 0 × 0 until the first RescaleSprites
+    QImage SpriteSheet; // null when the file could not be loaded
+    // [1..4], in device pixels: the edge is BoardSize div 8 times the board's pixel ratio.
+    // 0 × 0 until the first RescaleSprites.
+    std::array<QImage, 5> Sprites;
 
     // The sprite side of a new piece set: loads the sheet afresh and forgets the sprites, so
     // the next RescaleSprites cuts them from it. A missing or unreadable sheet: a message,
     // a termination request, and no sprites at all (pieces are then not drawn).
     void Load(Toolkit& Ui);
 
-    // Cuts the sprites anew when BoardSize div 8 has changed since the last cut.
+    // Cuts the sprites anew when BoardSize div 8 or the board's pixel ratio has changed since
+    // the last cut.
     void RescaleSprites(TPlocha& Board);
 
     // Marks, then pieces, then the gliding piece over everything, at Board.BoardSize.
@@ -74,10 +76,18 @@ class PieceSprites {
               std::span<const SquareOutline> Outlines = {}) const;
 
   private:
-    // Each sprite's transparent colour, taken from its bottom-left pixel at its first cut
-    // and kept for the later rescales of the same sheet.
-    std::array<std::optional<QRgb>, 5> KeyColors;
+    // The sheet's four blocks with the colour key made transparent, so that smooth scaling,
+    // which weighs colours by their alpha, blends a piece's rim with nothing rather than with
+    // the key colour (keying after scaling left key-tinted fringes on opaque sheets). The
+    // high-resolution blocks come from the sheet's @2x variant, read the first time the
+    // board is drawn at more than one device pixel per pixel.
+    std::array<QImage, 5> Blocks_;
+    std::array<QImage, 5> HiresBlocks_;
+    bool HiresLooked_ = false;
+    int CutEdge_ = 0;
+    double CutRatio_ = 0.0;
 
+    const std::array<QImage, 5>& SourceBlocks(double ratio);
     void DrawHuffMarks(QPainter& Painter, const TFigurky& Pieces, const TRozhodca& Referee,
                        const PlayOptions& Settings, const TPlocha& Board) const;
     void DrawSelection(QPainter& Painter, const TFigurky& Pieces, const TPlocha& Board) const;
@@ -85,5 +95,9 @@ class PieceSprites {
     void DrawGlide(QPainter& Painter, const TFigurky& Pieces, const PlayOptions& Settings,
                    const TPlocha& Board) const;
 };
+
+// The four blocks of a sheet with its colour key applied: each block's bottom-left pixel
+// gives the colour left out of it; an alpha channel in the sheet is honoured as well.
+std::array<QImage, 5> KeyedBlocks(const QImage& Sheet, int Edge);
 
 } // namespace pelmo

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QWidget>
+#include <cmath>
 
 namespace pelmo {
 
@@ -13,17 +14,20 @@ TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt1993
     TilesDirty = false;
     for (int i = 1; i <= 6; ++i) {
         // A strip that is there but cannot be decoded would fail later, at the first
-        // textured repaint; it is reported here like a missing one instead.
-        if (LoadPicture(kTextureFiles[i]).isNull()) {
+        // textured repaint; it is reported here like a missing one instead. Only the strips
+        // of the scheme in use are ever decoded in full, at their cut.
+        if (!PictureDecodes(kTextureFiles[i])) {
             Ui.ShowMessage(std::string("Nenašiel sa obrázok (textura šachovnice) \"") +
                            kTextureFiles[i] + "\"");
             Ui.RequestTermination();
         }
     }
+    // One black tile serves every slot until the first cut: QImage shares its pixels.
+    QImage blank(TileSize, TileSize, QImage::Format_RGB32);
+    blank.fill(Qt::black);
     for (int row = 1; row <= 2; ++row) {
         for (int slot = 1; slot <= 16; ++slot) {
-            Tiles[row][slot] = QImage(TileSize, TileSize, QImage::Format_RGB32);
-            Tiles[row][slot].fill(Qt::black);
+            Tiles[row][slot] = blank;
         }
     }
     // Every tile number twice per row, in an order drawn without replacement.
@@ -45,6 +49,21 @@ TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt1993
 
 void TPlocha::UpdateSize() {
     BoardSize = Image1->height();
+}
+
+int TPlocha::ToDevice(int logical) const {
+    return static_cast<int>(std::lround(logical * PixelRatio));
+}
+
+QPoint TPlocha::ToDevice(QPoint logical) const {
+    return {ToDevice(logical.x()), ToDevice(logical.y())};
+}
+
+QRect TPlocha::ToDevice(const QRect& logical) const {
+    const int left = ToDevice(logical.left());
+    const int top = ToDevice(logical.top());
+    return QRect(left, top, ToDevice(logical.left() + logical.width()) - left,
+                 ToDevice(logical.top() + logical.height()) - top);
 }
 
 QRect TPlocha::SquareRect(int X, int Y) const {
@@ -89,7 +108,7 @@ SquareTile TileOfSquare(int X, int Y) {
 } // namespace
 
 void TPlocha::PrepareScaledSquares() {
-    if (ScaledFor == BoardSize) {
+    if (ScaledFor == BoardSize && ScaledRatio == PixelRatio) {
         return;
     }
     for (int X = 0; X <= 7; ++X) {
@@ -97,24 +116,25 @@ void TPlocha::PrepareScaledSquares() {
             const SquareTile square = TileOfSquare(X, Y);
             const int layoutRow = square.Row == 1 ? 2 : 1;
             const QImage& tile = Tiles[square.Row][TileLayout[layoutRow][square.Slot]];
-            const QRect rect = SquareRect(X, Y);
+            const QRect rect = ToDevice(SquareRect(X, Y));
             ScaledSquares[X * 8 + Y] =
                 tile.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(Canvas->format());
         }
     }
     ScaledFor = BoardSize;
+    ScaledRatio = PixelRatio;
 }
 
 void TPlocha::Paint(const TNastavenia& Settings) {
     UpdateSize();
     QPainter painter(Canvas);
-    painter.fillRect(0, 0, BoardSize, BoardSize, Qt::black);
+    painter.fillRect(ToDevice(QRect(0, 0, BoardSize, BoardSize)), Qt::black);
     if (Settings.UseTextures) {
         PrepareScaledSquares();
         for (int X = 0; X <= 7; ++X) {
             for (int Y = 0; Y <= 7; ++Y) {
-                painter.drawImage(SquareRect(X, Y).topLeft(), ScaledSquares[X * 8 + Y]);
+                painter.drawImage(ToDevice(SquareRect(X, Y)).topLeft(), ScaledSquares[X * 8 + Y]);
             }
         }
     } else {
@@ -122,7 +142,7 @@ void TPlocha::Paint(const TNastavenia& Settings) {
         for (int X = 0; X <= 7; ++X) {
             for (int Y = 0; Y <= 7; ++Y) {
                 if (IsLight(X, Y)) {
-                    painter.fillRect(SquareRect(X, Y), light);
+                    painter.fillRect(ToDevice(SquareRect(X, Y)), light);
                 }
             }
         }
@@ -138,27 +158,41 @@ void TPlocha::PixelToCell(int PX, int PY) {
     CellY = static_cast<int>(PY / cell);
 }
 
+TPlocha::TileStrip TPlocha::Strip(int index, bool hires) {
+    if (hires) {
+        // Optional: without a strip of twice the size the tiles come from the plain one.
+        const QImage strip = LoadPicture(HiresVariant(kTextureFiles[index]).c_str());
+        if (!strip.isNull() && strip.height() == 2 * TileSize) {
+            return {strip, 2 * TileSize};
+        }
+    }
+    return {LoadPicture(kTextureFiles[index]), TileSize};
+}
+
 void TPlocha::CutTiles(const TNastavenia& Settings) {
     const TexturePair pair = TexturesOfScheme(Settings.ColorScheme);
-    if (!TilesDirty || pair.Light == 0) {
+    const bool hires = PixelRatio > 1.0;
+    if ((!TilesDirty && TilesHires == hires) || pair.Light == 0) {
         return; // nothing to cut, or a scheme (from a hand-edited file) without textures
     }
-    const QImage dark = LoadPicture(kTextureFiles[pair.Dark]);
-    const QImage light = LoadPicture(kTextureFiles[pair.Light]);
-    if (dark.isNull() || light.isNull()) {
+    const TileStrip dark = Strip(pair.Dark, hires);
+    const TileStrip light = Strip(pair.Light, hires);
+    if (dark.Image.isNull() || light.Image.isNull()) {
         // Reported at start-up already; the board keeps the tiles it has and the next
         // repaint tries again.
         return;
     }
     for (int row = 1; row <= 2; ++row) {
-        const QImage& strip = row == 1 ? light : dark;
+        const TileStrip& strip = row == 1 ? light : dark;
+        const int edge = strip.TileEdge;
         for (int j = 1; j <= 16; ++j) {
             // Beyond a short strip QImage::copy fills with black, like an uncut tile.
-            Tiles[row][j] = strip.copy((j - 1) * TileSize, 0, TileSize, TileSize)
+            Tiles[row][j] = strip.Image.copy((j - 1) * edge, 0, edge, edge)
                                 .convertToFormat(QImage::Format_RGB32);
         }
     }
     TilesDirty = false;
+    TilesHires = hires;
     ScaledFor = 0;
 }
 

@@ -30,6 +30,9 @@ class TPlocha {
     // squares, row 1 the dark ones.
     std::array<std::array<int, 33>, 3> TileLayout{};
     bool TilesDirty = false;
+    // Device pixels per logical pixel: the window's device pixel ratio. The canvas holds
+    // device pixels; every geometry rule (BoardSize, SquareRect, PixelToCell) stays logical.
+    double PixelRatio = 1.0;
 
     // Create: checks the six texture strips (a message per missing or unreadable one, then a
     // termination request), prepares blank tiles and shuffles the layout. Image1 gives the
@@ -45,17 +48,33 @@ class TPlocha {
     // squares tile the board without gaps.
     QRect SquareRect(int X, int Y) const;
 
+    // Logical pixels to the canvas's device pixels; a rectangle's edges are each rounded, so
+    // rectangles that tile the board in logical pixels tile it in device pixels too.
+    int ToDevice(int Logical) const;
+    QPoint ToDevice(QPoint Logical) const;
+    QRect ToDevice(const QRect& Logical) const;
+
   private:
     const QWidget* Image1;
     QImage* Canvas;
 
     // The tiles stretched to the square each one is painted on, so that a repaint only
-    // copies pixels. Valid while ScaledFor equals BoardSize and the tiles have not been cut
-    // again.
+    // copies pixels. Valid while ScaledFor and ScaledRatio match the board and the tiles
+    // have not been cut again.
     std::array<QImage, 64> ScaledSquares;
     int ScaledFor = 0;
+    double ScaledRatio = 0.0;
+
+    // Whether the tiles were cut from the @2x strips (for a pixel ratio above 1).
+    bool TilesHires = false;
+
+    struct TileStrip {
+        QImage Image;
+        int TileEdge;
+    };
 
     void PrepareScaledSquares();
+    TileStrip Strip(int Index, bool Hires);
 };
 
 } // namespace pelmo

@@ -544,11 +544,17 @@ TEST_F(Form1Test, MenuCaptionsShortcutsAndIcons) {
     }
     // The submenus hold their items in the designed order.
     const std::map<int, std::vector<int>> children = {
-        {1, {4, 5, 6, 7}},      {2, {8, 9}},   {8, {10, 11, 12}},
-        {10, {13, 14, 15, 16}}, {9, {21, 22}}, {22, {23, 24}},
+        {1,
+         {4, 5, 6, kUndoItem, kRedoItem, kMoveListItem, kExportItem, kImportItem, kResumeItem, 7}},
+        {2, {8, 9}},
+        {8, {10, 11, 12, kMarkLastTurnItem}},
+        {10, {13, 14, 15, 16}},
+        {9, {21, 22}},
+        {22, {23, 24}},
     };
     for (const auto& [parent, items] : children) {
-        const QList<QAction*> actions = form.MenuItems.at(parent)->menu()->actions();
+        QList<QAction*> actions = form.MenuItems.at(parent)->menu()->actions();
+        actions.removeIf([](const QAction* action) { return action->isSeparator(); });
         ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size())) << parent;
         for (std::size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(actions[i], form.MenuItems.at(items[i])) << parent << " #" << i;

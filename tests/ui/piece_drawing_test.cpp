@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace pelmo::testing {
@@ -284,6 +285,202 @@ TEST_F(PieceDrawingTest, AMissingSheetIsReportedAndNothingIsDrawnWithIt) {
         EXPECT_EQ(Pixel(25, 375), DarkSquare); // the man on (0, 7) has no picture
         ReplacePicture("figurky.png", PlainSpriteSheet(PlainSpriteColors));
     }
+}
+
+// Colour keys and smooth scaling
+
+// A sheet as a hand-made one is: opaque, each sprite a disc on the key colour, with no
+// alpha channel at all.
+QImage OpaqueKeyedSheet() {
+    QImage sheet(400, 100, QImage::Format_RGB32);
+    sheet.fill(KeyMagenta);
+    QPainter painter(&sheet);
+    for (int i = 1; i <= 4; ++i) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PlainSpriteColors[i]);
+        painter.drawEllipse(QPoint((i - 1) * 100 + 50, 50), 42, 42);
+    }
+    return sheet;
+}
+
+// The largest distance, channel by channel, of a sprite pixel's own colour (alpha taken
+// out) from the colour it should have; fully transparent pixels have no colour to judge.
+int WorstTint(const QImage& sprite, QColor expected) {
+    const QImage straight = sprite.convertToFormat(QImage::Format_ARGB32);
+    int worst = 0;
+    for (int y = 0; y < straight.height(); ++y) {
+        for (int x = 0; x < straight.width(); ++x) {
+            const QRgb pixel = straight.pixel(x, y);
+            if (qAlpha(pixel) < 32) {
+                continue; // too faint for its colour to be read back exactly
+            }
+            worst = std::max({worst, std::abs(qRed(pixel) - expected.red()),
+                              std::abs(qGreen(pixel) - expected.green()),
+                              std::abs(qBlue(pixel) - expected.blue())});
+        }
+    }
+    return worst;
+}
+
+TEST_F(PieceDrawingTest, AnOpaqueKeyedSheetLeavesNoKeyColouredFringeAtAnySize) {
+    ReplacePicture("figurky.png", OpaqueKeyedSheet());
+    sprites_.Load(ui_);
+    for (int size : {400, 405, 560, 640, 800, 813, 820}) {
+        SCOPED_TRACE(size);
+        Render(TFigurky(), size);
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_LE(WorstTint(sprites_.Sprites[i], PlainSpriteColors[i]), 8) << "sprite " << i;
+            // The corners are the board's, the centre the piece's.
+            const int s = SpriteEdge();
+            EXPECT_EQ(qAlpha(sprites_.Sprites[i].pixel(0, 0)), 0);
+            EXPECT_EQ(qAlpha(sprites_.Sprites[i].pixel(s - 1, s - 1)), 0);
+            EXPECT_EQ(sprites_.Sprites[i].pixel(s / 2, s / 2) | 0xff000000,
+                      PlainSpriteColors[i].rgb());
+        }
+    }
+}
+
+// The shipped sheet's sprites as the game cut them before the key came first: scaled, then
+// keyed on the scaled sprite's bottom-left pixel.
+QImage SpriteCutAfterScaling(const QImage& sheet, int sprite, int edge) {
+    QImage cut = sheet.copy((sprite - 1) * 100, 0, 100, 100)
+                     .scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb key = cut.pixel(0, edge - 1);
+    for (int y = 0; y < edge; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(cut.scanLine(y));
+        for (int x = 0; x < edge; ++x) {
+            if (line[x] == key) {
+                line[x] = qRgba(0, 0, 0, 0);
+            }
+        }
+    }
+    return cut;
+}
+
+TEST_F(PieceDrawingTest, TheShippedSheetLooksAsWhenTheKeyWasAppliedAfterScaling) {
+    LinkPictures();
+    sprites_.Load(ui_);
+    const QImage sheet(Picture("figurky.png"));
+    for (int size : {400, 405, 640, 813, 820}) {
+        SCOPED_TRACE(size);
+        Render(TFigurky(), size);
+        for (int i = 1; i <= 4; ++i) {
+            const QImage before = SpriteCutAfterScaling(sheet, i, SpriteEdge());
+            const QImage& now = sprites_.Sprites[i];
+            ASSERT_EQ(now.size(), before.size());
+            int worst = 0;
+            for (int y = 0; y < now.height(); ++y) {
+                for (int x = 0; x < now.width(); ++x) {
+                    const QRgb a = now.pixel(x, y);
+                    const QRgb b = before.pixel(x, y);
+                    worst = std::max(
+                        {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            }
+            EXPECT_LE(worst, 1) << "sprite " << i;
+        }
+    }
+}
+
+// High-density screens: the same board in device pixels
+
+class HighDensityDrawingTest : public PieceDrawingTest {
+  protected:
+    // Paints and draws at the given ratio on a canvas of that many device pixels.
+    void RenderAt(double ratio, const TFigurky& pieces, int boardSize = 400) {
+        canvas_ = QImage(static_cast<int>(std::ceil(BitmapSize * ratio)),
+                         static_cast<int>(std::ceil(BitmapSize * ratio)), QImage::Format_RGB32);
+        canvas_.fill(Qt::green);
+        image1_.resize(boardSize, boardSize);
+        board_.emplace(ui_, image1_, canvas_, random_);
+        board_->PixelRatio = ratio;
+        board_->TilesDirty = true;
+        board_->CutTiles(settings_);
+        board_->Paint(settings_);
+        sprites_.RescaleSprites(*board_);
+        sprites_.Draw(canvas_, pieces, referee_, settings_, *board_);
+    }
+};
+
+TEST_F(HighDensityDrawingTest, SquaresKeepTheirLogicalEdgesAtEveryRatio) {
+    for (double ratio : {2.0, 1.5}) {
+        for (int size : {400, 405}) {
+            SCOPED_TRACE(::testing::Message() << "ratio " << ratio << ", size " << size);
+            RenderAt(ratio, TFigurky(), size);
+            for (int X = 0; X < 8; ++X) {
+                for (int Y = 0; Y < 8; ++Y) {
+                    const QRect logical = board_->SquareRect(X, Y);
+                    const QRect device = board_->ToDevice(logical);
+                    // Each edge is the logical edge times the ratio, rounded.
+                    EXPECT_EQ(device.left(), std::lround(logical.left() * ratio));
+                    EXPECT_EQ(device.right() + 1, std::lround((logical.right() + 1) * ratio));
+                    const QRgb expected = (X + Y) % 2 == 0 ? LightSquare : DarkSquare;
+                    for (const QPoint corner : {device.topLeft(), device.bottomRight()}) {
+                        ASSERT_EQ(Pixel(corner.x(), corner.y()), expected)
+                            << "square " << X << ", " << Y;
+                    }
+                }
+            }
+            // Nothing beyond the board is painted.
+            const int edge = board_->ToDevice(size);
+            EXPECT_EQ(Pixel(edge, edge), qRgb(0, 255, 0));
+        }
+    }
+}
+
+TEST_F(HighDensityDrawingTest, PiecesAndMarksAreDrawnAtFullResolution) {
+    RemovePicture("figurky@2x.png"); // the plain sheet is the fixture's own
+    sprites_.Load(ui_);
+    TFigurky pieces = MakePosition({{White, false, 2, 5}, {Black, true, 5, 0}});
+    pieces.Select(2, 5);
+    RenderAt(2.0, pieces);
+    const int s = 2 * 50; // a 50-pixel cell, twice over
+    EXPECT_EQ(sprites_.Sprites[2].size(), QSize(s, s));
+    const QPoint man(2 * 2 * 50, 2 * 5 * 50);
+    EXPECT_EQ(Pixel(man.x() + s / 2, man.y() + s / 2), SpriteColor(2));
+    EXPECT_EQ(Pixel(man.x() + s - 1, man.y()), SpriteColor(2));
+    // The selection's square shows where the sprite's keyed corner lets it through.
+    EXPECT_EQ(Pixel(man.x(), man.y() + s - 1), SelectionWithMove.Square.rgb());
+    // The mark's circle reaches past the square by the same share of a cell as at 1×.
+    const int reach = static_cast<int>(50 / 2.0 * 0.41421356237309503);
+    EXPECT_EQ(Pixel(man.x() + s / 2, man.y() - 2 * reach + 6), SelectionWithMove.CircleFill.rgb());
+    const QPoint king(2 * 5 * 50, 0);
+    EXPECT_EQ(Pixel(king.x() + s / 2, king.y() + s / 2), SpriteColor(3));
+}
+
+TEST_F(HighDensityDrawingTest, TheDoubleSizeSheetAndStripsAreUsedWhereTheyExist) {
+    std::array<QColor, 5> hiresColors = PlainSpriteColors;
+    hiresColors[2] = QColor(250, 120, 0);
+    QImage hiresSheet = PlainSpriteSheet(hiresColors).scaled(800, 200);
+    ReplacePicture("figurky@2x.png", hiresSheet);
+    ReplacePicture("textury/biela.jpg", PlainTextureStrip(200, 0));
+    ReplacePicture("textury/biela@2x.jpg", PlainTextureStrip(0, 200).scaled(3200, 200));
+    settings_.UseTextures = true;
+    sprites_.Load(ui_);
+    const TFigurky pieces = MakePosition({{White, false, 2, 5}});
+    const QPoint man(2 * 2 * 50, 2 * 5 * 50);
+    const auto red = [&](QPoint at) { return QColor::fromRgb(Pixel(at.x(), at.y())).red(); };
+
+    RenderAt(2.0, pieces);
+    EXPECT_EQ(Pixel(man.x() + 50, man.y() + 50), hiresColors[2].rgb());
+    EXPECT_EQ(board_->Tiles[1][1].size(), QSize(200, 200));
+    EXPECT_LT(red({50, 50}), 30); // the top-left square is light: from the @2x strip
+
+    RenderAt(1.0, pieces);
+    EXPECT_EQ(Pixel(2 * 50 + 25, 5 * 50 + 25), SpriteColor(2));
+    EXPECT_EQ(board_->Tiles[1][1].size(), QSize(100, 100));
+    EXPECT_GT(red({25, 25}), 170);
+
+    // Without the variants the plain pictures serve at 2× as well, and nobody is told.
+    RemovePicture("figurky@2x.png");
+    RemovePicture("textury/biela@2x.jpg");
+    sprites_.Load(ui_);
+    RenderAt(2.0, pieces);
+    EXPECT_EQ(Pixel(man.x() + 50, man.y() + 50), SpriteColor(2));
+    EXPECT_GT(red({50, 50}), 170);
+    EXPECT_TRUE(ui_.messages.empty());
 }
 
 } // namespace

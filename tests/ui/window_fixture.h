@@ -83,6 +83,10 @@ class WindowTest : public ::testing::Test {
             QDir().mkpath(QFileInfo(Picture(name)).path());
             QFile::remove(Picture(name));
             ASSERT_TRUE(QFile::link(source + name, Picture(name))) << name;
+            // The @2x variant beside it, for high-density screens.
+            const std::string hires = HiresVariant(name);
+            QFile::remove(Picture(hires.c_str()));
+            ASSERT_TRUE(QFile::link(source + hires.c_str(), Picture(hires.c_str()))) << hires;
         }
     }
 

@@ -19,17 +19,25 @@ inline constexpr int GlyphSize = 48;
 // bottom-left pixel); the fully transparent pixels carry it as their RGB.
 inline constexpr QRgb SpriteKey = 0x00FF00FFu;
 
-QImage makeTextureStrip(Texture texture);
+// Every picture of the board and panel comes at scale 1 (the game's own files) and 2 (the
+// @2x variants for high-density screens: the same picture with every length doubled).
+QImage makeTextureStrip(Texture texture, int scale = 1);
 
 // Black man, white man, black king, white king, each in a 100 x 100 block.
-QImage makeSpriteSheet();
+QImage makeSpriteSheet(int scale = 1);
 
 // Background of the 160-pixel side panel beside the board.
-QImage makeSidePanel();
+QImage makeSidePanel(int scale = 1);
 
 enum class ButtonGlyph { FinishMove, Huff, Draw };
 // Normal, disabled and pressed images of 48 x 48 in one strip.
-QImage makeButtonStrip(ButtonGlyph glyph);
+QImage makeButtonStrip(ButtonGlyph glyph, int scale = 1);
+
+// The centre of pixel `index` of a picture drawn `scale` times larger, in the units of the
+// picture at scale 1: at scale 1 simply the index.
+inline double toUnits(int index, int scale) {
+    return (index + 0.5) / scale - 0.5;
+}
 
 enum class MenuIcon { NewGame, Open, Save, Quit, Settings };
 QImage makeMenuIcon(MenuIcon icon, int size);

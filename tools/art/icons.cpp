@@ -199,7 +199,7 @@ QImage disabledLook(const QImage& normal) {
     return grey;
 }
 
-QImage pressedLook(const QImage& normal, QColor glow) {
+QImage pressedLook(const QImage& normal, QColor glow, int scale) {
     QImage pressed(normal.size(), QImage::Format_ARGB32_Premultiplied);
     pressed.fill(Qt::transparent);
     {
@@ -217,7 +217,7 @@ QImage pressedLook(const QImage& normal, QColor glow) {
         painter.setBrush(halo);
         painter.drawEllipse(centre, centre.x(), centre.y());
         // Pushed in: the glyph moves one pixel down and right.
-        painter.drawImage(1, 1, normal);
+        painter.drawImage(scale, scale, normal);
     }
     return pressed.convertToFormat(QImage::Format_ARGB32);
 }
@@ -337,15 +337,16 @@ void drawAppIconSmall(QPainter& painter, int size) {
 
 } // namespace
 
-QImage makeButtonStrip(ButtonGlyph glyph) {
-    const QImage normal = render(GlyphSize, GlyphSize, 4, glyphPainter(glyph));
-    QImage strip(GlyphSize * 3, GlyphSize, QImage::Format_ARGB32);
+QImage makeButtonStrip(ButtonGlyph glyph, int scale) {
+    const int edge = GlyphSize * scale;
+    const QImage normal = render(edge, GlyphSize, 4, glyphPainter(glyph));
+    QImage strip(edge * 3, edge, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
     QPainter painter(&strip);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, normal);
-    painter.drawImage(GlyphSize, 0, disabledLook(normal));
-    painter.drawImage(2 * GlyphSize, 0, pressedLook(normal, glowOf(glyph)));
+    painter.drawImage(edge, 0, disabledLook(normal));
+    painter.drawImage(2 * edge, 0, pressedLook(normal, glowOf(glyph), scale));
     return strip;
 }
 

@@ -29,15 +29,26 @@ std::vector<Picture> allPictures() {
     std::vector<Picture> pictures;
     const Texture textures[] = {Texture::Biela,   Texture::Cervena, Texture::Cierna1,
                                 Texture::Cierna2, Texture::Hneda,   Texture::Seda};
+    // The plain picture and its @2x variant beside it.
+    const auto both = [&pictures](const QString& path, const auto& make) {
+        pictures.push_back({path, make(1)});
+        pictures.push_back({QString::fromStdString(HiresVariant(path.toStdString())), make(2)});
+    };
     for (int i = 1; i <= 6; ++i) {
-        pictures.push_back({InPictureFolder(kTextureFiles[i]), makeTextureStrip(textures[i - 1])});
+        both(InPictureFolder(kTextureFiles[i]),
+             [&](int scale) { return makeTextureStrip(textures[i - 1], scale); });
     }
-    pictures.push_back({InPictureFolder(kSpriteSheetFile), makeSpriteSheet()});
-    pictures.push_back({InPictureFolder(kSidePanelFile), makeSidePanel()});
+    both(InPictureFolder(kSpriteSheetFile), [](int scale) { return makeSpriteSheet(scale); });
+    both(InPictureFolder(kSidePanelFile), [](int scale) { return makeSidePanel(scale); });
 
-    pictures.push_back({"ikony/koniec_tahu.png", makeButtonStrip(ButtonGlyph::FinishMove)});
-    pictures.push_back({"ikony/fuk.png", makeButtonStrip(ButtonGlyph::Huff)});
-    pictures.push_back({"ikony/remiza.png", makeButtonStrip(ButtonGlyph::Draw)});
+    const std::pair<ButtonGlyph, const char*> glyphs[] = {
+        {ButtonGlyph::FinishMove, "ikony/koniec_tahu.png"},
+        {ButtonGlyph::Huff, "ikony/fuk.png"},
+        {ButtonGlyph::Draw, "ikony/remiza.png"},
+    };
+    for (const auto& [glyph, path] : glyphs) {
+        both(path, [glyph = glyph](int scale) { return makeButtonStrip(glyph, scale); });
+    }
     for (const NamedMenuIcon& entry : MenuIcons) {
         const QString name = QString::fromLatin1(entry.name);
         pictures.push_back({"ikony/" + name + ".png", makeMenuIcon(entry.icon, 16)});

@@ -8,7 +8,7 @@
 
 namespace pelmo::art {
 
-QImage makeSidePanel() {
+QImage makeSidePanel(int scale) {
     constexpr int Width = 160;
     constexpr int Height = 800;
     constexpr std::uint32_t Seed = 0xB0Cu;
@@ -17,10 +17,12 @@ QImage makeSidePanel() {
     const Rgb dark{44, 19, 4};
     const Rgb figure{84, 42, 13};
 
-    QImage panel(Width, Height, QImage::Format_RGB32);
-    for (int y = 0; y < Height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(panel.scanLine(y));
-        for (int x = 0; x < Width; ++x) {
+    QImage panel(Width * scale, Height * scale, QImage::Format_RGB32);
+    for (int row = 0; row < Height * scale; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(panel.scanLine(row));
+        const double y = toUnits(row, scale);
+        for (int column = 0; column < Width * scale; ++column) {
+            const double x = toUnits(column, scale);
             const double across = x + 0.03 * y;
             const double along = y;
             const double dx = across + 260.0;
@@ -43,18 +45,19 @@ QImage makeSidePanel() {
             const double ny = (y - Height / 2.0) / (Height / 2.0);
             const double nx = (x - Width / 2.0) / (Width / 2.0);
             const double vignette = 1.0 - 0.28 * ny * ny * ny * ny - 0.22 * nx * nx * nx * nx;
-            colour = scale(colour, vignette);
+            colour = art::scale(colour, vignette);
 
             // A bevel along the left edge where the panel meets the board.
-            if (x == 0) {
+            const int unit = column / scale;
+            if (unit == 0) {
                 colour = Rgb{18, 7, 1};
-            } else if (x == 1) {
+            } else if (unit == 1) {
                 colour = mix(colour, Rgb{130, 74, 30}, 0.6);
-            } else if (x == 2) {
+            } else if (unit == 2) {
                 colour = mix(colour, Rgb{130, 74, 30}, 0.2);
             }
-            const double speckle = (hashUnit(x, y, Seed + 3u) - 0.5) * 3.0;
-            line[x] = toQRgb({colour.r + speckle, colour.g + speckle, colour.b + speckle});
+            const double speckle = (hashUnit(column, row, Seed + 3u) - 0.5) * 3.0;
+            line[column] = toQRgb({colour.r + speckle, colour.g + speckle, colour.b + speckle});
         }
     }
     return panel;

@@ -153,17 +153,17 @@ void drawPiece(QPainter& painter, const PiecePalette& colours, bool king, PieceD
     painter.drawEllipse(centre, 40.2, 40.2);
 }
 
-QImage renderSprite(const PiecePalette& colours, bool king) {
-    QImage large(SpriteSize * Oversample, SpriteSize * Oversample,
-                 QImage::Format_ARGB32_Premultiplied);
+QImage renderSprite(const PiecePalette& colours, bool king, int scale) {
+    const int edge = SpriteSize * scale;
+    QImage large(edge * Oversample, edge * Oversample, QImage::Format_ARGB32_Premultiplied);
     large.fill(Qt::transparent);
     {
         QPainter painter(&large);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(Oversample, Oversample);
+        painter.scale(Oversample * scale, Oversample * scale);
         drawPiece(painter, colours, king, PieceDetail::Full);
     }
-    return large.scaled(SpriteSize, SpriteSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return large.scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -172,15 +172,16 @@ void paintPiece(QPainter& painter, PieceColour colour, PieceDetail detail) {
     drawPiece(painter, colour == PieceColour::White ? WhitePiece : BlackPiece, false, detail);
 }
 
-QImage makeSpriteSheet() {
-    QImage sheet(SpriteSize * 4, SpriteSize, QImage::Format_ARGB32_Premultiplied);
+QImage makeSpriteSheet(int scale) {
+    const int edge = SpriteSize * scale;
+    QImage sheet(edge * 4, edge, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::transparent);
     {
         QPainter painter(&sheet);
-        painter.drawImage(0 * SpriteSize, 0, renderSprite(BlackPiece, false));
-        painter.drawImage(1 * SpriteSize, 0, renderSprite(WhitePiece, false));
-        painter.drawImage(2 * SpriteSize, 0, renderSprite(BlackPiece, true));
-        painter.drawImage(3 * SpriteSize, 0, renderSprite(WhitePiece, true));
+        painter.drawImage(0 * edge, 0, renderSprite(BlackPiece, false, scale));
+        painter.drawImage(1 * edge, 0, renderSprite(WhitePiece, false, scale));
+        painter.drawImage(2 * edge, 0, renderSprite(BlackPiece, true, scale));
+        painter.drawImage(3 * edge, 0, renderSprite(WhitePiece, true, scale));
     }
     // Straight (not premultiplied) alpha keeps the piece's own colour in the half-covered
     // edge pixels; only the fully transparent ones get the key colour, which is what a

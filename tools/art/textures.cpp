@@ -212,9 +212,10 @@ TileParameters drawParameters(Material material, Rng& rng) {
 
 } // namespace
 
-QImage makeTextureStrip(Texture texture) {
+QImage makeTextureStrip(Texture texture, int scale) {
     const Look look = lookOf(texture);
-    QImage strip(TileSize * TileCount, TileSize, QImage::Format_RGB32);
+    const int edge = TileSize * scale;
+    QImage strip(edge * TileCount, edge, QImage::Format_RGB32);
     Rng rng(0x5EED0000ull + look.seed);
     for (int tileIndex = 0; tileIndex < TileCount; ++tileIndex) {
         TileParameters tile = drawParameters(look.material, rng);
@@ -222,9 +223,12 @@ QImage makeTextureStrip(Texture texture) {
             tile.spacing = look.wood.rings * rng.range(0.75, 1.3);
         }
         const std::uint32_t seed = look.seed * 31u + static_cast<std::uint32_t>(tileIndex) * 977u;
-        for (int y = 0; y < TileSize; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
-            for (int x = 0; x < TileSize; ++x) {
+        for (int row = 0; row < edge; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(strip.scanLine(row));
+            // Each pixel samples the tile's pattern at its centre, in the tile's 100 units.
+            const double y = toUnits(row, scale);
+            for (int column = 0; column < edge; ++column) {
+                const double x = toUnits(column, scale);
                 Rgb colour;
                 switch (look.material) {
                 case Material::Wood:
@@ -237,10 +241,10 @@ QImage makeTextureStrip(Texture texture) {
                     colour = slatePixel(tile, seed, x, y);
                     break;
                 }
-                const double speckle = (hashUnit(x, y, seed + 555u) - 0.5) * 4.0;
-                colour = scale(colour, bevel(x, y));
+                const double speckle = (hashUnit(column, row, seed + 555u) - 0.5) * 4.0;
+                colour = art::scale(colour, bevel(x, y));
                 colour = {colour.r + speckle, colour.g + speckle, colour.b + speckle};
-                line[tileIndex * TileSize + x] = toQRgb(colour);
+                line[tileIndex * edge + column] = toQRgb(colour);
             }
         }
     }

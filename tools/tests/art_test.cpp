@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -97,20 +98,46 @@ TEST_F(PicturesTest, EveryFileHasItsNameAndSize) {
         int height;
     };
     const Expected expected[] = {
-        {"textury/biela.jpg", 1600, 100},    {"textury/cervena.jpg", 1600, 100},
-        {"textury/cierna1.jpg", 1600, 100},  {"textury/cierna2.jpg", 1600, 100},
-        {"textury/hneda.jpg", 1600, 100},    {"textury/seda.jpg", 1600, 100},
-        {"figurky.png", 400, 100},           {"bok.jpg", 160, 800},
-        {"ikony/koniec_tahu.png", 144, 48},  {"ikony/fuk.png", 144, 48},
-        {"ikony/remiza.png", 144, 48},       {"ikony/nova_hra.png", 16, 16},
-        {"ikony/otvorit.png", 16, 16},       {"ikony/ulozit.png", 16, 16},
-        {"ikony/ukoncit.png", 16, 16},       {"ikony/nastavenia.png", 16, 16},
-        {"ikony/nova_hra@2x.png", 32, 32},   {"ikony/otvorit@2x.png", 32, 32},
-        {"ikony/ulozit@2x.png", 32, 32},     {"ikony/ukoncit@2x.png", 32, 32},
-        {"ikony/nastavenia@2x.png", 32, 32}, {"ikony/pelmo.png", 128, 128},
-        {"ikony/pelmo-16.png", 16, 16},      {"ikony/pelmo-24.png", 24, 24},
-        {"ikony/pelmo-32.png", 32, 32},      {"ikony/pelmo-48.png", 48, 48},
-        {"ikony/pelmo-64.png", 64, 64},      {"ikony/pelmo-256.png", 256, 256},
+        {"textury/biela.jpg", 1600, 100},
+        {"textury/cervena.jpg", 1600, 100},
+        {"textury/cierna1.jpg", 1600, 100},
+        {"textury/cierna2.jpg", 1600, 100},
+        {"textury/hneda.jpg", 1600, 100},
+        {"textury/seda.jpg", 1600, 100},
+        {"figurky.png", 400, 100},
+        {"bok.jpg", 160, 800},
+        {"ikony/koniec_tahu.png", 144, 48},
+        {"ikony/fuk.png", 144, 48},
+        {"ikony/remiza.png", 144, 48},
+        {"ikony/nova_hra.png", 16, 16},
+        {"ikony/otvorit.png", 16, 16},
+        {"ikony/ulozit.png", 16, 16},
+        {"ikony/ukoncit.png", 16, 16},
+        {"ikony/nastavenia.png", 16, 16},
+        {"ikony/nova_hra@2x.png", 32, 32},
+        {"ikony/otvorit@2x.png", 32, 32},
+        {"ikony/ulozit@2x.png", 32, 32},
+        {"ikony/ukoncit@2x.png", 32, 32},
+        {"ikony/nastavenia@2x.png", 32, 32},
+        {"ikony/pelmo.png", 128, 128},
+        {"ikony/pelmo-16.png", 16, 16},
+        {"ikony/pelmo-24.png", 24, 24},
+        {"ikony/pelmo-32.png", 32, 32},
+        {"ikony/pelmo-48.png", 48, 48},
+        {"ikony/pelmo-64.png", 64, 64},
+        {"ikony/pelmo-256.png", 256, 256},
+        // The variants for high-density screens: every length doubled.
+        {"textury/biela@2x.jpg", 3200, 200},
+        {"textury/cervena@2x.jpg", 3200, 200},
+        {"textury/cierna1@2x.jpg", 3200, 200},
+        {"textury/cierna2@2x.jpg", 3200, 200},
+        {"textury/hneda@2x.jpg", 3200, 200},
+        {"textury/seda@2x.jpg", 3200, 200},
+        {"figurky@2x.png", 800, 200},
+        {"bok@2x.jpg", 320, 1600},
+        {"ikony/koniec_tahu@2x.png", 288, 96},
+        {"ikony/fuk@2x.png", 288, 96},
+        {"ikony/remiza@2x.png", 288, 96},
     };
     EXPECT_EQ(pictures().size(), std::size(expected));
     for (const Expected& row : expected) {
@@ -178,6 +205,36 @@ TEST_F(PicturesTest, PiecesOfTheTwoSidesAndKingsDiffer) {
         const QRect manBlock = centre.translated(man * SpriteSize, 0);
         const QRect kingBlock = centre.translated((man + 2) * SpriteSize, 0);
         EXPECT_GT(meanDifference(sheet, manBlock, kingBlock), 20.0);
+    }
+}
+
+// Each @2x variant is its plain picture drawn at twice the resolution: brought down to the
+// plain size it differs from it only by the finer detail and JPEG's losses.
+TEST_F(PicturesTest, HighDensityVariantsShowThePlainPictures) {
+    const char* plain[] = {"textury/biela.jpg",     "textury/cervena.jpg",
+                           "textury/cierna1.jpg",   "textury/cierna2.jpg",
+                           "textury/hneda.jpg",     "textury/seda.jpg",
+                           "figurky.png",           "bok.jpg",
+                           "ikony/koniec_tahu.png", "ikony/fuk.png",
+                           "ikony/remiza.png"};
+    for (const char* path : plain) {
+        SCOPED_TRACE(path);
+        const QImage& small = picture(QString::fromLatin1(path));
+        const QImage reduced =
+            picture(QString::fromStdString(pelmo::HiresVariant(path)))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                .scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage base = small.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // Side by side in one picture, so that the tiles' own measure compares them.
+        QImage both(small.width() * 2, small.height(), QImage::Format_ARGB32_Premultiplied);
+        both.fill(Qt::transparent);
+        QPainter painter(&both);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, base);
+        painter.drawImage(small.width(), 0, reduced);
+        painter.end();
+        const QRect left(0, 0, small.width(), small.height());
+        EXPECT_LT(meanDifference(both, left, left.translated(small.width(), 0)), 6.0);
     }
 }
 

@@ -1,0 +1,127 @@
+#include "move_list_window.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace pelmo {
+
+namespace {
+
+// The colours of the game's wood and parchment, so the list looks like part of the game.
+const char* const ListStyle =
+    "QTableWidget { background: rgb(244, 232, 204); alternate-background-color: rgb(236, 220, "
+    "184); color: rgb(60, 36, 8); gridline-color: rgb(200, 170, 120);"
+    " selection-background-color: rgb(140, 100, 26); selection-color: white; }"
+    "QHeaderView::section { background: rgb(120, 64, 24); color: rgb(244, 232, 204);"
+    " border: none; padding: 2px 6px; font-weight: bold; }";
+
+} // namespace
+
+MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle("Priebeh hry");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    table_ = new QTableWidget(0, 2, this);
+    table_->setHorizontalHeaderLabels({"Biely", "Čierny"});
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table_->setAlternatingRowColors(true);
+    table_->setStyleSheet(ListStyle);
+    table_->setFocusPolicy(Qt::StrongFocus);
+    connect(table_, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { CellClicked(row, column); });
+
+    note_ = new QLabel(this);
+    note_->setWordWrap(true);
+    back_ = new QPushButton("Späť k hre", this);
+    back_->setToolTip("Zobraziť opäť hru tak, ako práve stojí (Esc)");
+    connect(back_, &QPushButton::clicked, this, [this] {
+        if (BackToGame) {
+            BackToGame();
+        }
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(table_);
+    layout->addWidget(note_);
+    layout->addWidget(back_);
+    SetBrowsing(false);
+    resize(240, 400);
+}
+
+void MoveListWindow::ShowTurns(const std::vector<RecordedTurn>& turns, int highlighted) {
+    cells_.clear();
+    int row = -1;
+    for (std::size_t k = 0; k < turns.size(); ++k) {
+        const int column = turns[k].Color == White ? 0 : 1;
+        // A new row for every White turn, and for a first turn that is Black's.
+        if (row < 0 || column == 0) {
+            ++row;
+        }
+        cells_.emplace_back(row, column);
+    }
+    table_->clearContents();
+    table_->setRowCount(row + 1);
+    for (int r = 0; r <= row; ++r) {
+        table_->setVerticalHeaderItem(r, new QTableWidgetItem(QString("%1.").arg(r + 1)));
+    }
+    for (std::size_t k = 0; k < turns.size(); ++k) {
+        auto* item = new QTableWidgetItem(QString::fromStdString(FormatTurn(turns[k])));
+        item->setTextAlignment(Qt::AlignCenter);
+        table_->setItem(cells_[k].first, cells_[k].second, item);
+    }
+    if (highlighted >= 0 && highlighted < static_cast<int>(cells_.size())) {
+        const auto [r, c] = cells_[static_cast<std::size_t>(highlighted)];
+        table_->setCurrentCell(r, c);
+        table_->scrollToItem(table_->item(r, c));
+    } else {
+        table_->setCurrentCell(-1, -1);
+    }
+}
+
+void MoveListWindow::SetBrowsing(bool browsing) {
+    note_->setText(browsing ? "Na šachovnici je zobrazená pozícia po vybranom ťahu. Hra sa "
+                              "nemení; pokračovať môžete po návrate k hre."
+                            : "Kliknutím na ťah zobrazíte pozíciu po ňom.");
+    back_->setEnabled(browsing);
+}
+
+QString MoveListWindow::CellText(int row, int column) const {
+    const QTableWidgetItem* item = table_->item(row, column);
+    return item != nullptr ? item->text() : QString();
+}
+
+int MoveListWindow::RowCount() const {
+    return table_->rowCount();
+}
+
+std::pair<int, int> MoveListWindow::CellOfTurn(int turn) const {
+    return cells_.at(static_cast<std::size_t>(turn));
+}
+
+void MoveListWindow::CellClicked(int row, int column) {
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+        if (cells_[k] == std::make_pair(row, column) && TurnChosen) {
+            TurnChosen(static_cast<int>(k));
+            return;
+        }
+    }
+}
+
+void MoveListWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && back_->isEnabled() && BackToGame) {
+        BackToGame();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace pelmo

@@ -1,0 +1,50 @@
+#pragma once
+
+// "Priebeh hry": the turns of the game in a separate window beside the main one, a row per
+// full move with White's and Black's turn side by side. A click on a turn asks the main
+// window to show that position; the return button or Esc asks it to show the game again.
+
+#include "core/notation.h"
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace pelmo {
+
+class MoveListWindow : public QWidget {
+  public:
+    explicit MoveListWindow(QWidget* parent);
+
+    // The turns to list and the one to highlight: the last turn in play, or the turn whose
+    // position is shown; -1 for none.
+    void ShowTurns(const std::vector<RecordedTurn>& turns, int highlighted);
+    // While a past position is shown: the note saying so and the return button.
+    void SetBrowsing(bool browsing);
+
+    std::function<void(int turn)> TurnChosen;
+    std::function<void()> BackToGame;
+
+    // The text shown for each turn, in table order (for tests).
+    QString CellText(int row, int column) const;
+    int RowCount() const;
+    // The cell of a turn: row and column (0 White, 1 Black).
+    std::pair<int, int> CellOfTurn(int turn) const;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void CellClicked(int row, int column);
+
+    QTableWidget* table_ = nullptr;
+    QLabel* note_ = nullptr;
+    QPushButton* back_ = nullptr;
+    std::vector<std::pair<int, int>> cells_; // per turn
+};
+
+} // namespace pelmo
