@@ -262,7 +262,7 @@ void TForm1::CreateButtons(QWidget* client) {
         GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, click] {
-            Guarded([this, click] { Recorded([this, click] { (Game.get()->*click)(); }); });
+            Guarded([this, click] { PersonRecorded([this, click] { (Game.get()->*click)(); }); });
         });
     }
     GiveButtonsKeys();
@@ -635,7 +635,7 @@ void TForm1::Image1Resize() {
 void TForm1::Image1MouseDown(int X, int Y) {
     Guarded([&] {
         Board->PixelToCell(X, Y);
-        Recorded([&] { Game->BoardClick(Board->CellX, Board->CellY); });
+        PersonRecorded([&] { Game->BoardClick(Board->CellX, Board->CellY); });
     });
 }
 
@@ -706,7 +706,7 @@ void TForm1::ClickBoardCursor() {
 }
 
 void TForm1::FormKeyPress(char Key) {
-    Guarded([&] { Recorded([&] { Game->FormKeyPress(Key); }); });
+    Guarded([&] { PersonRecorded([&] { Game->FormKeyPress(Key); }); });
 }
 
 void TForm1::RefreshView() {

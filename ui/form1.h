@@ -135,8 +135,10 @@ class TForm1 : public QMainWindow {
     void MenuItem31Click(); // the last-turn mark on/off
     void ShowTurn(int turn);
     void ReturnToGame();
-    // Runs a handler of the game and records what it did.
+    // Runs a handler of the game and records what it did; the person's clicks, keys and
+    // buttons go through PersonRecorded, which leaves a past position on the board alone.
     template <typename Handler> void Recorded(Handler&& handler);
+    template <typename Handler> void PersonRecorded(Handler&& handler);
 
     // Runs a handler so that no exception reaches Qt's event loop: a failure is shown as a
     // message instead.
@@ -204,11 +206,14 @@ class TForm1 : public QMainWindow {
     QSize FrameExtra_;          // what the window manager's frame adds, when not maximised
 };
 
-template <typename Handler> void TForm1::Recorded(Handler&& handler) {
-    // A past position on the board is only looked at: nothing plays on it.
-    if (Browsed) {
-        return;
+template <typename Handler> void TForm1::PersonRecorded(Handler&& handler) {
+    // A past position on the board is only looked at: nothing a person does plays on it.
+    if (!Browsed) {
+        Recorded(std::forward<Handler>(handler));
     }
+}
+
+template <typename Handler> void TForm1::Recorded(Handler&& handler) {
     if (Keeper->Act(std::forward<Handler>(handler))) {
         RecordChanged();
     }
