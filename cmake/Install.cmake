@@ -45,6 +45,9 @@ configure_file(${pelmo_packaging_in}/pelmo.metainfo.xml.in
 # Programs: the game, and the launcher that players start.
 install(TARGETS pelmo RUNTIME DESTINATION "${PELMO_INSTALL_EXEDIR}")
 install(PROGRAMS "${pelmo_packaging_out}/pelmo" DESTINATION "${PELMO_INSTALL_GAMESDIR}")
+# The computer opponent on the command line, beside the game's executable; it opens only the
+# files it is given.
+install(TARGETS pelmo-engine RUNTIME DESTINATION "${PELMO_INSTALL_EXEDIR}")
 
 # The manual page and the change log are installed compressed, as Debian wants them: gzip at
 # its best, without the name and time that would make every build's file differ.

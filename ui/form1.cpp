@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "computer_player.h"
 #include "persistence/saved_game.h"
 #include "picture_files.h"
 #include "picture_loading.h"
@@ -166,12 +167,15 @@ TForm1::TForm1(ToolkitHooks hooks) : Ui(*this, std::move(hooks)) {
     QFont::insertSubstitution("Segoe Script", ScriptStandIn());
     QFont::insertSubstitution("Calibri", "Carlito");
     CreateControls();
+    Computer = std::make_unique<ComputerPlayer>(*this);
     CreateMenu();
     FormCreate();
 }
 
 TForm1::~TForm1() {
-    // Nothing may reach the game while the window and its objects are taken apart.
+    // Nothing may reach the game while the window and its objects are taken apart; the
+    // computer's search is dropped first.
+    Computer.reset();
     Created = false;
     Timer1->stop();
     DragEnd_->stop();
@@ -179,6 +183,10 @@ TForm1::~TForm1() {
     Image1->Resized = nullptr;
     static_cast<ClientArea*>(centralWidget())->Resized = nullptr;
     FormDestroy();
+}
+
+bool TForm1::PersonMayAct() const {
+    return Computer == nullptr || !Computer->IsComputersMove();
 }
 
 GlyphButton* TForm1::SpeedButton(Button button) const {
@@ -262,7 +270,9 @@ void TForm1::CreateButtons(QWidget* client) {
         GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, click] {
-            Guarded([this, click] { PersonRecorded([this, click] { (Game.get()->*click)(); }); });
+            if (PersonMayAct()) {
+                Guarded([this, click] { PersonRecorded([this, click] { (Game.get()->*click)(); }); });
+            }
         });
     }
     GiveButtonsKeys();
@@ -309,6 +319,7 @@ void TForm1::CreateMenu() {
     bar->setFixedHeight(MenuBarHeight);
     CreateGameMenu(bar);
     CreateSettingsMenu(bar);
+    Computer->AddMenus(MenuItems[1]->menu(), MenuItems[9]->menu());
     CreateAboutItem(bar);
     FitMenuCaptions(bar);
     GiveMenusMnemonics(bar);
@@ -634,6 +645,10 @@ void TForm1::Image1Resize() {
 
 void TForm1::Image1MouseDown(int X, int Y) {
     Guarded([&] {
+        Computer->ClearHint();
+        if (!PersonMayAct()) {
+            return;
+        }
         Board->PixelToCell(X, Y);
         PersonRecorded([&] { Game->BoardClick(Board->CellX, Board->CellY); });
     });
@@ -706,7 +721,9 @@ void TForm1::ClickBoardCursor() {
 }
 
 void TForm1::FormKeyPress(char Key) {
-    Guarded([&] { PersonRecorded([&] { Game->FormKeyPress(Key); }); });
+    if (PersonMayAct()) {
+        Guarded([&] { PersonRecorded([&] { Game->FormKeyPress(Key); }); });
+    }
 }
 
 void TForm1::RefreshView() {
@@ -724,6 +741,9 @@ void TForm1::RefreshView() {
         outlines.push_back({*BoardCursor, kBoardCursorColor, kBoardCursorWidth});
     }
     Sprites.Draw(BoardBitmap, ShownPieces(), ShownReferee(), Settings, *Board, outlines);
+    if (Computer) {
+        Computer->DrawHint(BoardBitmap, *Board);
+    }
     ShowCounters();
     Image1->update();
 }
@@ -747,6 +767,7 @@ void TForm1::MenuItem3Click() {
 }
 
 void TForm1::MenuItem4Click() {
+    Computer->Cancel();
     ReturnToGame();
     Keeper->Replace([this] { NewGame(*Game); }); // undo brings the replaced game back
     Sprites.Load(Ui);                            // a new piece set loads its sheet afresh
@@ -755,9 +776,11 @@ void TForm1::MenuItem4Click() {
 }
 
 void TForm1::MenuItem5Click() {
+    Computer->Cancel();
     ReturnToGame();
     OpenResult result = OpenResult::Cancelled;
     Keeper->Replace([&] { result = OpenGame(*Game); });
+    Computer->Cancel(); // whatever the open put on the board is judged afresh
     if (result != OpenResult::Cancelled && result != OpenResult::GameKept) {
         Sprites.Load(Ui); // the open made a new piece set
     }

@@ -33,6 +33,8 @@ class MoveListWindow;
 
 namespace pelmo {
 
+class ComputerPlayer;
+
 // The project's page, opened after the about box.
 inline constexpr const char* ProjectAddress = "https://github.com/pelmo-game/pelmo";
 
@@ -99,8 +101,13 @@ class TForm1 : public QMainWindow {
     // The keyboard's board cursor: none until the first arrow key, so that a mouse player
     // sees exactly the picture the game has always drawn.
     std::optional<Cell> BoardCursor;
+    // The computer opponent; the window asks it whether a person's input counts now.
+    std::unique_ptr<ComputerPlayer> Computer;
 
     GlyphButton* SpeedButton(Button button) const;
+    // False while the computer's side is to move: the board, Enter/Space and the three
+    // buttons are then not the person's.
+    bool PersonMayAct() const;
 
     void FormCreate();
     void FormDestroy();

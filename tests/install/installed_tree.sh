@@ -21,6 +21,7 @@ icon_sizes=(16 24 32 48 64)
 expected=$scratch/expected
 {
     echo usr/games/pelmo
+    echo usr/libexec/pelmo/pelmo-engine
     echo usr/libexec/pelmo/pelmo
     echo usr/share/man/man6/pelmo.6.gz
     echo usr/share/doc/pelmo/changelog.gz
@@ -55,7 +56,7 @@ done
 [ -e "$stage/usr/share/pelmo/obr/ikony" ] && fail "obr/ikony is installed; it is compiled in"
 
 # Programs: both executable by everyone; the launcher a POSIX shell script that parses.
-for program in usr/games/pelmo usr/libexec/pelmo/pelmo; do
+for program in usr/games/pelmo usr/libexec/pelmo/pelmo usr/libexec/pelmo/pelmo-engine; do
     mode=$(stat -c %a -- "$stage/$program" 2>/dev/null) || continue
     [ "$mode" = 755 ] || fail "$program has mode $mode, expected 755"
 done

@@ -3,6 +3,7 @@
 // default of 800 × 600 would make the window's fit-the-screen rule the only one that shows).
 #include <QApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
+    // QSettings then keep to a test location, never the player's own choices.
+    QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

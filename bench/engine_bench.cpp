@@ -1,0 +1,80 @@
+// The engine: the turn generator by perft (bulk counting at the last turn) and the search in
+// a fixed time from the start and from a middle game.
+
+#include "engine/search.h"
+#include "engine/turns.h"
+#include "support/positions.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace pelmo;
+using namespace pelmo::engine;
+
+Position Make(const char* pieces, int side) {
+    TRozhodca referee;
+    referee.Turn = side;
+    Position p = FromGame(pelmo::testing::ParsePosition(pieces), referee, false);
+    BeginTurn(p);
+    return p;
+}
+
+constexpr const char* kCrowdedKings =
+    "W K 0 7; W K 2 5; W M 4 7; W M 6 7; W K 6 3; W M 1 6; B K 1 0; B K 3 2; B M 5 0; B K 7 4; "
+    "B M 2 1; B M 4 1";
+constexpr const char* kMiddleGame =
+    "W M 1 6; W M 3 6; W M 0 5; W M 4 5; W M 6 5; W M 7 6; W M 2 7; B M 1 0; B M 2 1; B M 4 1; "
+    "B M 3 2; B M 5 2; B M 7 2; B M 6 1";
+
+void PerftFrom(benchmark::State& state, const Position& p) {
+    const int depth = static_cast<int>(state.range(0));
+    std::uint64_t turns = 0;
+    for (auto _ : state) {
+        const std::uint64_t count = Perft(p, Rules{}, depth);
+        benchmark::DoNotOptimize(count);
+        turns += count;
+    }
+    state.counters["turns"] =
+        benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+}
+
+void BM_Perft_Start(benchmark::State& state) {
+    PerftFrom(state, StartPosition());
+}
+BENCHMARK(BM_Perft_Start)->Arg(7)->Unit(benchmark::kMillisecond);
+
+void BM_Perft_CrowdedKings(benchmark::State& state) {
+    PerftFrom(state, Make(kCrowdedKings, White));
+}
+BENCHMARK(BM_Perft_CrowdedKings)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// One second of search a position: nodes a second and the depth completed.
+void SearchFor(benchmark::State& state, const Position& p) {
+    Searcher searcher;
+    std::uint64_t nodes = 0;
+    int depth = 0;
+    int searches = 0;
+    for (auto _ : state) {
+        const SearchResult r =
+            searcher.Search(p, Rules{}, {.MaxDepth = 64, .MaxNodes = 0, .TimeMs = 1000});
+        nodes += r.Nodes;
+        depth += r.Depth;
+        ++searches;
+    }
+    state.counters["nodes"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["depth"] = static_cast<double>(depth) / searches;
+}
+
+void BM_Search_Start(benchmark::State& state) {
+    SearchFor(state, StartPosition());
+}
+BENCHMARK(BM_Search_Start)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Search_MiddleGame(benchmark::State& state) {
+    SearchFor(state, Make(kMiddleGame, White));
+}
+BENCHMARK(BM_Search_MiddleGame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

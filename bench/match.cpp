@@ -1,0 +1,163 @@
+// pelmo-match: plays the engine against itself at any two levels, or against a player that
+// picks each turn uniformly at random, and prints wins, draws and losses with the error margin.
+//
+//   pelmo-match A B [--games N] [--seed S] [--max-turns T] [--nodes-scale F] [--no-move-loses]
+//                   [--threads K]
+//
+// A and B are levels 1..5 or "random". Games come in pairs from the same opening (four
+// random turns, so that deterministic levels do not replay one game), each side playing
+// White once. A game still running after T turns (300) is a draw. --nodes-scale multiplies
+// the levels' node budgets (to run long ladders faster or slower than the real levels).
+
+#include "engine/search.h"
+#include "engine/turns.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace pelmo;
+using namespace pelmo::engine;
+
+constexpr int kOpeningTurns = 4;
+
+struct Player {
+    int level = 0; // 0: random
+    std::string Name() const { return level == 0 ? "random" : "level " + std::to_string(level); }
+};
+
+struct Options {
+    Player a, b;
+    int games = 200;
+    std::uint64_t seed = 1;
+    int maxTurns = 300;
+    double nodesScale = 1.0;
+    Rules rules;
+    int threads = 1;
+};
+
+// +1: A won, 0: draw, -1: B won.
+int PlayGame(const Options& o, int game, Searcher& searcher) {
+    const bool aIsWhite = game % 2 == 0;
+    std::mt19937_64 rng(o.seed * 1'000'003 + static_cast<std::uint64_t>(game / 2));
+    std::mt19937_64 randomPlayer(o.seed * 7'919 + static_cast<std::uint64_t>(game));
+    Position p = StartPosition();
+    std::vector<Turn> turns;
+    for (int n = 0; n < o.maxTurns; ++n) {
+        const bool aMoves = (p.Side == White) == aIsWhite;
+        const Player& mover = aMoves ? o.a : o.b;
+        GenerateTurns(p, o.rules, turns);
+        Turn turn;
+        if (n < kOpeningTurns) {
+            turn = turns[std::uniform_int_distribution<size_t>(0, turns.size() - 1)(rng)];
+        } else if (mover.level == 0) {
+            turn = turns[std::uniform_int_distribution<size_t>(0, turns.size() - 1)(randomPlayer)];
+        } else {
+            SearchLimits limits = LevelInfo(mover.level).Limits;
+            limits.MaxNodes = static_cast<std::uint64_t>(limits.MaxNodes * o.nodesScale);
+            turn = searcher.Search(p, o.rules, limits, o.seed + game * 1000 + n).Best;
+        }
+        if (turn.End == Outcome::Draw) {
+            return 0;
+        }
+        if (turn.End == Outcome::MoverWins) {
+            return aMoves ? 1 : -1;
+        }
+        p = Play(p, turn);
+    }
+    return 0;
+}
+
+bool ParsePlayer(std::string_view text, Player& player) {
+    if (text == "random") {
+        player.level = 0;
+        return true;
+    }
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '5') {
+        player.level = text[0] - '0';
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.size() < 2 || !ParsePlayer(args[0], o.a) || !ParsePlayer(args[1], o.b)) {
+        std::fprintf(stderr, "usage: pelmo-match A B [--games N] [--seed S] [--max-turns T] "
+                             "[--nodes-scale F] [--no-move-loses] [--threads K]\n"
+                             "       A, B: 1..5 or random\n");
+        return 1;
+    }
+    for (size_t i = 2; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const char* value = i + 1 < args.size() ? args[i + 1].data() : nullptr;
+        if (arg == "--no-move-loses") {
+            o.rules.NoMoveIsDraw = false;
+            continue;
+        }
+        if (value == nullptr) {
+            std::fprintf(stderr, "pelmo-match: %s needs a value\n", args[i].data());
+            return 1;
+        }
+        ++i;
+        if (arg == "--games") {
+            o.games = std::atoi(value);
+        } else if (arg == "--seed") {
+            o.seed = std::strtoull(value, nullptr, 10);
+        } else if (arg == "--max-turns") {
+            o.maxTurns = std::atoi(value);
+        } else if (arg == "--nodes-scale") {
+            o.nodesScale = std::atof(value);
+        } else if (arg == "--threads") {
+            o.threads = std::max(1, std::atoi(value));
+        } else {
+            std::fprintf(stderr, "pelmo-match: unknown option %s\n", args[i - 1].data());
+            return 1;
+        }
+    }
+
+    std::vector<int> results(o.games, 0);
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < o.threads; ++t) {
+        workers.emplace_back([&] {
+            Searcher searcher;
+            for (int g = next++; g < o.games; g = next++) {
+                results[g] = PlayGame(o, g, searcher);
+            }
+        });
+    }
+    for (auto& w : workers) {
+        w.join();
+    }
+
+    int wins = 0, draws = 0, losses = 0;
+    for (int r : results) {
+        (r > 0 ? wins : r < 0 ? losses : draws) += 1;
+    }
+    const double n = o.games;
+    const double score = (wins + 0.5 * draws) / n;
+    double variance = 0;
+    for (int r : results) {
+        const double s = r > 0 ? 1.0 : r < 0 ? 0.0 : 0.5;
+        variance += (s - score) * (s - score);
+    }
+    variance /= n;
+    const double margin = 1.96 * std::sqrt(variance / n);
+    std::printf("%s vs %s: %d games, +%d =%d -%d, score %.1f %% ± %.1f %% (95 %%)\n",
+                o.a.Name().c_str(), o.b.Name().c_str(), o.games, wins, draws, losses, 100 * score,
+                100 * margin);
+    return 0;
+}

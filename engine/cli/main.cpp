@@ -1,0 +1,169 @@
+// pelmo-engine: the computer opponent on the command line.
+//
+//   pelmo-engine perft D FILE.ksv
+//   pelmo-engine play FILE.ksv [--level N] [--movetime MS] [--seed S] [--no-move-loses]
+//
+// Exit status: 0 done, 1 wrong arguments, 2 the file cannot be read, 3 the game in the file
+// is over or stands in the middle of a turn.
+
+#include "core/turn_action.h"
+#include "engine/search.h"
+#include "engine/turns.h"
+#include "persistence/saved_game.h"
+#include "persistence/text_file.h"
+
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace pelmo;
+using namespace pelmo::engine;
+
+constexpr int kUsageError = 1;
+constexpr int kUnreadable = 2;
+constexpr int kNotPlayable = 3;
+
+int Usage() {
+    std::cerr << "usage: pelmo-engine perft D FILE.ksv\n"
+                 "       pelmo-engine play FILE.ksv [--level N] [--movetime MS] [--seed S] "
+                 "[--no-move-loses]\n";
+    return kUsageError;
+}
+
+template <typename T> std::optional<T> Number(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The position between turns stored in the file, or the exit status that refuses it.
+struct Loaded {
+    Position position;
+    int status = 0;
+};
+
+Loaded Load(const std::string& fileName, const Rules& rules) {
+    Loaded loaded;
+    SavedGame saved;
+    try {
+        saved = ParseSavedGame(ReadWholeFile(fileName));
+    } catch (const std::exception& error) {
+        std::cerr << "pelmo-engine: cannot read " << fileName << ": " << error.what() << "\n";
+        loaded.status = kUnreadable;
+        return loaded;
+    }
+    if (!IsBetweenTurns(saved.Pieces, saved.Referee)) {
+        std::cerr << "pelmo-engine: the game in " << fileName
+                  << " stands in the middle of a turn\n";
+        loaded.status = kNotPlayable;
+        return loaded;
+    }
+    loaded.position = FromGame(saved.Pieces, saved.Referee, saved.HuffButtonEnabled);
+    const Position& p = loaded.position;
+    const Bitboard kings = p.Kings[0] | p.Kings[1];
+    // The game judges the position it opens: a side without pieces or without a move ends it.
+    if (p.Own() == 0 || Judge(p.Own(), p.Opponent(), kings, p.Side, rules) != Outcome::None) {
+        std::cerr << "pelmo-engine: the game in " << fileName << " is over\n";
+        loaded.status = kNotPlayable;
+    }
+    return loaded;
+}
+
+int Perft(const std::vector<std::string_view>& args) {
+    if (args.size() != 2) {
+        return Usage();
+    }
+    const auto depth = Number<int>(args[0]);
+    if (!depth || *depth < 0 || *depth > 32) {
+        return Usage();
+    }
+    const Rules rules;
+    const Loaded loaded = Load(std::string(args[1]), rules);
+    if (loaded.status != 0) {
+        return loaded.status;
+    }
+    std::cout << pelmo::engine::Perft(loaded.position, rules, *depth) << "\n";
+    return 0;
+}
+
+int Play(const std::vector<std::string_view>& args) {
+    std::optional<std::string> fileName;
+    int level = kLevelCount;
+    std::optional<int> moveTime;
+    std::uint64_t seed = 0;
+    Rules rules;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--no-move-loses") {
+            rules.NoMoveIsDraw = false;
+        } else if (arg == "--level" && hasValue) {
+            const auto n = Number<int>(args[++i]);
+            if (!n || *n < 1 || *n > kLevelCount) {
+                return Usage();
+            }
+            level = *n;
+        } else if (arg == "--movetime" && hasValue) {
+            const auto ms = Number<int>(args[++i]);
+            if (!ms || *ms < 1) {
+                return Usage();
+            }
+            moveTime = *ms;
+        } else if (arg == "--seed" && hasValue) {
+            const auto s = Number<std::uint64_t>(args[++i]);
+            if (!s) {
+                return Usage();
+            }
+            seed = *s;
+        } else if (!arg.starts_with("--") && !fileName) {
+            fileName = std::string(arg);
+        } else {
+            return Usage();
+        }
+    }
+    if (!fileName) {
+        return Usage();
+    }
+    const Loaded loaded = Load(*fileName, rules);
+    if (loaded.status != 0) {
+        return loaded.status;
+    }
+    SearchLimits limits = LevelInfo(level).Limits;
+    if (moveTime) {
+        // A time of its own: the search thinks for it, whatever the level's node budget.
+        limits.TimeMs = *moveTime;
+        limits.MaxNodes = 0;
+    }
+    Searcher searcher;
+    const SearchResult result = searcher.Search(loaded.position, rules, limits, seed);
+    for (const Action& action : ToActions(result.Best)) {
+        std::cout << FormatAction(action) << "\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        return Usage();
+    }
+    const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+    if (args[0] == "perft") {
+        return Perft(rest);
+    }
+    if (args[0] == "play") {
+        return Play(rest);
+    }
+    return Usage();
+}

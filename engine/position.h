@@ -1,0 +1,79 @@
+#pragma once
+
+// The engine's compact position: a position between turns (no move made yet in the turn,
+// huff mode off) as a few bitboards, convertible exactly to and from the game's own objects.
+
+#include "bitboard.h"
+#include "core/figurky.h"
+#include "core/rozhodca.h"
+
+#include <cstdint>
+
+namespace pelmo::engine {
+
+// The end-of-game rule for a side left without a move ("Ak nie je možný ťah...").
+struct Rules {
+    bool NoMoveIsDraw = true; // a side without a move makes the game a draw; else the mover wins
+};
+
+struct Position {
+    Bitboard Men[2]{};   // [colour - 1]: Black, White
+    Bitboard Kings[2]{}; // [colour - 1]
+    int Side = White;    // the colour to move
+    // The opponent's pieces the side to move may take away with the huff button now; empty
+    // when the huff is not offered.
+    Bitboard Huff = 0;
+    // The huff bookkeeping of the side to move, fixed when its turn began (before any huff):
+    // which of its pieces could capture then, and the longest chain any of them had. After
+    // the turn, a side that captured fewer than ChainBest hands the opponent the huff over
+    // the Capturers.
+    Bitboard Capturers = 0;
+    int ChainBest = 0;
+
+    friend bool operator==(const Position&, const Position&) = default;
+
+    Bitboard PiecesOf(int color) const { return Men[color - 1] | Kings[color - 1]; }
+    Bitboard Own() const { return PiecesOf(Side); }
+    Bitboard Opponent() const { return PiecesOf(OtherColor(Side)); }
+    Bitboard Occupied() const { return PiecesOf(Black) | PiecesOf(White); }
+};
+
+// The starting position, White to move.
+Position StartPosition();
+
+// Fills Capturers and ChainBest from the board, as the game does when the turn begins.
+void BeginTurn(Position& position);
+
+// The longest capture chain of the piece on `square` (of `color`), counted exactly as the
+// game counts it for the huff: on the unchanged position, men forward only, kings counting
+// distinct pieces over at most eight jumps. 0 when it cannot capture.
+int LongestChain(const Position& position, int color, int square);
+
+// Whether `color` has any legal move (a step or a capture) on the board.
+bool HasMove(Bitboard own, Bitboard opponent, Bitboard kings, int color);
+
+// The game's judgement after an action of `mover`: nothing yet, the mover wins, or a draw.
+enum class Outcome : std::uint8_t { None, MoverWins, Draw };
+Outcome Judge(Bitboard mover, Bitboard opponent, Bitboard kings, int moverColor,
+              const Rules& rules);
+
+// Whether the game's state is between turns: not over, nothing moved in this turn, huff mode
+// off, and the side to move 1 or 2.
+bool IsBetweenTurns(const TFigurky& pieces, const TRozhodca& referee);
+
+// A position between turns, read from the game's objects (IsBetweenTurns must hold). The
+// huff bookkeeping comes from the referee as it stands, not from the board.
+Position FromGame(const TFigurky& pieces, const TRozhodca& referee, bool huffButtonEnabled);
+
+// The game's objects for a position: pieces numbered 1, 2, ... per colour in the order of
+// their cells, captured ones (the rest) off the board's play at (0, 0); the referee between
+// turns with the huff bookkeeping in MaxCaptures (every capturer holding ChainBest, every
+// huff target 1); no selection, no glide.
+struct GameState {
+    TFigurky Pieces;
+    TRozhodca Referee;
+    bool HuffButtonEnabled = false;
+};
+GameState ToGame(const Position& position);
+
+} // namespace pelmo::engine

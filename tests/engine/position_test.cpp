@@ -1,0 +1,90 @@
+// The compact position against the game's own objects: conversions both ways, and the
+// engine's capture counts and move tests against the game's.
+
+#include "core/game.h"
+#include "engine/position.h"
+#include "random_positions.h"
+#include "support/positions.h"
+#include "support/recording_toolkit.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace pelmo::engine {
+namespace {
+
+using pelmo::testing::ParsePosition;
+
+TEST(Position, StartIsTheNewGame) {
+    pelmo::testing::RecordingToolkit ui;
+    const PlayOptions options;
+    TGame game(ui, options);
+    EXPECT_EQ(FromGame(game.Pieces, game.Referee, false), StartPosition());
+    EXPECT_TRUE(IsBetweenTurns(game.Pieces, game.Referee));
+}
+
+TEST(Position, RandomPositionsRoundTripThroughTheGame) {
+    std::mt19937 rng(11);
+    for (int n = 0; n < 2000; ++n) {
+        const Position p = testing::ScatteredPosition(rng, Rules{});
+        const GameState g = ToGame(p);
+        ASSERT_TRUE(g.Pieces.IsSound());
+        ASSERT_EQ(FromGame(g.Pieces, g.Referee, g.HuffButtonEnabled), p);
+    }
+}
+
+TEST(Position, ChainsAndMovesAgreeWithTheGame) {
+    std::mt19937 rng(12);
+    for (int n = 0; n < 3000; ++n) {
+        const Position p = testing::ScatteredPosition(rng, Rules{});
+        const TFigurky pieces = ToGame(p).Pieces;
+        const Bitboard kings = p.Kings[0] | p.Kings[1];
+        for (int c = Black; c <= White; ++c) {
+            EXPECT_EQ(HasMove(p.PiecesOf(c), p.PiecesOf(OtherColor(c)), kings, c),
+                      pieces.SideHasMove(c));
+            for (int i = 1; i <= 8; ++i) {
+                if (pieces.Alive[c][i]) {
+                    const Cell at = pieces.Pos[c][i];
+                    ASSERT_EQ(LongestChain(p, c, SquareOf(at.X, at.Y)), pieces.LongestCapture(c, i))
+                        << pelmo::testing::FormatPosition(pieces) << " piece " << c << "/" << i;
+                }
+            }
+        }
+    }
+}
+
+// How the referee's huff bookkeeping reads into the position.
+TEST(Position, HuffBookkeepingComesFromTheReferee) {
+    // White to move. Black piece 1 could capture when Black's turn began; piece 2 could not;
+    // piece 3 is captured but its entry still says 2.
+    TFigurky pieces = ParsePosition("W M 2 5; W M 6 5; B M 1 2; B M 5 2; B M 7 2");
+    pieces.RemovePiece(Black, 3);
+    TRozhodca referee;
+    referee.Turn = White;
+    referee.MaxCaptures[Black] = {0, 1, 0, 2, 0, 0, 0, 0, 0};
+    referee.MaxCaptures[White] = {0, 0, 3, 0, 0, 0, 0, 0, 0};
+
+    const Position offered = FromGame(pieces, referee, true);
+    EXPECT_EQ(offered.Huff, Bit(SquareOf(1, 2))); // only alive pieces with a chain
+    EXPECT_EQ(offered.Capturers, Bit(SquareOf(6, 5)));
+    EXPECT_EQ(offered.ChainBest, 3);
+
+    EXPECT_EQ(FromGame(pieces, referee, false).Huff, 0u); // the button decides the offer
+}
+
+TEST(Position, BetweenTurns) {
+    TFigurky pieces;
+    TRozhodca referee;
+    EXPECT_TRUE(IsBetweenTurns(pieces, referee));
+    referee.ChainActive = true;
+    EXPECT_FALSE(IsBetweenTurns(pieces, referee));
+    referee.ChainActive = false;
+    pieces.HuffMode = Black;
+    EXPECT_FALSE(IsBetweenTurns(pieces, referee));
+    pieces.HuffMode = 0;
+    referee.GameOver = true;
+    EXPECT_FALSE(IsBetweenTurns(pieces, referee));
+}
+
+} // namespace
+} // namespace pelmo::engine

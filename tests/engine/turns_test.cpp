@@ -1,0 +1,221 @@
+// Complete turns on small positions that show the rules a turn must follow, and perft.
+
+#include "engine/turns.h"
+#include "support/positions.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pelmo::engine {
+namespace {
+
+Position Make(const char* pieces, int side, const char* huffCells = "") {
+    TRozhodca referee;
+    referee.Turn = side;
+    Position p = FromGame(pelmo::testing::ParsePosition(pieces), referee, false);
+    BeginTurn(p);
+    const std::string cells = huffCells;
+    for (size_t i = 0; i + 2 < cells.size() + 1; i += 4) {
+        p.Huff |= Bit(SquareOf(cells[i] - '0', cells[i + 2] - '0'));
+    }
+    return p;
+}
+
+std::vector<std::string> Sequences(const Position& p, const Rules& rules = {}) {
+    std::vector<Turn> turns;
+    GenerateTurns(p, rules, turns);
+    std::vector<std::string> out;
+    for (const Turn& t : turns) {
+        std::string s;
+        for (const Action& a : ToActions(t)) {
+            s += (s.empty() ? "" : ", ") + FormatAction(a);
+        }
+        if (t.End == Outcome::Draw)
+            s += " =draw";
+        if (t.End == Outcome::MoverWins)
+            s += " =win";
+        out.push_back(s);
+    }
+    return out;
+}
+
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+struct TurnCase {
+    const char* name;
+    const char* pieces;
+    int side;
+    const char* huff;
+    bool noMoveIsDraw;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+
+const TurnCase kTurnCases[] = {
+    {"huff_takes_the_last_piece",
+     "W M 2 5; B M 3 2",
+     White,
+     "3 2",
+     true,
+     {"huff 3 2 =win", "from 2 5, to 1 4, finish"},
+     {"huff 3 2, from 2 5, to 1 4, finish"}},
+    {"huff_then_move",
+     "W M 2 5; B M 3 2; B M 7 0",
+     White,
+     "3 2",
+     true,
+     {"huff 3 2, from 2 5, to 1 4, finish", "huff 3 2, from 2 5, to 3 4, finish"},
+     {"huff 7 0, from 2 5, to 1 4, finish"}},
+    // White's capture leaves Black's last man boxed in on (7, 6): the game ends mid-turn.
+    {"game_ends_mid_chain_as_a_draw",
+     "W M 2 5; W M 6 7; B M 3 4; B M 7 6",
+     White,
+     "",
+     true,
+     {"from 2 5, to 4 3 =draw"},
+     {"from 2 5, to 4 3, finish"}},
+    {"game_ends_mid_chain_as_a_win",
+     "W M 2 5; W M 6 7; B M 3 4; B M 7 6",
+     White,
+     "",
+     false,
+     {"from 2 5, to 4 3 =win"},
+     {"from 2 5, to 4 3, finish"}},
+    {"crowned_mid_chain_goes_on_as_king",
+     "W M 3 2; B M 2 1; B M 4 3; B M 7 0",
+     White,
+     "",
+     true,
+     {"from 3 2, to 1 0, finish", "from 3 2, to 1 0, to 5 4, finish",
+      "from 3 2, to 1 0, to 6 5, finish", "from 3 2, to 1 0, to 7 6, finish"},
+     {}},
+    {"capture_after_a_plain_step",
+     "W M 4 5; B M 2 3; B M 7 0",
+     White,
+     "",
+     true,
+     {"from 4 5, to 3 4, finish", "from 4 5, to 3 4, to 1 2, finish"},
+     {"from 4 5, to 3 4, to 2 3, finish"}},
+    {"crowned_by_a_step_then_captures",
+     "W M 2 1; B M 3 2; B M 7 0",
+     White,
+     "",
+     true,
+     {"from 2 1, to 1 0, to 4 3, finish", "from 2 1, to 1 0, to 7 6, finish"},
+     {"from 2 1, to 3 0, to 4 3, finish"}},
+    {"men_never_capture_backwards",
+     "W M 2 3; B M 3 4; B M 7 0",
+     White,
+     "",
+     true,
+     {"from 2 3, to 1 2, finish"},
+     {"from 2 3, to 4 5, finish"}},
+    {"king_flies_and_lands_anywhere_behind",
+     "W K 0 7; B M 3 4; B M 6 1",
+     White,
+     "",
+     true,
+     {"from 0 7, to 2 5, finish", "from 0 7, to 4 3, finish", "from 0 7, to 5 2, finish"},
+     {"from 0 7, to 6 1, finish", "from 0 7, to 7 0, finish"}},
+};
+
+class TurnCaseTest : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnCaseTest, Generates) {
+    const TurnCase& c = GetParam();
+    const std::vector<std::string> turns =
+        Sequences(Make(c.pieces, c.side, c.huff), Rules{.NoMoveIsDraw = c.noMoveIsDraw});
+    for (const std::string& s : c.present) {
+        EXPECT_TRUE(Has(turns, s)) << "missing: " << s;
+    }
+    for (const std::string& s : c.absent) {
+        EXPECT_FALSE(Has(turns, s)) << "unexpected: " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnCaseTest, ::testing::ValuesIn(kTurnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Play, HuffOfferFollowsTheCapturersAndTheChainsTaken) {
+    // White's man on (2, 5) could take two; White's man on (7, 6) one.
+    const Position p = Make("W M 2 5; W M 7 6; B M 3 4; B M 5 2; B M 6 5; B M 1 0", White);
+    ASSERT_EQ(p.ChainBest, 2);
+    std::vector<Turn> turns;
+    GenerateTurns(p, Rules{}, turns);
+    const auto find = [&](const std::vector<Action>& actions) {
+        for (const Turn& t : turns) {
+            if (ToActions(t) == actions)
+                return Play(p, t);
+        }
+        ADD_FAILURE() << "turn not generated";
+        return p;
+    };
+    const Action from25{ActionKind::From, {2, 5}}, finish{ActionKind::Finish, {}};
+    // Both captures: no offer.
+    EXPECT_EQ(find({from25, {ActionKind::To, {4, 3}}, {ActionKind::To, {6, 1}}, finish}).Huff, 0u);
+    // One of two: both capturers are offered, the moved one on its new cell.
+    EXPECT_EQ(find({from25, {ActionKind::To, {4, 3}}, finish}).Huff,
+              Bit(SquareOf(4, 3)) | Bit(SquareOf(7, 6)));
+    // A plain step elsewhere.
+    const Position stepped = find({from25, {ActionKind::To, {1, 4}}, finish});
+    EXPECT_EQ(stepped.Huff, Bit(SquareOf(1, 4)) | Bit(SquareOf(7, 6)));
+    EXPECT_EQ(stepped.Side, Black);
+}
+
+} // namespace
+} // namespace pelmo::engine
+
+namespace pelmo::engine {
+namespace {
+
+struct PerftCase {
+    const char* name;
+    const char* pieces; // "" for the starting position
+    int side;
+    std::vector<std::uint64_t> counts; // depths 1, 2, ...
+};
+
+const PerftCase kPerftCases[] = {
+    {"start", "", White, {7, 49, 392, 3214, 29038}},
+    // Kings on both sides among men: long flights and chains.
+    {"crowded_kings",
+     "W K 0 7; W K 2 5; W M 4 7; W M 6 7; W K 6 3; W M 1 6; B K 1 0; B K 3 2; B M 5 0; B K 7 4; "
+     "B M 2 1; B M 4 1",
+     White,
+     {30, 1106, 41357, 1379533}},
+    // White's best chain takes two: anything less offers Black the huff.
+    {"huff_offers",
+     "W M 2 5; W M 7 6; B M 3 4; B M 5 2; B M 6 5; B M 1 0",
+     White,
+     {4, 63, 245, 1559, 5528}},
+};
+
+class PerftTest : public ::testing::TestWithParam<PerftCase> {};
+
+TEST_P(PerftTest, CountsTurnSequences) {
+    const PerftCase& c = GetParam();
+    const Position p = *c.pieces == '\0' ? StartPosition() : Make(c.pieces, c.side);
+    EXPECT_EQ(Perft(p, Rules{}, 0), 1u);
+    for (size_t d = 1; d <= c.counts.size(); ++d) {
+        EXPECT_EQ(Perft(p, Rules{}, static_cast<int>(d)), c.counts[d - 1]) << "depth " << d;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Perft, PerftTest, ::testing::ValuesIn(kPerftCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Perft, ATurnEndingTheGameCountsOnlyAsTheLastTurn) {
+    // White may take Black's last piece (the game ends) or step to (1, 4). After the step,
+    // Black has two steps and the huff over White's man, which had a capture and did not
+    // take it: the huff takes White's last piece.
+    const Position p = Make("W M 2 5; B M 3 4", White);
+    EXPECT_EQ(Perft(p, Rules{}, 1), 2u);
+    EXPECT_EQ(Perft(p, Rules{}, 2), 3u);
+}
+
+} // namespace
+} // namespace pelmo::engine

@@ -1,0 +1,346 @@
+#include "computer_player.h"
+
+#include "engine/search.h"
+#include "form1.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QSettings>
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace pelmo {
+
+namespace {
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The store of the computer's choices: QSettings in its default place.
+std::unique_ptr<QSettings> Store() {
+    return std::make_unique<QSettings>("pelmo-game", "Pelmo");
+}
+
+engine::Position Current(const TForm1& form) {
+    return engine::FromGame(form.Game->Pieces, form.Game->Referee,
+                            form.Ui.ButtonEnabled(Button::Huff));
+}
+
+int StoredInt(const char* key, int fallback, int low, int high) {
+    bool ok = false;
+    const int value = Store()->value(key).toInt(&ok);
+    return ok && value >= low && value <= high ? value : fallback;
+}
+
+// The two huff messages explain the huff button to the person who pressed it. When the
+// computer presses it they would speak to the wrong player, so its huff is played as with
+// the marks on, which shows no message; the piece it takes disappears on the board.
+class QuietHuff {
+  public:
+    explicit QuietHuff(TNastavenia& settings)
+        : settings_(settings), saved_(settings.MarkCapturable) {
+        settings_.MarkCapturable = true;
+    }
+    ~QuietHuff() { settings_.MarkCapturable = saved_; }
+    QuietHuff(const QuietHuff&) = delete;
+    QuietHuff& operator=(const QuietHuff&) = delete;
+
+  private:
+    TNastavenia& settings_;
+    bool saved_;
+};
+
+} // namespace
+
+ComputerPlayer::ComputerPlayer(TForm1& form) : form_(form) {
+    side_ = StoredInt(kSideKey, 0, 0, White);
+    level_ = StoredInt(kLevelKey, kDefaultLevel, 1, engine::kLevelCount);
+    seed_ = std::random_device{}();
+    timer_.setInterval(40);
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    timer_.start();
+}
+
+ComputerPlayer::~ComputerPlayer() {
+    timer_.stop();
+    CancelJobs();
+    // A cancelled search returns within a few hundred positions.
+    for (auto& job : jobs_) {
+        job->thread.join();
+    }
+}
+
+void ComputerPlayer::AddMenus(QMenu* game, QMenu* rules) {
+    QMenu* who = rules->addMenu(QString::fromUtf8("Počítač hrá za"));
+    auto* sides = new QActionGroup(who);
+    const std::pair<const char*, int> sideChoices[] = {
+        {"Nikoho", 0}, {"Čierneho", Black}, {"Bieleho", White}};
+    for (const auto& [caption, side] : sideChoices) {
+        QAction* item = who->addAction(QString::fromUtf8(caption));
+        item->setCheckable(true);
+        sides->addAction(item);
+        const int chosen = side;
+        connect(item, &QAction::triggered, this,
+                [this, chosen] { form_.Guarded([&] { SetSide(chosen); }); });
+        sideItems_.push_back(item);
+    }
+    QMenu* strength = rules->addMenu(QString::fromUtf8("Sila počítača"));
+    auto* levels = new QActionGroup(strength);
+    for (int level = 1; level <= engine::kLevelCount; ++level) {
+        QAction* item = strength->addAction(QString::fromUtf8(engine::LevelInfo(level).Name));
+        item->setCheckable(true);
+        levels->addAction(item);
+        connect(item, &QAction::triggered, this,
+                [this, level] { form_.Guarded([&] { SetLevel(level); }); });
+        levelItems_.push_back(item);
+    }
+    QAction* hint = game->addAction(QString::fromUtf8("Poradiť ťah"));
+    hint->setShortcut(QKeySequence("Ctrl+H"));
+    connect(hint, &QAction::triggered, this, [this] { form_.Guarded([this] { Hint(); }); });
+    UpdateMarks();
+}
+
+void ComputerPlayer::UpdateMarks() {
+    const int sides[] = {0, Black, White};
+    for (size_t i = 0; i < sideItems_.size(); ++i) {
+        sideItems_[i]->setChecked(sides[i] == side_);
+    }
+    for (size_t i = 0; i < levelItems_.size(); ++i) {
+        levelItems_[i]->setChecked(static_cast<int>(i) + 1 == level_);
+    }
+}
+
+void ComputerPlayer::SetSide(int side) {
+    Cancel();
+    side_ = side == Black || side == White ? side : 0;
+    Store()->setValue(kSideKey, side_);
+    UpdateMarks();
+    // A person in the middle of the turn the computer has just been given ends it first.
+    const TGame* game = form_.Game.get();
+    if (game != nullptr && side_ == game->Referee.Turn &&
+        (game->Referee.ChainActive || game->Pieces.HuffMode != 0)) {
+        personFinishing_ = side_;
+    }
+}
+
+void ComputerPlayer::SetLevel(int level) {
+    level_ = std::clamp(level, 1, engine::kLevelCount);
+    Store()->setValue(kLevelKey, level_);
+    UpdateMarks();
+    if (thinking_) {
+        Cancel(); // think again at the new strength
+    }
+}
+
+bool ComputerPlayer::IsComputersMove() const {
+    const TGame* game = form_.Game.get();
+    return game != nullptr && !game->Referee.GameOver && side_ != 0 &&
+           game->Referee.Turn == side_ && personFinishing_ != side_;
+}
+
+void ComputerPlayer::Cancel() {
+    ++generation_;
+    CancelJobs();
+    thinking_ = false;
+    hintThinking_ = false;
+    pending_.clear();
+    personFinishing_ = 0;
+    ClearHint();
+}
+
+void ComputerPlayer::CancelJobs() {
+    for (auto& job : jobs_) {
+        job->cancel = true;
+    }
+}
+
+void ComputerPlayer::ReapFinishedJobs() {
+    std::erase_if(jobs_, [](std::unique_ptr<Job>& job) {
+        if (!job->done) {
+            return false;
+        }
+        job->thread.join();
+        return true;
+    });
+}
+
+void ComputerPlayer::Hint() {
+    const TGame* game = form_.Game.get();
+    if (game == nullptr || game->Referee.GameOver || IsComputersMove() ||
+        !engine::IsBetweenTurns(game->Pieces, game->Referee)) {
+        return;
+    }
+    ClearHint();
+    StartSearch(true);
+}
+
+void ComputerPlayer::ClearHint() {
+    ++hintEpoch_;
+    if (!hintCells_.empty()) {
+        hintCells_.clear();
+        hintKinds_.clear();
+        form_.RefreshView();
+    }
+}
+
+void ComputerPlayer::DrawHint(QImage& canvas, const TPlocha& board) const {
+    if (hintCells_.empty()) {
+        return;
+    }
+    QPainter painter(&canvas);
+    const int width = std::max(2, board.BoardSize / 160);
+    for (size_t i = 0; i < hintCells_.size(); ++i) {
+        // The piece taken by the huff in red, the piece to move in green, its landings in gold.
+        const QColor color = hintKinds_[i] == ActionKind::Huff   ? QColor(220, 50, 40)
+                             : hintKinds_[i] == ActionKind::From ? QColor(40, 200, 90)
+                                                                 : QColor(250, 200, 30);
+        QPen pen(color, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QRect square = board.SquareRect(hintCells_[i].X, hintCells_[i].Y);
+        painter.drawRect(square.adjusted(width, width, -width - 1, -width - 1));
+    }
+}
+
+void ComputerPlayer::StartSearch(bool hint) {
+    const engine::Position position = Current(form_);
+    const engine::Rules rules{.NoMoveIsDraw = form_.Settings.NoMoveIsDraw};
+    const engine::SearchLimits limits =
+        engine::LevelInfo(hint ? engine::kLevelCount : level_).Limits;
+    const std::uint64_t seed = seed_++;
+    const std::uint64_t generation = generation_;
+    const std::uint64_t epoch = hintEpoch_;
+    (hint ? hintSearched_ : searched_) = engine::Hash(position);
+    (hint ? hintThinking_ : thinking_) = true;
+
+    auto job = std::make_unique<Job>();
+    Job* raw = job.get();
+    // The worker owns copies of everything it reads. Its answer is queued to this object on
+    // the window's thread; this object joins every worker before it goes, so `this` outlives
+    // the call.
+    raw->thread = std::thread([this, raw, position, rules, limits, seed, generation, epoch, hint] {
+        engine::Searcher searcher(18);
+        const engine::SearchResult result =
+            searcher.Search(position, rules, limits, seed, &raw->cancel);
+        TurnActions actions;
+        if (result.HasTurn) {
+            actions = engine::ToActions(result.Best);
+        }
+        if (!raw->cancel) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, epoch, hint, actions] {
+                    Finished(generation, epoch, hint, actions);
+                },
+                Qt::QueuedConnection);
+        }
+        raw->done = true;
+    });
+    jobs_.push_back(std::move(job));
+}
+
+void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, bool hint,
+                              TurnActions actions) {
+    if (generation != generation_ || form_.Game == nullptr) {
+        return; // a new game, an opened game or a change of players came in between
+    }
+    const std::uint64_t now = engine::Hash(Current(form_));
+    if (hint) {
+        hintThinking_ = false;
+        if (epoch != hintEpoch_ || now != hintSearched_) {
+            return; // the board was clicked meanwhile
+        }
+        for (const Action& action : actions) {
+            if (action.Kind != ActionKind::Finish) {
+                hintCells_.push_back(action.At);
+                hintKinds_.push_back(action.Kind);
+            }
+        }
+        form_.RefreshView();
+        return;
+    }
+    thinking_ = false;
+    if (!IsComputersMove() || now != searched_) {
+        return; // the next tick looks again
+    }
+    pending_.assign(actions.begin(), actions.end());
+}
+
+void ComputerPlayer::PlayNext() {
+    // Like a person, the computer waits until the previous move has glided to its end.
+    if (form_.Timer1->isActive() || NowMs() - lastActionAt_ < kActionPauseMs) {
+        return;
+    }
+    const Action action = pending_.front();
+    pending_.pop_front();
+    lastActionAt_ = NowMs();
+    bool played = false;
+    // Through the game record, like a person's input, so that undo and the move list see it.
+    form_.Guarded([&] {
+        form_.Recorded([&] {
+            if (action.Kind == ActionKind::Huff) {
+                const QuietHuff quiet(form_.Settings);
+                played = PlayAction(*form_.Game, action);
+            } else {
+                played = PlayAction(*form_.Game, action);
+            }
+        });
+    });
+    if (!played) {
+        pending_.clear(); // the position is not the one searched: think again
+    }
+}
+
+void ComputerPlayer::Tick() {
+    ReapFinishedJobs();
+    // Nothing happens under a message box or a file dialog, nor inside a handler that one of
+    // them interrupted.
+    // Nor while a past position from the move list is on the board.
+    if (inTick_ || !form_.Created || form_.Game == nullptr || form_.Browsed ||
+        QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    inTick_ = true;
+    TGame& game = *form_.Game;
+    if (personFinishing_ != 0 && (game.Referee.Turn != personFinishing_ || game.Referee.GameOver)) {
+        personFinishing_ = 0;
+    }
+    if (!IsComputersMove()) {
+        pending_.clear();
+        if (thinking_) {
+            ++generation_;
+            thinking_ = false;
+        }
+    } else if (!pending_.empty()) {
+        PlayNext();
+    } else if (!thinking_) {
+        if (engine::IsBetweenTurns(game.Pieces, game.Referee)) {
+            StartSearch(false);
+        } else if (NowMs() - lastActionAt_ >= kActionPauseMs) {
+            // A game opened half-way through the computer's turn: the huff mode off, then the
+            // turn ended as it stands.
+            form_.Guarded([&] {
+                form_.Recorded([&] {
+                    if (game.Pieces.HuffMode != 0) {
+                        const QuietHuff quiet(form_.Settings);
+                        game.SpeedButton3Click();
+                    } else if (form_.Ui.ButtonEnabled(Button::FinishMove)) {
+                        game.SpeedButton2Click();
+                    }
+                });
+            });
+            lastActionAt_ = NowMs();
+        }
+    }
+    inTick_ = false;
+}
+
+} // namespace pelmo

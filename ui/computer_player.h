@@ -1,0 +1,107 @@
+#pragma once
+
+// The computer opponent in the window. It thinks on a worker thread and then plays its turn
+// through the same handlers as a person's clicks, one action at a time, each once the glide
+// of the previous one has ended. Its choices (which side it plays, how strong) live in
+// QSettings, apart from the game's settings file.
+
+#include "core/turn_action.h"
+#include "core/types.h"
+
+#include <QObject>
+#include <QTimer>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class QAction;
+class QImage;
+class QMenu;
+
+namespace pelmo {
+
+class TForm1;
+class TPlocha;
+
+class ComputerPlayer : public QObject {
+  public:
+    // QSettings keys, for organisation "pelmo-game", application "Pelmo".
+    static constexpr const char* kSideKey = "computer/side";   // 0 nobody, 1 Black, 2 White
+    static constexpr const char* kLevelKey = "computer/level"; // 1..5
+    static constexpr int kDefaultLevel = 3;
+    // The pause between two of the computer's actions once the glide has ended, so that each
+    // can be followed by eye.
+    static constexpr int kActionPauseMs = 350;
+
+    explicit ComputerPlayer(TForm1& form);
+    ~ComputerPlayer() override;
+
+    // The submenus "Počítač hrá za" and "Sila počítača" under `rules`, and "Poradiť ťah"
+    // (Ctrl+H) in `game`.
+    void AddMenus(QMenu* game, QMenu* rules);
+
+    int Side() const { return side_; } // 0: nobody (two people play)
+    int Level() const { return level_; }
+    void SetSide(int side);
+    void SetLevel(int level);
+    bool PlaysSide(int color) const { return side_ != 0 && side_ == color; }
+    // The game goes on and the side to move is the computer's: the person's clicks, keys and
+    // buttons are not theirs to use. A turn a person had begun before the computer was given
+    // that side stays the person's to finish.
+    bool IsComputersMove() const;
+    bool IsThinking() const { return thinking_; }
+
+    // Drops a running search and the actions not yet played: after a new or opened game,
+    // or a change of players. Never waits for the worker.
+    void Cancel();
+
+    // "Poradiť ťah": looks for the best turn of the side to move and marks its cells.
+    void Hint();
+    const std::vector<Cell>& HintCells() const { return hintCells_; }
+    // A board click ends the hint.
+    void ClearHint();
+    void DrawHint(QImage& canvas, const TPlocha& board) const;
+
+  private:
+    struct Job {
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> done{false};
+        std::thread thread;
+    };
+
+    void Tick();
+    void StartSearch(bool hint);
+    void Finished(std::uint64_t generation, std::uint64_t hintEpoch, bool hint,
+                  TurnActions actions);
+    void PlayNext();
+    void UpdateMarks();
+    void ReapFinishedJobs();
+    void CancelJobs();
+
+    TForm1& form_;
+    QTimer timer_;
+    int side_ = 0;
+    int level_ = kDefaultLevel;
+    // The colour whose turn a person had begun when the computer was given that side.
+    int personFinishing_ = 0;
+    std::uint64_t generation_ = 0;
+    std::uint64_t searched_ = 0; // hash of the position the running search looks at
+    std::uint64_t hintSearched_ = 0;
+    std::uint64_t hintEpoch_ = 0; // counts the clicks that end a hint
+    std::uint64_t seed_ = 0;
+    bool inTick_ = false;
+    bool thinking_ = false;
+    bool hintThinking_ = false;
+    std::deque<Action> pending_;
+    std::int64_t lastActionAt_ = 0;
+    std::vector<Cell> hintCells_;
+    std::vector<ActionKind> hintKinds_;
+    std::vector<std::unique_ptr<Job>> jobs_;
+    std::vector<QAction*> sideItems_;
+    std::vector<QAction*> levelItems_;
+};
+
+} // namespace pelmo
