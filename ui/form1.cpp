@@ -16,13 +16,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
+#include <vector>
 
 namespace pelmo {
 
@@ -272,6 +276,32 @@ void TForm1::CreateButtons(QWidget* client) {
             }
         });
     }
+    GiveButtonsKeys();
+}
+
+// The buttons' hints name their keys, and a screen reader reads the hints as the buttons'
+// names. A disabled button ignores its key as it ignores a click.
+void TForm1::GiveButtonsKeys() {
+    const struct {
+        Button Role;
+        int Key;
+        const char* KeyName;
+    } keys[] = {
+        {Button::FinishMove, 0, "Enter alebo medzerník"},
+        {Button::Huff, kHuffKey, "F"},
+        {Button::Draw, kDrawKey, "R"},
+    };
+    for (const auto& key : keys) {
+        GlyphButton* button = SpeedButton(key.Role);
+        const QString hint = button->toolTip();
+        const QString keyName = QString::fromUtf8(key.KeyName);
+        button->setAccessibleName(hint);
+        button->setAccessibleDescription(hint + QString::fromUtf8(" (kláves ") + keyName + ")");
+        if (key.Key != 0) {
+            button->setShortcut(QKeySequence(key.Key));
+            button->setToolTip(hint + " (" + keyName + ")");
+        }
+    }
 }
 
 void TForm1::CreateTimer() {
@@ -293,6 +323,7 @@ void TForm1::CreateMenu() {
     Computer->AddMenus(MenuItems[1]->menu(), MenuItems[9]->menu());
     CreateAboutItem(bar);
     FitMenuCaptions(bar);
+    GiveMenusMnemonics(bar);
 }
 
 QMenu* TForm1::AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon) {
@@ -374,6 +405,23 @@ void TForm1::CreateAboutItem(QMenuBar* bar) {
 
 // The captions must fit the bar's fixed height whatever the desktop's default font is: a
 // font with tall line spacing would push every caption into the bar's overflow button.
+// Alt and a caption's first letter opens it, as mnemonics do, while the captions keep their
+// text: an ampersand in them would change what the menu shows and what it is called.
+void TForm1::GiveMenusMnemonics(QMenuBar* bar) {
+    const std::pair<const char*, int> mnemonics[] = {{"Alt+H", 1}, {"Alt+N", 2}, {"Alt+O", 3}};
+    for (const auto& [keys, number] : mnemonics) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+        QAction* caption = MenuItems.at(number);
+        connect(shortcut, &QShortcut::activated, this, [bar, caption] {
+            if (caption->menu() != nullptr) {
+                bar->setActiveAction(caption);
+            } else {
+                caption->trigger();
+            }
+        });
+    }
+}
+
 void TForm1::FitMenuCaptions(QMenuBar* bar) {
     QFont captions = bar->font();
     for (int pixels = 12; pixels >= 9 && bar->sizeHint().height() > MenuBarHeight; --pixels) {
@@ -528,6 +576,15 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     }
 }
 
+// The window manager's frame is known once the window has been placed in it; a maximised
+// frame has no borders, so the frame is taken while the window is not maximised.
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!isMaximized()) {
+        FrameExtra_ = FrameExtra_.expandedTo(frameGeometry().size() - size());
+    }
+}
+
 void TForm1::FormResize(QSize oldSize) {
     // While a window manager drags the frame it sets every size itself, and a correction now
     // would fight the drag (and lose the player's last moves). The rule waits for the button.
@@ -552,13 +609,11 @@ void TForm1::FinishDraggedResize() {
 // Keeps width − height at WidthMinusHeight, so that the client area is the square board
 // beside the panel, and keeps the whole frame within the screen's available area.
 void TForm1::KeepBoardSquare(QSize oldSize) {
-    // A maximised frame has no borders; the size chosen now is for the frame the window
-    // gets back once it is no longer maximised. Before the window manager has framed the
-    // window, the frame adds nothing.
-    const QSize frameExtra = frameGeometry().size() - size();
-    if (!isMaximized() && !frameExtra.isNull()) {
-        FrameExtra_ = frameExtra;
-    }
+    // A maximised frame has no borders, and the window manager may say that the window is
+    // maximised only after its new size: the largest frame seen is the one the window gets
+    // back, and the size chosen now is for that frame. Before the window manager has framed
+    // the window, the frame adds nothing.
+    FrameExtra_ = FrameExtra_.expandedTo(frameGeometry().size() - size());
     const int tallest = TallestFittingHeight(screen()->availableGeometry(), FrameExtra_,
                                              WidthMinusHeight, minimumHeight(), maximumHeight());
     const QSize wanted = SquareBoardSize(size(), oldSize, WidthMinusHeight, tallest);
@@ -572,11 +627,14 @@ void TForm1::KeepBoardSquare(QSize oldSize) {
 // the position it sends is now the client's; openbox then shifts the window by its title bar.
 // Setting the frame's place again after the new size keeps one meaning throughout.
 void TForm1::ResizeInPlace(QSize newSize) {
-    // A maximised window that must shrink to fit starts at the corner of the available area.
-    const QPoint place = isMaximized() ? screen()->availableGeometry().topLeft() : pos();
+    const QRect available = screen()->availableGeometry();
+    // A maximised window that must shrink to fit starts at the corner of the available area
+    // (the window manager may report the maximised state only after the new size).
+    const QPoint place = isMaximized() ? available.topLeft() : pos();
     resize(newSize);
     if (isVisible() && windowHandle() != nullptr) {
-        windowHandle()->setFramePosition(place);
+        // A window that grows near the screen's edge is moved just enough to stay on it.
+        windowHandle()->setFramePosition(PlaceWithin(place, newSize + FrameExtra_, available));
     }
 }
 
@@ -599,6 +657,13 @@ void TForm1::Image1MouseDown(int X, int Y) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!commandKey && MoveBoardCursor(event->key())) {
+        return;
+    }
+    if (!commandKey && event->key() == kBoardCursorClickKey) {
+        ClickBoardCursor();
+        return;
+    }
     char key = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         key = kKeyEnter;
@@ -614,6 +679,46 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     FormKeyPress(key);
+}
+
+// The first arrow key shows the cursor where it starts; each one after moves it a square,
+// stopping at the board's edge.
+bool TForm1::MoveBoardCursor(int key) {
+    int dx = 0;
+    int dy = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    default:
+        return false;
+    }
+    if (!BoardCursor) {
+        BoardCursor = kBoardCursorStart;
+    } else {
+        BoardCursor->X = std::clamp(BoardCursor->X + dx, 0, 7);
+        BoardCursor->Y = std::clamp(BoardCursor->Y + dy, 0, 7);
+    }
+    Guarded([this] { RefreshView(); });
+    return true;
+}
+
+// The same handler a mouse click on that square runs.
+void TForm1::ClickBoardCursor() {
+    if (!BoardCursor) {
+        return;
+    }
+    const Cell at = *BoardCursor;
+    Guarded([&] { Game->BoardClick(at.X, at.Y); });
 }
 
 void TForm1::FormKeyPress(char Key) {
@@ -632,7 +737,11 @@ void TForm1::RefreshView() {
     }
     Board->Paint(Settings);
     Sprites.RescaleSprites(*Board);
-    Sprites.Draw(BoardBitmap, ShownPieces(), ShownReferee(), Settings, *Board, ShownOutlines());
+    std::vector<SquareOutline> outlines = ShownOutlines();
+    if (BoardCursor) {
+        outlines.push_back({*BoardCursor, kBoardCursorColor, kBoardCursorWidth});
+    }
+    Sprites.Draw(BoardBitmap, ShownPieces(), ShownReferee(), Settings, *Board, outlines);
     if (Computer) {
         Computer->DrawHint(BoardBitmap, *Board);
     }

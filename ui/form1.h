@@ -52,6 +52,15 @@ inline constexpr int kWhiteMenCounter = 10;
 inline constexpr int kBlackToMoveLabel = 11; // "Ide čierny", Label::BlackToMove
 inline constexpr int kWhiteToMoveLabel = 12; // "Ide biely", Label::WhiteToMove
 
+// The keyboard: arrows move the board cursor, this key clicks its square (V for "vybrať",
+// since Enter and Space end the turn), and the huff and draw buttons have a key each.
+inline constexpr int kBoardCursorClickKey = Qt::Key_V;
+inline constexpr int kHuffKey = Qt::Key_F;     // "fúknuť"
+inline constexpr int kDrawKey = Qt::Key_R;     // "remíza"
+inline constexpr Cell kBoardCursorStart{0, 7}; // White's corner: White moves first
+inline const QColor kBoardCursorColor{255, 210, 0};
+inline constexpr int kBoardCursorWidth = 3;
+
 // The menu items beside the layout's own, numbered on from it: MenuItems[n].
 inline constexpr int kUndoItem = 25;         // "Späť", Ctrl+Z
 inline constexpr int kRedoItem = 26;         // "Znova", Ctrl+Shift+Z
@@ -89,6 +98,9 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<TGame> Game;
     PieceSprites Sprites;
     bool Created = false; // FormCreate has run to its end: resizes are handled from now on
+    // The keyboard's board cursor: none until the first arrow key, so that a mouse player
+    // sees exactly the picture the game has always drawn.
+    std::optional<Cell> BoardCursor;
     // The computer opponent; the window asks it whether a person's input counts now.
     std::unique_ptr<ComputerPlayer> Computer;
 
@@ -141,6 +153,7 @@ class TForm1 : public QMainWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -189,6 +202,11 @@ class TForm1 : public QMainWindow {
     void LayOutClient();
     void ShowCounters();
     void ShowMessageAboutFailure(const char* what);
+
+    void GiveButtonsKeys();
+    void GiveMenusMnemonics(QMenuBar* bar);
+    bool MoveBoardCursor(int key);
+    void ClickBoardCursor();
 
     QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag
     QSize SizeBeforeDrag_;      // the window's size when that drag began

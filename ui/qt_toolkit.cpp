@@ -18,6 +18,9 @@
 #include <cstring>
 #include <utility>
 
+#if PELMO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 #if PELMO_HAVE_XCB
 #include <QGuiApplication>
 #include <xcb/xcb.h>
@@ -222,6 +225,12 @@ QString SlovakQtTexts::Supplement(const char* sourceText) {
 QString SlovakQtTexts::Supplementing::translate(const char* /*context*/, const char* sourceText,
                                                 const char* /*disambiguation*/, int /*n*/) const {
     return Supplement(sourceText);
+}
+
+void KeepFontConfigurationUntilExit() {
+#if PELMO_HAVE_FONTCONFIG
+    FcConfigReference(nullptr); // the current configuration, the one Qt frees
+#endif
 }
 
 bool PointerButtonHeld() {

@@ -15,6 +15,14 @@ int TallestFittingHeight(QRect available, QSize frameExtra, int widthMinusHeight
     return std::clamp(std::min(byHeight, byWidth), leastHeight, greatestHeight);
 }
 
+QPoint PlaceWithin(QPoint place, QSize frame, QRect available) {
+    const auto within = [](int at, int length, int first, int room) {
+        return std::max(first, std::min(at, first + room - length));
+    };
+    return {within(place.x(), frame.width(), available.left(), available.width()),
+            within(place.y(), frame.height(), available.top(), available.height())};
+}
+
 QSize SquareBoardSize(QSize size, QSize oldSize, int widthMinusHeight, int tallest) {
     const int width = size.width();
     const int height = size.height();

@@ -22,6 +22,10 @@ int ClampWindowPlace(int coordinate);
 int TallestFittingHeight(QRect available, QSize frameExtra, int widthMinusHeight, int leastHeight,
                          int greatestHeight);
 
+// The frame's top-left corner moved just enough for a frame of the given size to lie within the
+// available area, where it fits; a frame that already lies within stays where it is.
+QPoint PlaceWithin(QPoint place, QSize frame, QRect available);
+
 // The size that keeps width − height at widthMinusHeight, so that the board stays square:
 // a wider window grows taller (up to tallest); a window made lower by its bottom edge alone,
 // and any other change, takes the width that matches its height; a window taller than fits

@@ -341,10 +341,11 @@ TEST_F(Form1Test, ThePanelKeepsItsPlaceAsTheWindowGrows) {
                 << font.familyName().toStdString();
         }
     }
-    EXPECT_EQ(form.SpeedButton1->toolTip(), "Remíza");
+    // The hints, with the keys of the buttons that have one.
+    EXPECT_EQ(form.SpeedButton1->toolTip(), "Remíza (R)");
     EXPECT_EQ(form.SpeedButton2->toolTip(), "Dokončenie ťahu");
     EXPECT_EQ(form.SpeedButton3->toolTip(),
-              "Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil");
+              "Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil (F)");
 }
 
 TEST_F(Form1Test, ResizingKeepsTheBoardSquare) {
@@ -740,6 +741,111 @@ TEST_F(Form1Test, SchemeAndNoMoveItemsAreExclusiveChoices) {
     form.MenuItems.at(23)->trigger();
     EXPECT_EQ(checked({23, 24}), std::vector<int>{23});
     EXPECT_TRUE(form.Settings.NoMoveIsDraw);
+}
+
+// Keyboard and accessibility
+
+TEST_F(Form1Test, AWholeTurnWithoutTheMouse) {
+    WritePlainSettings();
+    TForm1& form = ShowForm();
+    const QImage untouched = form.BoardBitmap.copy();
+    QTest::keyClick(&form, Qt::Key_V); // no cursor yet: the key does nothing
+    EXPECT_FALSE(form.BoardCursor.has_value());
+    EXPECT_FALSE(form.Game->Pieces.Selected);
+    EXPECT_EQ(form.BoardBitmap, untouched) << "no cursor is drawn before the first arrow key";
+
+    QTest::keyClick(&form, Qt::Key_Up); // shows the cursor where it starts
+    ASSERT_TRUE(form.BoardCursor.has_value());
+    EXPECT_EQ(*form.BoardCursor, kBoardCursorStart);
+    EXPECT_EQ(CellCornerColor(0, 7), kBoardCursorColor.rgb());
+
+    const auto press = [&form](std::initializer_list<Qt::Key> keys) {
+        for (Qt::Key key : keys) {
+            QTest::keyClick(&form, key);
+        }
+    };
+    press({Qt::Key_Right, Qt::Key_Up, Qt::Key_V}); // (1, 6): White's man
+    EXPECT_TRUE(form.Game->Pieces.Selected);
+    EXPECT_EQ(form.Game->Pieces.SelX, 1);
+    EXPECT_EQ(form.Game->Pieces.SelY, 6);
+    press({Qt::Key_Left, Qt::Key_Up, Qt::Key_V}); // to (0, 5)
+    EXPECT_EQ(form.Game->Pieces.ColorAt(0, 5), White);
+    press({Qt::Key_Return});
+    EXPECT_EQ(form.Game->Referee.Turn, Black);
+    EXPECT_EQ(messages_, Messages{});
+}
+
+TEST_F(Form1Test, TheBoardCursorStopsAtTheEdges) {
+    WritePlainSettings();
+    TForm1& form = ShowForm();
+    struct Case {
+        Qt::Key key;
+        int times;
+        Cell expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, 1, kBoardCursorStart}, // the first key only shows it: (0, 7)
+        {Qt::Key_Down, 3, {0, 7}},
+        {Qt::Key_Left, 3, {0, 7}},
+        {Qt::Key_Up, 9, {0, 0}},
+        {Qt::Key_Right, 12, {7, 0}},
+        {Qt::Key_Down, 2, {7, 2}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.times; ++i) {
+            QTest::keyClick(&form, c.key);
+        }
+        ASSERT_TRUE(form.BoardCursor.has_value());
+        EXPECT_EQ(*form.BoardCursor, c.expected) << c.key << " x" << c.times;
+    }
+    // With Ctrl or Alt an arrow belongs to someone else.
+    QTest::keyClick(&form, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(*form.BoardCursor, (Cell{7, 2}));
+}
+
+TEST_F(Form1Test, ButtonsAreNamedByTheirHintsAndHaveKeys) {
+    TForm1& form = ShowForm();
+    struct Case {
+        Button role;
+        const char* hint;
+        QKeySequence key;
+    };
+    const Case cases[] = {
+        {Button::Draw, "Remíza", QKeySequence(Qt::Key_R)},
+        {Button::FinishMove, "Dokončenie ťahu", QKeySequence()},
+        {Button::Huff, "Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil",
+         QKeySequence(Qt::Key_F)},
+    };
+    for (const Case& c : cases) {
+        const GlyphButton* button = form.SpeedButton(c.role);
+        SCOPED_TRACE(c.hint);
+        EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.hint));
+        EXPECT_TRUE(button->accessibleDescription().startsWith(QString::fromUtf8(c.hint)));
+        EXPECT_EQ(button->shortcut(), c.key);
+        if (!c.key.isEmpty()) {
+            EXPECT_TRUE(button->toolTip().endsWith("(" + c.key.toString() + ")"));
+        }
+    }
+}
+
+TEST_F(Form1Test, AltAndACaptionsLetterOpensItsMenu) {
+    WritePlainSettings();
+    TForm1& form = ShowForm();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const auto& [key, item] : {std::pair{Qt::Key_H, 1}, std::pair{Qt::Key_N, 2}}) {
+        QTest::keyClick(&form, key, Qt::AltModifier);
+        EXPECT_EQ(form.menuBar()->activeAction(), form.MenuItems.at(item)) << item;
+        form.menuBar()->setActiveAction(nullptr);
+        for (QMenu* open : form.findChildren<QMenu*>()) {
+            open->close();
+        }
+    }
+    EXPECT_EQ(form.MenuItems.at(1)->text(), "Hra"); // the captions are unchanged
+    EXPECT_EQ(form.MenuItems.at(2)->text(), "Nastavenia");
+    EXPECT_EQ(form.MenuItems.at(3)->text(), "O hre...");
+    QTest::keyClick(&form, Qt::Key_O, Qt::AltModifier); // "O hre..." is a command: the about box
+    ASSERT_EQ(messages_.size(), 1u);
 }
 
 } // namespace

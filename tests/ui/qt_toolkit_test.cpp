@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <functional>
 
+#if PELMO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace pelmo::testing {
 namespace {
 
@@ -230,6 +234,20 @@ TEST_F(QtToolkitTest, TerminationAfterStartUpEndsTheEventLoop) {
     EXPECT_TRUE(handlerWentOn);
     EXPECT_TRUE(form.Ui.TerminationRequested);
 }
+
+#if PELMO_HAVE_FONTCONFIG
+// Qt's teardown frees the current font configuration; held by the window, it survives that
+// free (which would otherwise take a long time with many fonts, after the window is gone).
+TEST_F(QtToolkitTest, TheFontConfigurationOutlivesQtsTeardown) {
+    ShowForm(); // the window's fonts are loaded
+    FcConfig* current = FcConfigGetCurrent();
+    ASSERT_NE(current, nullptr);
+    KeepFontConfigurationUntilExit();
+    FcConfigDestroy(current); // what Qt does when the application object goes
+    EXPECT_EQ(FcConfigGetCurrent(), current);
+    EXPECT_NE(FcConfigGetFonts(current, FcSetSystem), nullptr);
+}
+#endif
 
 } // namespace
 } // namespace pelmo::testing

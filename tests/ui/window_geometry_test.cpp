@@ -60,6 +60,27 @@ TEST(TallestFittingHeightTest, TheFrameFitsTheAvailableAreaWithinTheLimits) {
     }
 }
 
+TEST(PlaceWithinTest, AFrameMovesOnlyAsFarAsItMustToLieWithinTheArea) {
+    const QRect laptop(0, 0, 1366, 768);
+    struct Case {
+        const char* what;
+        QPoint place;
+        QSize frame;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"within already", {100, 100}, {590, 475}, {100, 100}},
+        {"grown past the bottom", {10, 10}, {885, 768}, {10, 0}},
+        {"grown past the right", {900, 50}, {600, 400}, {766, 50}},
+        {"off to the left and top", {-50, -20}, {600, 400}, {0, 0}},
+        {"larger than the area", {30, 30}, {1400, 800}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlaceWithin(c.place, c.frame, laptop), c.expected);
+    }
+}
+
 class WindowPlaceTest : public WindowTest {};
 
 // Places near the ends of the integer range used to overflow the on-screen check; now they
