@@ -48,10 +48,14 @@ function(quoted_target_folder includer path out)
   endif()
 endfunction()
 
-# check_folder(<folder> ALLOW <folders> [STANDARD_ONLY] [NO_FILE_IO] [FORBID <folders>] [NO_QT])
+# check_folder(<folder> ALLOW <folders> [STANDARD_ONLY] [NO_FILE_IO] [FORBID <folders>] [NO_QT]
+#              [SKIP <subfolder>])
 function(check_folder folder)
-  cmake_parse_arguments(rule "STANDARD_ONLY;NO_FILE_IO;NO_QT" "" "ALLOW;FORBID" ${ARGN})
+  cmake_parse_arguments(rule "STANDARD_ONLY;NO_FILE_IO;NO_QT" "SKIP" "ALLOW;FORBID" ${ARGN})
   file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  if(rule_SKIP)
+    list(FILTER sources EXCLUDE REGEX "^${ROOT}/${folder}/${rule_SKIP}/")
+  endif()
   list(SORT sources)
   set(count ${wrong})
   foreach(source IN LISTS sources)
@@ -92,7 +96,9 @@ function(check_folder folder)
 endfunction()
 
 check_folder(core ALLOW core STANDARD_ONLY NO_FILE_IO)
-check_folder(engine ALLOW engine core STANDARD_ONLY)
+# The library itself; its command-line program reads games with persistence's reader.
+check_folder(engine ALLOW engine core STANDARD_ONLY SKIP cli)
+check_folder(engine/cli ALLOW engine core persistence STANDARD_ONLY)
 check_folder(persistence FORBID ui engine tools tests NO_QT)
 
 if(wrong GREATER 0)

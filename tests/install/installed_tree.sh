@@ -29,7 +29,9 @@ expected=$scratch/expected
     echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     echo usr/share/pelmo/obr/bok.jpg
     echo usr/share/pelmo/obr/figurky.png
+    # The @2x strips stay out of the package (its size); the game falls back to the plain ones.
     for texture in "$source_dir"/obr/textury/*.jpg; do
+        case $texture in *@2x.jpg) continue ;; esac
         echo "usr/share/pelmo/obr/textury/$(basename "$texture")"
     done
     echo "usr/share/applications/$app_id.desktop"
