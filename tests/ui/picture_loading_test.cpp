@@ -107,9 +107,9 @@ TEST_F(TruncatedPictureTest, StartUpReportsAPictureCutShortLikeAnUnreadableOne) 
         messages_.clear();
         TruncatePicture(InPictureFolder(path), 2000);
         std::string expected = texture(path);
-        if (path == kSidePanelFile) {
+        if (std::string_view(path) == kSidePanelFile) {
             expected = "Nepodarilo sa správne načítať obrázok obr/bok.jpg";
-        } else if (path == kSpriteSheetFile) {
+        } else if (std::string_view(path) == kSpriteSheetFile) {
             expected = "Nepodarilo sa načítať súbor \"figurky.png\"";
         }
         TForm1& form = CreateForm();
