@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSettings>
 
 namespace pelmo::testing {
 namespace {
@@ -19,17 +18,7 @@ class ComputerPlayerTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        ForgetChoices();
         WritePlainSettings();
-    }
-    void TearDown() override {
-        WindowTest::TearDown();
-        ForgetChoices();
-    }
-    static void ForgetChoices() {
-        QSettings store("pelmo-game", "Pelmo");
-        store.remove("computer");
-        store.sync();
     }
 
     QMenu* Submenu(QMenu* parent, const char* caption) {

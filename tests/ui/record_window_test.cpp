@@ -18,9 +18,6 @@ class RecordWindowTest : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        // The new option lives in Qt's settings: keep the tests' out of the player's.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::currentPath());
-        QSettings("pelmo-game", "Pelmo").clear();
         WritePlainSettings();
     }
 

@@ -2,7 +2,9 @@
 
 // Runs each window test in a fresh working folder of its own, with the game's pictures
 // linked in from the source tree one file at a time, so that a test can take a picture away,
-// spoil it or put a plain one of its own in its place.
+// spoil it or put a plain one of its own in its place. Qt's settings (the computer's and the
+// record's options) live in that folder too: ctest runs tests side by side, and a shared
+// settings file would let one test's choices leak into another's window.
 
 #include "ui/form1.h"
 #include "ui/picture_files.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -72,6 +75,7 @@ class WindowTest : public ::testing::Test {
         ASSERT_TRUE(folder_.isValid());
         previous_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
         LinkPictures();
     }
 
