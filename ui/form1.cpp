@@ -279,8 +279,9 @@ void TForm1::CreateButtons(QWidget* client) {
     GiveButtonsKeys();
 }
 
-// The buttons' hints name their keys, and a screen reader reads the hints as the buttons'
-// names. A disabled button ignores its key as it ignores a click.
+// A screen reader reads the hints as the buttons' names and hears their keys in the
+// descriptions. The hover hints stay the game's own words; the README lists the keys. A
+// disabled button ignores its key as it ignores a click.
 void TForm1::GiveButtonsKeys() {
     const struct {
         Button Role;
@@ -299,7 +300,6 @@ void TForm1::GiveButtonsKeys() {
         button->setAccessibleDescription(hint + QString::fromUtf8(" (kláves ") + keyName + ")");
         if (key.Key != 0) {
             button->setShortcut(QKeySequence(key.Key));
-            button->setToolTip(hint + " (" + keyName + ")");
         }
     }
 }

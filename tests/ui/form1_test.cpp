@@ -341,11 +341,11 @@ TEST_F(Form1Test, ThePanelKeepsItsPlaceAsTheWindowGrows) {
                 << font.familyName().toStdString();
         }
     }
-    // The hints, with the keys of the buttons that have one.
-    EXPECT_EQ(form.SpeedButton1->toolTip(), "Remíza (R)");
+    // The hover hints, word for word, keys or no keys.
+    EXPECT_EQ(form.SpeedButton1->toolTip(), "Remíza");
     EXPECT_EQ(form.SpeedButton2->toolTip(), "Dokončenie ťahu");
     EXPECT_EQ(form.SpeedButton3->toolTip(),
-              "Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil (F)");
+              "Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil");
 }
 
 TEST_F(Form1Test, ResizingKeepsTheBoardSquare) {
@@ -823,7 +823,7 @@ TEST_F(Form1Test, ButtonsAreNamedByTheirHintsAndHaveKeys) {
         EXPECT_TRUE(button->accessibleDescription().startsWith(QString::fromUtf8(c.hint)));
         EXPECT_EQ(button->shortcut(), c.key);
         if (!c.key.isEmpty()) {
-            EXPECT_TRUE(button->toolTip().endsWith("(" + c.key.toString() + ")"));
+            EXPECT_TRUE(button->accessibleDescription().endsWith(c.key.toString() + ")"));
         }
     }
 }
