@@ -19,11 +19,12 @@ struct LongGame {
         testing::RandomPlayer player(3);
         int played = 0;
         while (played < turns) {
-            if (game.Referee.GameOver)
+            if (game.Referee.GameOver) {
                 keeper.Replace([&] {
                     RestoreSnapshot(game, NewGameSnapshot());
                     game.Referee.Update(game.Pieces, rules, ui);
                 });
+            }
             for (const Action& action : player.Next(game)) {
                 keeper.Act([&] { PlayAction(game, action); });
                 played += action.Kind == ActionKind::Finish;

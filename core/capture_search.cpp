@@ -161,8 +161,8 @@ int KingLongestCapture(const Grid& grid, int Color, int X, int Y) {
     const auto opponents = std::count(grid.color.begin(), grid.color.end(), OtherColor(Color));
     const int bound = std::min(static_cast<int>(opponents), kMaxJumps);
 
-    std::array<Jumps, 64> jumpsFrom;                     // filled for a cell when first expanded
-    std::array<std::array<std::uint64_t, 4>, 64> seen{}; // [cell] 256 bits, one per marks
+    std::array<Jumps, 64> jumpsFrom;                        // filled for a cell when first expanded
+    std::array<std::array<std::uint64_t, 4>, 64> seen{};    // [cell] 256 bits, one per marks
     std::array<std::uint16_t, std::size_t{32} * 256> queue; // cell * 256 + marks
     int tail = 0;
     int best = 0;

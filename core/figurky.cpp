@@ -1,8 +1,8 @@
 #include "figurky.h"
 
-#include <cstdlib>
-
 #include "rozhodca.h"
+
+#include <cstdlib>
 
 namespace pelmo {
 
@@ -29,18 +29,26 @@ void TFigurky::Select(int X, int Y) {
     SelY = Y;
 }
 
-void TFigurky::Deselect() { Selected = false; }
+void TFigurky::Deselect() {
+    Selected = false;
+}
 
-void TFigurky::SetPosition(int Color, int Index, int X, int Y) { Pos[Color][Index] = {X, Y}; }
+void TFigurky::SetPosition(int Color, int Index, int X, int Y) {
+    Pos[Color][Index] = {X, Y};
+}
 
-void TFigurky::RemovePiece(int Color, int Index) { Alive[Color][Index] = false; }
+void TFigurky::RemovePiece(int Color, int Index) {
+    Alive[Color][Index] = false;
+}
 
 void TFigurky::EndGlide() {
     AnimColor = 0;
     AnimIndex = 0;
 }
 
-bool TFigurky::IsOccupied(int X, int Y) const { return ColorAt(X, Y) != 0; }
+bool TFigurky::IsOccupied(int X, int Y) const {
+    return ColorAt(X, Y) != 0;
+}
 
 int TFigurky::ColorAt(int X, int Y) const {
     // Every piece is scanned and the last match wins, so that ColorAt and IndexAt agree
@@ -67,7 +75,9 @@ int TFigurky::IndexAt(int Color, int X, int Y) const {
     return index;
 }
 
-bool TFigurky::OnBoard(int X, int Y) { return X >= 0 && X <= 7 && Y >= 0 && Y <= 7; }
+bool TFigurky::OnBoard(int X, int Y) {
+    return X >= 0 && X <= 7 && Y >= 0 && Y <= 7;
+}
 
 bool TFigurky::OnPromotionRow(int Color, int Index) const {
     return Pos[Color][Index].Y == (Color == Black ? 7 : 0);
@@ -90,7 +100,7 @@ bool TFigurky::CanMoveTo(int Color, int Index, int X, int Y) const {
     }
     const int distance = std::abs(from.X - X);
     if (distance != std::abs(from.Y - Y)) {
-        return false;  // not on one of the piece's diagonals
+        return false; // not on one of the piece's diagonals
     }
     if (King[Color][Index]) {
         // Any distance, over at most one piece, and that one of the other side.
@@ -99,7 +109,7 @@ bool TFigurky::CanMoveTo(int Color, int Index, int X, int Y) const {
     }
     const bool backward = Color == Black ? Y < from.Y : Y > from.Y;
     if (backward) {
-        return false;  // men never go backward, not even to capture
+        return false; // men never go backward, not even to capture
     }
     if (distance == 1) {
         return true;
@@ -147,8 +157,7 @@ namespace {
 
 // The cells strictly between two cells of one diagonal, walked from next to the second
 // cell towards the first; the length is set by the column distance alone.
-template <typename Visit>
-void WalkBetween(int X1, int Y1, int X2, int Y2, Visit visit) {
+template <typename Visit> void WalkBetween(int X1, int Y1, int X2, int Y2, Visit visit) {
     const int dX = X1 > X2 ? 1 : -1;
     const int dY = Y1 > Y2 ? 1 : -1;
     const int n = std::abs(X2 - X1);
@@ -157,12 +166,14 @@ void WalkBetween(int X1, int Y1, int X2, int Y2, Visit visit) {
     }
 }
 
-}  // namespace
+} // namespace
 
 int TFigurky::CountBetween(int X1, int Y1, int X2, int Y2) const {
     int count = 0;
     WalkBetween(X1, Y1, X2, Y2, [&](int x, int y) {
-        if (IsOccupied(x, y)) ++count;
+        if (IsOccupied(x, y)) {
+            ++count;
+        }
     });
     return count;
 }
@@ -171,7 +182,9 @@ int TFigurky::ColorBetween(int X1, int Y1, int X2, int Y2) const {
     // The last occupied cell of the walk wins: the one nearest (X1, Y1).
     int color = 0;
     WalkBetween(X1, Y1, X2, Y2, [&](int x, int y) {
-        if (IsOccupied(x, y)) color = ColorAt(x, y);
+        if (IsOccupied(x, y)) {
+            color = ColorAt(x, y);
+        }
     });
     return color;
 }
@@ -179,7 +192,9 @@ int TFigurky::ColorBetween(int X1, int Y1, int X2, int Y2) const {
 int TFigurky::IndexBetween(int X1, int Y1, int X2, int Y2) const {
     int index = 0;
     WalkBetween(X1, Y1, X2, Y2, [&](int x, int y) {
-        if (IsOccupied(x, y)) index = IndexAt(ColorAt(x, y), x, y);
+        if (IsOccupied(x, y)) {
+            index = IndexAt(ColorAt(x, y), x, y);
+        }
     });
     return index;
 }
@@ -209,7 +224,7 @@ bool SharesCell(const TFigurky& pieces, int color, int index) {
     return shared;
 }
 
-}  // namespace
+} // namespace
 
 bool TFigurky::IsSound() const {
     bool piecesSound = true;
@@ -224,4 +239,4 @@ bool TFigurky::IsSound() const {
     return piecesSound && selectionSound && HuffMode >= 0 && HuffMode <= 2;
 }
 
-}  // namespace pelmo
+} // namespace pelmo

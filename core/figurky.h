@@ -2,22 +2,20 @@
 
 // The piece set: the whole position of a game and the rules of movement.
 
-#include <array>
-
 #include "types.h"
+
+#include <array>
 
 namespace pelmo {
 
 class TRozhodca;
 
 // Arrays indexed [colour 1..2][index 1..8]; slot 0 of each dimension is unused.
-template <typename T>
-using PerPiece = std::array<std::array<T, 9>, 3>;
+template <typename T> using PerPiece = std::array<std::array<T, 9>, 3>;
 
 // Calls visit(color, index) for all sixteen pieces, alive or not: Black first, each colour
 // in index order (the order of the saved game and of every scan where the last match wins).
-template <typename Visit>
-void ForEachPiece(Visit visit) {
+template <typename Visit> void ForEachPiece(Visit visit) {
     for (int color = Black; color <= White; ++color) {
         for (int index = 1; index <= 8; ++index) {
             visit(color, index);
@@ -26,7 +24,7 @@ void ForEachPiece(Visit visit) {
 }
 
 class TFigurky {
-public:
+  public:
     PerPiece<Cell> Pos{};
     PerPiece<bool> King{};
     PerPiece<bool> Alive{};
@@ -43,7 +41,7 @@ public:
     int FromY = 0;
     int ToX = 0;
     int ToY = 0;
-    int OffsetX = 0;  // sixteenths of a cell from (FromX, FromY)
+    int OffsetX = 0; // sixteenths of a cell from (FromX, FromY)
     int OffsetY = 0;
     // 0: huff mode off; otherwise the colour whose piece the player may now take away.
     int HuffMode = 0;
@@ -88,4 +86,4 @@ public:
     friend bool operator==(const TFigurky&, const TFigurky&) = default;
 };
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -13,17 +13,17 @@ namespace {
 // Debug builds check, however a handler leaves, that it left the position sound: a handler
 // that breaks the position would otherwise show only much later, as a wrong move or verdict.
 class SoundOnExit {
-public:
+  public:
     explicit SoundOnExit(const TFigurky& pieces) : pieces_(pieces) {}
     SoundOnExit(const SoundOnExit&) = delete;
     SoundOnExit& operator=(const SoundOnExit&) = delete;
     ~SoundOnExit() { assert(pieces_.IsSound()); }
 
-private:
-    [[maybe_unused]] const TFigurky& pieces_;  // read only by the assert
+  private:
+    [[maybe_unused]] const TFigurky& pieces_; // read only by the assert
 };
 
-}  // namespace
+} // namespace
 
 void TGame::BoardClick(int CellX, int CellY) {
     const SoundOnExit check(Pieces);
@@ -38,7 +38,7 @@ void TGame::BoardClick(int CellX, int CellY) {
     } else if (Pieces.Selected && !Pieces.IsOccupied(CellX, CellY)) {
         MoveClick(cell);
     } else if (!SelectClick(cell)) {
-        return;  // nothing to select: ignored without an update
+        return; // nothing to select: ignored without an update
     }
     UpdateReferee();
     Ui.RefreshView();
@@ -105,7 +105,9 @@ TFigurky TGame::PositionAfterGlide() const {
     return after;
 }
 
-void TGame::UpdateReferee() { Referee.Update(PositionAfterGlide(), Settings, Ui); }
+void TGame::UpdateReferee() {
+    Referee.Update(PositionAfterGlide(), Settings, Ui);
+}
 
 void TGame::PerformMove(int Color, int Index, int X, int Y) {
     Referee.ChainActive = true;
@@ -143,7 +145,9 @@ void TGame::SpeedButton1Click() {
     Referee.DeclareDraw(Ui);
 }
 
-void TGame::SpeedButton2Click() { FinishMove(); }
+void TGame::SpeedButton2Click() {
+    FinishMove();
+}
 
 void TGame::SpeedButton3Click() {
     const SoundOnExit check(Pieces);
@@ -182,7 +186,7 @@ void TGame::StartAnimation(int Color, int Index, int ToX, int ToY) {
 
 void TGame::Timer1Timer() {
     const SoundOnExit check(Pieces);
-    const int total = std::abs(Pieces.FromX - Pieces.ToX) * 16;  // 16 ticks a square
+    const int total = std::abs(Pieces.FromX - Pieces.ToX) * 16; // 16 ticks a square
     const int sx = Pieces.FromX < Pieces.ToX ? 1 : -1;
     const int sy = Pieces.FromY < Pieces.ToY ? 1 : -1;
     // The count before this tick: the first tick shows the piece still on its start cell.
@@ -201,4 +205,4 @@ void TGame::Timer1Timer() {
     }
 }
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -12,7 +12,7 @@
 namespace pelmo {
 
 class TGame {
-public:
+  public:
     // Creates Pieces, then Referee (which disables the draw and huff buttons).
     TGame(Toolkit& ui, const PlayOptions& settings);
 
@@ -20,17 +20,17 @@ public:
     const PlayOptions& Settings;
     TFigurky Pieces;
     TRozhodca Referee;
-    int AnimTicks = 0;  // ticks of the current glide done so far
+    int AnimTicks = 0; // ticks of the current glide done so far
 
     // A press on the board; the window has converted the pixel into a cell, which may lie
     // outside 0..7.
     void BoardClick(int CellX, int CellY);
     void PerformMove(int Color, int Index, int X, int Y);
     void FinishMove();
-    void FormKeyPress(char Key);   // kKeyEnter and kKeySpace finish the move
-    void SpeedButton1Click();      // draw
-    void SpeedButton2Click();      // finish the move
-    void SpeedButton3Click();      // huff mode on/off
+    void FormKeyPress(char Key); // kKeyEnter and kKeySpace finish the move
+    void SpeedButton1Click();    // draw
+    void SpeedButton2Click();    // finish the move
+    void SpeedButton3Click();    // huff mode on/off
 
     void StartAnimation(int Color, int Index, int ToX, int ToY);
     void Timer1Timer();
@@ -40,15 +40,15 @@ public:
     // does not depend on whether moves are animated.
     TFigurky PositionAfterGlide() const;
 
-private:
+  private:
     // The steps of BoardClick, in the order it takes them.
     void StopGlide();
     void CrownWaitingMen();
     void HuffClick(Cell cell);
-    bool SelectClick(Cell cell);  // false: nothing to select, the click is ignored
+    bool SelectClick(Cell cell); // false: nothing to select, the click is ignored
     void MoveClick(Cell cell);
 
     void UpdateReferee();
 };
 
-}  // namespace pelmo
+} // namespace pelmo

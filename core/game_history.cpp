@@ -23,10 +23,12 @@ TFigurky WithoutGlide(const TFigurky& pieces) {
 // The turn in progress has already moved (its From is recorded).
 bool TurnHasMoved(const std::vector<RecordStep>& steps) {
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        if (step->Kind == StepKind::Finish)
+        if (step->Kind == StepKind::Finish) {
             return false;
-        if (step->Kind == StepKind::From)
+        }
+        if (step->Kind == StepKind::From) {
             return true;
+        }
     }
     return false;
 }
@@ -83,8 +85,9 @@ std::vector<RecordStep> StepsOfAction(const GameRecord& record, const GameSnapsh
     std::optional<Cell> taken;
     for (int c = Black; c <= White; ++c) {
         for (int i = 1; i <= 8; ++i) {
-            if (!p.Alive[c][i])
+            if (!p.Alive[c][i]) {
                 continue;
+            }
             if (q.Alive[c][i] && !(p.Pos[c][i] == q.Pos[c][i])) {
                 from = p.Pos[c][i];
                 to = q.Pos[c][i];
@@ -138,8 +141,9 @@ void GameHistory::Clear() {
 
 bool GameJournal::Observe(const GameSnapshot& before, const GameSnapshot& after) {
     std::vector<RecordStep> steps = StepsOfAction(Record, before, after);
-    if (steps.empty())
+    if (steps.empty()) {
         return false;
+    }
     History.Push({before, Record});
     Record.Steps.insert(Record.Steps.end(), steps.begin(), steps.end());
     return true;
@@ -151,16 +155,18 @@ void GameJournal::Replaced(const GameSnapshot& before, GameRecord record) {
 }
 
 std::optional<HistoryEntry> GameJournal::Undo(const GameSnapshot& current) {
-    if (!History.CanUndo())
+    if (!History.CanUndo()) {
         return std::nullopt;
+    }
     HistoryEntry back = History.Undo({current, std::move(Record)});
     Record = back.Record;
     return back;
 }
 
 std::optional<HistoryEntry> GameJournal::Redo(const GameSnapshot& current) {
-    if (!History.CanRedo())
+    if (!History.CanRedo()) {
         return std::nullopt;
+    }
     HistoryEntry forward = History.Redo({current, std::move(Record)});
     Record = forward.Record;
     return forward;

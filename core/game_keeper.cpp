@@ -17,22 +17,25 @@ void GameKeeper::Adopt(const GameSnapshot& state, GameRecord record) {
 
 bool GameKeeper::Undo() {
     std::optional<HistoryEntry> back = Journal.Undo(TakeSnapshot(game_));
-    if (back)
+    if (back) {
         Restore(back->State);
+    }
     return back.has_value();
 }
 
 bool GameKeeper::Redo() {
     std::optional<HistoryEntry> forward = Journal.Redo(TakeSnapshot(game_));
-    if (forward)
+    if (forward) {
         Restore(forward->State);
+    }
     return forward.has_value();
 }
 
 bool GameKeeper::UndoToTurnOf(int humanSide) {
     std::optional<HistoryEntry> back = Journal.UndoToTurnOf(humanSide, TakeSnapshot(game_));
-    if (back)
+    if (back) {
         Restore(back->State);
+    }
     return back.has_value();
 }
 

@@ -7,13 +7,16 @@ namespace {
 // A square number of one or two digits without a leading zero; 0 when there is none.
 int ReadSquare(std::string_view text, std::size_t& at) {
     std::size_t end = at;
-    while (end < text.size() && end - at < 3 && text[end] >= '0' && text[end] <= '9')
+    while (end < text.size() && end - at < 3 && text[end] >= '0' && text[end] <= '9') {
         ++end;
-    if (end == at || end - at > 2 || text[at] == '0')
+    }
+    if (end == at || end - at > 2 || text[at] == '0') {
         return 0;
+    }
     int value = 0;
-    for (std::size_t i = at; i < end; ++i)
+    for (std::size_t i = at; i < end; ++i) {
         value = value * 10 + (text[i] - '0');
+    }
     at = end;
     return value <= 32 ? value : 0;
 }
@@ -21,14 +24,16 @@ int ReadSquare(std::string_view text, std::size_t& at) {
 } // namespace
 
 int SquareNumber(Cell cell) {
-    if (!TFigurky::OnBoard(cell.X, cell.Y) || (cell.X + cell.Y) % 2 == 0)
+    if (!TFigurky::OnBoard(cell.X, cell.Y) || (cell.X + cell.Y) % 2 == 0) {
         return 0;
+    }
     return cell.Y * 4 + cell.X / 2 + 1;
 }
 
 std::optional<Cell> SquareCell(int square) {
-    if (square < 1 || square > 32)
+    if (square < 1 || square > 32) {
         return std::nullopt;
+    }
     const int y = (square - 1) / 4;
     const int column = (square - 1) % 4;
     // Dark squares are those whose coordinates differ in parity.
@@ -85,8 +90,9 @@ std::string FormatTurn(const RecordedTurn& turn) {
         text += "h" + std::to_string(SquareNumber(*turn.Huff));
     }
     if (!turn.Path.empty()) {
-        if (!text.empty())
+        if (!text.empty()) {
             text += ' ';
+        }
         text += std::to_string(SquareNumber(turn.Path[0]));
         for (std::size_t i = 1; i < turn.Path.size(); ++i) {
             text += turn.Captures[i - 1] ? 'x' : '-';
@@ -97,8 +103,9 @@ std::string FormatTurn(const RecordedTurn& turn) {
 }
 
 int ParseHuff(std::string_view text) {
-    if (text.size() < 2 || text[0] != 'h')
+    if (text.size() < 2 || text[0] != 'h') {
         return 0;
+    }
     std::size_t at = 1;
     const int square = ReadSquare(text, at);
     return at == text.size() ? square : 0;
@@ -108,8 +115,9 @@ std::optional<ParsedTurn> ParseMove(std::string_view text) {
     ParsedTurn move;
     std::size_t at = 0;
     const int start = ReadSquare(text, at);
-    if (start == 0)
+    if (start == 0) {
         return std::nullopt;
+    }
     move.Squares.push_back(start);
     while (at < text.size()) {
         const char separator = text[at++];
@@ -118,8 +126,9 @@ std::optional<ParsedTurn> ParseMove(std::string_view text) {
             return std::nullopt;
         }
         const int square = ReadSquare(text, at);
-        if (square == 0)
+        if (square == 0) {
             return std::nullopt;
+        }
         move.Squares.push_back(square);
         move.Captures.push_back(separator == 'x');
     }
@@ -131,20 +140,23 @@ std::optional<ParsedTurn> ParseTurn(std::string_view text) {
     const std::string_view first = text.substr(0, blank);
     if (!first.empty() && first[0] == 'h') {
         const int huff = ParseHuff(first);
-        if (huff == 0)
+        if (huff == 0) {
             return std::nullopt;
+        }
         ParsedTurn turn;
         if (blank != std::string_view::npos) {
             std::optional<ParsedTurn> move = ParseMove(text.substr(blank + 1));
-            if (!move)
+            if (!move) {
                 return std::nullopt;
+            }
             turn = *move;
         }
         turn.HuffSquare = huff;
         return turn;
     }
-    if (blank != std::string_view::npos)
+    if (blank != std::string_view::npos) {
         return std::nullopt;
+    }
     return ParseMove(text);
 }
 

@@ -11,4 +11,4 @@ struct PlayOptions {
     bool NoMoveIsDraw = false;
 };
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -39,8 +39,9 @@ RecordReplay::RecordReplay(const GameSnapshot& start, const PlayOptions& rules)
 
 bool RecordReplay::PlayAndRecord(const Action& action) {
     const GameSnapshot before = TakeSnapshot(game_);
-    if (!PlayAction(game_, action))
+    if (!PlayAction(game_, action)) {
         return false;
+    }
     const std::vector<RecordStep> steps = StepsOfAction(record_, before, TakeSnapshot(game_));
     record_.Steps.insert(record_.Steps.end(), steps.begin(), steps.end());
     return true;
@@ -57,12 +58,15 @@ bool RecordReplay::Play(const RecordStep& step) {
     // the record keeps only the move.
     const bool huffModeOff = (step.Kind == StepKind::From || step.Kind == StepKind::To) &&
                              pieces.HuffMode != 0 && !game_.Referee.GameOver;
-    if (huffModeOff)
+    if (huffModeOff) {
         game_.SpeedButton3Click();
-    if (PlayAndRecord(ToAction(step)))
+    }
+    if (PlayAndRecord(ToAction(step))) {
         return true;
-    if (huffModeOff)
+    }
+    if (huffModeOff) {
         game_.SpeedButton3Click();
+    }
     return false;
 }
 
@@ -70,8 +74,9 @@ std::optional<GameSnapshot> StateAfterSteps(const GameRecord& record, std::size_
                                             const PlayOptions& rules) {
     RecordReplay replay(record.Start, rules);
     for (std::size_t i = 0; i < steps && i < record.Steps.size(); ++i) {
-        if (!replay.Play(record.Steps[i]))
+        if (!replay.Play(record.Steps[i])) {
             return std::nullopt;
+        }
     }
     return replay.State();
 }
@@ -83,29 +88,35 @@ namespace pelmo {
 TurnMarks LastTurnMarks(const GameRecord& record, const PlayOptions& rules) {
     const std::vector<RecordedTurn> turns = SplitTurns(record);
     auto last = turns.rbegin();
-    while (last != turns.rend() && !last->Finished)
+    while (last != turns.rend() && !last->Finished) {
         ++last;
-    if (last == turns.rend())
+    }
+    if (last == turns.rend()) {
         return {};
+    }
 
     TurnMarks marks;
-    if (!last->Path.empty())
+    if (!last->Path.empty()) {
         marks.Move = {last->Path.front(), last->Path.back()};
+    }
     RecordReplay replay(record.Start, rules);
     for (std::size_t i = 0; i < last->FirstStep; ++i) {
-        if (!replay.Play(record.Steps[i]))
+        if (!replay.Play(record.Steps[i])) {
             return marks;
+        }
     }
     const TFigurky before = replay.Game().Pieces;
     for (std::size_t i = last->FirstStep; i < last->EndStep; ++i) {
-        if (!replay.Play(record.Steps[i]))
+        if (!replay.Play(record.Steps[i])) {
             return marks;
+        }
     }
     const TFigurky& after = replay.Game().Pieces;
     for (int c = Black; c <= White; ++c) {
         for (int i = 1; i <= 8; ++i) {
-            if (before.Alive[c][i] && !after.Alive[c][i])
+            if (before.Alive[c][i] && !after.Alive[c][i]) {
                 marks.Taken.push_back(after.Pos[c][i]);
+            }
         }
     }
     return marks;

@@ -1,8 +1,8 @@
 #include "rozhodca.h"
 
-#include <algorithm>
-
 #include "figurky.h"
+
+#include <algorithm>
 
 namespace pelmo {
 
@@ -57,8 +57,12 @@ int TRozhodca::Winner(const TFigurky& Pieces, const PlayOptions& Settings) const
     const auto pieces = [&](int color) {
         return Pieces.CountPieces(color, false) + Pieces.CountPieces(color, true);
     };
-    if (pieces(Black) == 0 && pieces(White) > 0) return White;
-    if (pieces(White) == 0 && pieces(Black) > 0) return Black;
+    if (pieces(Black) == 0 && pieces(White) > 0) {
+        return White;
+    }
+    if (pieces(White) == 0 && pieces(Black) > 0) {
+        return Black;
+    }
     return 0;
 }
 
@@ -96,4 +100,4 @@ void TRozhodca::Update(const TFigurky& Pieces, const PlayOptions& Settings, Tool
     }
 }
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -2,17 +2,17 @@
 
 // The referee: whose turn it is, the huff bookkeeping, and the end of the game.
 
-#include <array>
-
 #include "options.h"
 #include "toolkit.h"
+
+#include <array>
 
 namespace pelmo {
 
 class TFigurky;
 
 class TRozhodca {
-public:
+  public:
     int Turn = White;
     bool ChainActive = false;
     bool GameOver = false;
@@ -38,4 +38,4 @@ public:
     friend bool operator==(const TRozhodca&, const TRozhodca&) = default;
 };
 
-}  // namespace pelmo
+} // namespace pelmo

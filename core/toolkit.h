@@ -3,10 +3,10 @@
 // The window operations the game code calls. The Qt window implements them (ui/QtToolkit);
 // the tests use a recording fake. Nothing else of the toolkit reaches core/ or persistence/.
 
+#include "types.h"
+
 #include <optional>
 #include <string>
-
-#include "types.h"
 
 namespace pelmo {
 
@@ -18,7 +18,7 @@ inline constexpr int kWindowMaxWidth = 960;
 inline constexpr int kWindowMaxHeight = 820;
 
 class Toolkit {
-public:
+  public:
     virtual ~Toolkit() = default;
 
     // Modal: returns once the player has closed the box. UTF-8, CR LF for line breaks.
@@ -57,4 +57,4 @@ public:
     virtual void RequestTermination() = 0;
 };
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -10,7 +10,9 @@ namespace pelmo {
 inline constexpr int Black = 1;
 inline constexpr int White = 2;
 
-inline constexpr int OtherColor(int color) { return color == Black ? White : Black; }
+inline constexpr int OtherColor(int color) {
+    return color == Black ? White : Black;
+}
 
 // A board cell: X is the column 0..7 from the left, Y the row 0..7 from the top.
 struct Cell {
@@ -22,7 +24,9 @@ struct Cell {
 // Pieces stand only on the dark cells, those whose column and row differ in parity; the
 // top-left cell (0, 0) is light. The remainders are compared as they are (not the parity of
 // X + Y), so that a cell off the board gets the answer the move rules have always given it.
-inline constexpr bool IsDarkCell(int x, int y) { return x % 2 != y % 2; }
+inline constexpr bool IsDarkCell(int x, int y) {
+    return x % 2 != y % 2;
+}
 
 // The controls of the main window the game code drives. Each keeps the name the window's
 // layout gives it; call sites use the role alias beside it.
@@ -30,15 +34,15 @@ enum class Button {
     SpeedButton1,
     SpeedButton2,
     SpeedButton3,
-    Draw = SpeedButton1,        // ends the game as a draw when only kings are left
-    FinishMove = SpeedButton2,  // ends the turn
-    Huff = SpeedButton3,        // huff mode on/off
+    Draw = SpeedButton1,       // ends the game as a draw when only kings are left
+    FinishMove = SpeedButton2, // ends the turn
+    Huff = SpeedButton3,       // huff mode on/off
 };
 enum class Label {
     Label11,
     Label12,
-    BlackToMove = Label11,  // "Ide čierny"
-    WhiteToMove = Label12,  // "Ide biely"
+    BlackToMove = Label11, // "Ide čierny"
+    WhiteToMove = Label12, // "Ide biely"
 };
 enum class MenuItem {
     MenuItem11,
@@ -65,4 +69,4 @@ enum class MenuItem {
 inline constexpr char kKeyEnter = 13;
 inline constexpr char kKeySpace = 32;
 
-}  // namespace pelmo
+} // namespace pelmo

@@ -37,8 +37,9 @@ struct Tag {
 std::string Quoted(std::string_view value) {
     std::string text = "\"";
     for (const char c : value) {
-        if (c == '"' || c == '\\')
+        if (c == '"' || c == '\\') {
             text += '\\';
+        }
         text += c;
     }
     return text + "\"";
@@ -68,11 +69,13 @@ bool IsValidUtf8(std::string_view text) {
         } else {
             return false;
         }
-        if (more > 0 && i + more >= text.size())
+        if (more > 0 && i + more >= text.size()) {
             return false;
+        }
         for (int k = 1; k <= more; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
                 return false;
+            }
         }
         i += more + 1;
     }
@@ -83,8 +86,9 @@ bool IsText(std::string_view text) {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         // Control characters other than tab and the line ends do not occur in text.
-        if (u < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
+        if (u < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f') {
             return false;
+        }
     }
     return IsValidUtf8(text);
 }
@@ -108,13 +112,16 @@ bool IsResult(std::string_view token) {
 // "12." or "12..." possibly glued to the move: the move, or empty for a bare number.
 std::string_view WithoutMoveNumber(std::string_view token) {
     std::size_t digits = 0;
-    while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9')
+    while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9') {
         ++digits;
-    if (digits == 0 || digits == token.size() || token[digits] != '.')
+    }
+    if (digits == 0 || digits == token.size() || token[digits] != '.') {
         return token;
+    }
     std::size_t end = digits;
-    while (end < token.size() && token[end] == '.')
+    while (end < token.size() && token[end] == '.') {
         ++end;
+    }
     return token.substr(end);
 }
 
@@ -122,8 +129,9 @@ PdnText Tokenize(std::string_view text) {
     PdnText pdn;
     std::size_t at = 0;
     const auto skipBlanks = [&] {
-        while (at < text.size() && IsBlank(text[at]))
+        while (at < text.size() && IsBlank(text[at])) {
             ++at;
+        }
     };
     skipBlanks();
     while (at < text.size() && text[at] == '[') {
@@ -136,23 +144,28 @@ PdnText Tokenize(std::string_view text) {
         Tag tag{std::string(text.substr(at, nameEnd - at)), {}};
         at = nameEnd;
         skipBlanks();
-        if (at >= text.size() || text[at] != '"')
+        if (at >= text.size() || text[at] != '"') {
             throw PdnError(TruncatedMessage);
+        }
         ++at;
         while (at < text.size() && text[at] != '"') {
-            if (text[at] == '\\' && at + 1 < text.size())
+            if (text[at] == '\\' && at + 1 < text.size()) {
                 ++at;
+            }
             tag.Value += text[at++];
         }
-        if (at >= text.size())
+        if (at >= text.size()) {
             throw PdnError(TruncatedMessage);
+        }
         ++at;
         skipBlanks();
-        if (at >= text.size() || text[at] != ']')
+        if (at >= text.size() || text[at] != ']') {
             throw PdnError(TruncatedMessage);
+        }
         ++at;
-        if (tag.Name.empty())
+        if (tag.Name.empty()) {
             throw PdnError(TruncatedMessage);
+        }
         pdn.Tags.push_back(std::move(tag));
         skipBlanks();
     }
@@ -163,15 +176,17 @@ PdnText Tokenize(std::string_view text) {
             ++at;
         } else if (c == '{') {
             const std::size_t end = text.find('}', at);
-            if (end == std::string_view::npos)
+            if (end == std::string_view::npos) {
                 throw PdnError(TruncatedMessage);
+            }
             at = end + 1;
         } else if (c == '(') {
             ++variations;
             ++at;
         } else if (c == ')') {
-            if (variations == 0)
+            if (variations == 0) {
                 throw PdnError(TruncatedMessage);
+            }
             --variations;
             ++at;
         } else if (c == '[') {
@@ -184,8 +199,9 @@ PdnText Tokenize(std::string_view text) {
             }
             std::string_view token = text.substr(at, end - at);
             at = end;
-            if (variations > 0)
+            if (variations > 0) {
                 continue; // alternatives are not the game
+            }
             if (IsResult(token)) {
                 pdn.Result = std::string(token);
                 return pdn;
@@ -194,19 +210,22 @@ PdnText Tokenize(std::string_view text) {
             while (!token.empty() && (token.back() == '!' || token.back() == '?')) {
                 token.remove_suffix(1);
             }
-            if (!token.empty())
+            if (!token.empty()) {
                 pdn.Tokens.emplace_back(token);
+            }
         }
     }
-    if (variations > 0)
+    if (variations > 0) {
         throw PdnError(TruncatedMessage);
+    }
     return pdn;
 }
 
 const std::string* FindTag(const PdnText& pdn, std::string_view name) {
     for (const Tag& tag : pdn.Tags) {
-        if (tag.Name == name)
+        if (tag.Name == name) {
             return &tag.Value;
+        }
     }
     return nullptr;
 }
@@ -218,11 +237,13 @@ std::string PositionKey(const GameSnapshot& state) {
     const TFigurky& p = state.Pieces;
     for (int c = Black; c <= White; ++c) {
         for (int i = 1; i <= 8; ++i) {
-            if (!p.Alive[c][i])
+            if (!p.Alive[c][i]) {
                 continue;
+            }
             const int square = SquareNumber(p.Pos[c][i]);
-            if (square == 0)
+            if (square == 0) {
                 continue;
+            }
             const char man = c == White ? 'w' : 'b';
             key[static_cast<std::size_t>(square)] =
                 p.King[c][i] ? static_cast<char>(man - 'a' + 'A') : man;
@@ -243,8 +264,9 @@ GameSnapshot ParseStateTag(std::string_view value) {
     try {
         const SavedGame saved = ParseSavedGame(lines);
         GameSnapshot state{saved.Pieces, saved.Referee, saved.HuffButtonEnabled};
-        if (!state.Pieces.IsSound())
+        if (!state.Pieces.IsSound()) {
             throw PdnError(StartMessage);
+        }
         return state;
     } catch (const TextFileError&) {
         throw PdnError(StartMessage);
@@ -255,12 +277,14 @@ std::string StateTagValue(const GameSnapshot& state) {
     std::string text = FormatSavedGame(state.Pieces, state.Referee, state.HuffButtonEnabled);
     std::string value;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r')
+        if (text[i] == '\r') {
             continue;
+        }
         value += text[i] == '\n' ? ',' : text[i];
     }
-    if (!value.empty() && value.back() == ',')
+    if (!value.empty() && value.back() == ',') {
         value.pop_back();
+    }
     return value;
 }
 
@@ -275,8 +299,9 @@ GameSnapshot StartOf(const PdnText& pdn) {
         }
         return state;
     }
-    if (fen != nullptr)
+    if (fen != nullptr) {
         return ParseFen(*fen);
+    }
     return NewGameSnapshot();
 }
 
@@ -288,8 +313,9 @@ std::string TurnName(std::size_t turnIndex, int startColor, int color) {
 
 std::vector<RecordStep> StepsOf(const ParsedTurn& turn) {
     std::vector<RecordStep> steps;
-    if (turn.HuffSquare != 0)
+    if (turn.HuffSquare != 0) {
         steps.push_back({StepKind::Huff, *SquareCell(turn.HuffSquare)});
+    }
     for (std::size_t i = 0; i < turn.Squares.size(); ++i) {
         const Cell at = *SquareCell(turn.Squares[i]);
         if (i == 0) {
@@ -318,8 +344,9 @@ std::vector<std::string> TurnTexts(const std::vector<std::string>& tokens) {
 } // namespace
 
 std::string PdnResult(const TGame& game) {
-    if (!game.Referee.GameOver)
+    if (!game.Referee.GameOver) {
         return "*";
+    }
     switch (game.Referee.Winner(game.Pieces, game.Settings)) {
     case White:
         return "2-0";
@@ -336,16 +363,19 @@ std::string FormatFen(const GameSnapshot& state) {
     for (const int c : {White, Black}) {
         std::vector<std::pair<int, bool>> squares;
         for (int i = 1; i <= 8; ++i) {
-            if (p.Alive[c][i])
+            if (p.Alive[c][i]) {
                 squares.emplace_back(SquareNumber(p.Pos[c][i]), p.King[c][i]);
+            }
         }
         std::sort(squares.begin(), squares.end());
         fen += c == White ? ":W" : ":B";
         for (std::size_t k = 0; k < squares.size(); ++k) {
-            if (k > 0)
+            if (k > 0) {
                 fen += ',';
-            if (squares[k].second)
+            }
+            if (squares[k].second) {
                 fen += 'K';
+            }
             fen += std::to_string(squares[k].first);
         }
     }
@@ -355,50 +385,59 @@ std::string FormatFen(const GameSnapshot& state) {
 GameSnapshot ParseFen(std::string_view fen) {
     std::string text;
     for (const char c : fen) {
-        if (!IsBlank(c))
+        if (!IsBlank(c)) {
             text += c;
+        }
     }
-    if (!text.empty() && text.back() == '.')
+    if (!text.empty() && text.back() == '.') {
         text.pop_back();
+    }
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
         const std::size_t colon = text.find(':', start);
         parts.push_back(text.substr(start, colon - start));
-        if (colon == std::string::npos)
+        if (colon == std::string::npos) {
             break;
+        }
         start = colon + 1;
     }
-    if (parts.size() != 3 || (parts[0] != "W" && parts[0] != "B"))
+    if (parts.size() != 3 || (parts[0] != "W" && parts[0] != "B")) {
         throw PdnError(StartMessage);
+    }
 
     GameSnapshot state;
     TFigurky& pieces = state.Pieces;
     state.Referee.Turn = parts[0] == "W" ? White : Black;
     bool seen[3] = {false, false, false};
     for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i)
+        for (int i = 1; i <= 8; ++i) {
             pieces.Alive[c][i] = false;
+        }
     }
     for (std::size_t k = 1; k < parts.size(); ++k) {
         const std::string& part = parts[k];
-        if (part.empty() || (part[0] != 'W' && part[0] != 'B'))
+        if (part.empty() || (part[0] != 'W' && part[0] != 'B')) {
             throw PdnError(StartMessage);
+        }
         const int color = part[0] == 'W' ? White : Black;
-        if (seen[color])
+        if (seen[color]) {
             throw PdnError(StartMessage);
+        }
         seen[color] = true;
         std::vector<std::pair<int, bool>> squares;
         std::size_t at = 1;
         while (at < part.size()) {
             std::size_t end = part.find(',', at);
-            if (end == std::string::npos)
+            if (end == std::string::npos) {
                 end = part.size();
+            }
             std::string_view item = std::string_view(part).substr(at, end - at);
             at = end + 1;
             const bool king = !item.empty() && item[0] == 'K';
-            if (king)
+            if (king) {
                 item.remove_prefix(1);
+            }
             const std::size_t dash = item.find('-');
             const auto first = ParseInteger(item.substr(0, dash));
             const auto last =
@@ -411,8 +450,9 @@ GameSnapshot ParseFen(std::string_view fen) {
             }
         }
         std::sort(squares.begin(), squares.end());
-        if (squares.size() > 8)
+        if (squares.size() > 8) {
             throw PdnError(StartMessage);
+        }
         for (std::size_t n = 0; n < squares.size(); ++n) {
             const int index = static_cast<int>(n) + 1;
             pieces.Pos[color][index] = *SquareCell(squares[n].first);
@@ -420,8 +460,9 @@ GameSnapshot ParseFen(std::string_view fen) {
             pieces.Alive[color][index] = true;
         }
     }
-    if (!pieces.IsSound())
+    if (!pieces.IsSound()) {
         throw PdnError(StartMessage);
+    }
     for (int i = 1; i <= 8; ++i) {
         state.Referee.MaxCaptures[state.Referee.Turn][i] =
             pieces.LongestCapture(state.Referee.Turn, i);
@@ -443,8 +484,9 @@ std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string
         WriteTag(text, StateTag, StateTagValue(record.Start));
     }
     const std::vector<RecordedTurn> turns = SplitTurns(record);
-    if (!turns.empty() && !turns.back().Finished)
+    if (!turns.empty() && !turns.back().Finished) {
         WriteTag(text, OpenTurnTag, "1");
+    }
     text += "\r\n";
 
     std::string line;
@@ -453,8 +495,9 @@ std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string
             text += line + "\r\n";
             line.clear();
         }
-        if (!line.empty())
+        if (!line.empty()) {
             line += ' ';
+        }
         line += word;
     };
     int fullMove = 1;
@@ -466,8 +509,9 @@ std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string
             put(std::to_string(fullMove) + "...");
         }
         put(FormatTurn(turn)); // a huff and its move stay together on one line
-        if (turn.Color == Black)
+        if (turn.Color == Black) {
             ++fullMove;
+        }
     }
     put(std::string(result));
     text += line + "\r\n";
@@ -475,34 +519,43 @@ std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string
 }
 
 ImportedGame ParsePdn(std::string_view text, const PlayOptions& rules) {
-    if (text.size() > MaxPdnFileSize)
+    if (text.size() > MaxPdnFileSize) {
         throw PdnError(TooLargeMessage);
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    }
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
-    if (!IsText(text))
+    }
+    if (!IsText(text)) {
         throw PdnError(BinaryMessage);
-    if (std::all_of(text.begin(), text.end(), IsBlank))
+    }
+    if (std::all_of(text.begin(), text.end(), IsBlank)) {
         throw PdnError(EmptyMessage);
+    }
 
     const PdnText pdn = Tokenize(text);
     const std::string* gameType = FindTag(pdn, "GameType");
     const std::string* variant = FindTag(pdn, "Variant");
     const bool ours = gameType != nullptr ? *gameType == PdnGameType
                                           : variant != nullptr && *variant == PdnGameType;
-    if (!ours)
+    if (!ours) {
         throw PdnError(VariantMessage);
+    }
 
     ImportedGame imported;
     const std::string* resultTag = FindTag(pdn, "Result");
     imported.Result = resultTag != nullptr ? *resultTag : pdn.Result;
-    if (const std::string* value = FindTag(pdn, "Event"))
+    if (const std::string* value = FindTag(pdn, "Event")) {
         imported.Tags.Event = *value;
-    if (const std::string* value = FindTag(pdn, "Date"))
+    }
+    if (const std::string* value = FindTag(pdn, "Date")) {
         imported.Tags.Date = *value;
-    if (const std::string* value = FindTag(pdn, "White"))
+    }
+    if (const std::string* value = FindTag(pdn, "White")) {
         imported.Tags.White = *value;
-    if (const std::string* value = FindTag(pdn, "Black"))
+    }
+    if (const std::string* value = FindTag(pdn, "Black")) {
         imported.Tags.Black = *value;
+    }
     const std::string* openTurn = FindTag(pdn, OpenTurnTag);
     const bool lastTurnOpen = openTurn != nullptr && *openTurn == "1";
 
@@ -521,17 +574,20 @@ ImportedGame ParsePdn(std::string_view text, const PlayOptions& rules) {
         const bool last = k + 1 == turns.size();
         // Only the last turn may lack a move: a huff that ended the game, or a turn the
         // player had not finished.
-        if (turn->Squares.empty() && !last)
+        if (turn->Squares.empty() && !last) {
             throw PdnError(illegal);
+        }
         std::vector<RecordStep> expected = StepsOf(*turn);
         const std::size_t before = replay.Record().Steps.size();
         for (const RecordStep& step : expected) {
-            if (!replay.Play(step))
+            if (!replay.Play(step)) {
                 throw PdnError(illegal);
+            }
         }
         // A lone square ends a chain begun before the record: nothing of it is recorded.
-        if (turn->Squares.size() == 1)
+        if (turn->Squares.size() == 1) {
             expected.pop_back();
+        }
         const std::vector<RecordStep>& steps = replay.Record().Steps;
         // Every step must have done what the notation says ('-' a plain move, 'x' a capture).
         if (!std::equal(steps.begin() + static_cast<std::ptrdiff_t>(before), steps.end(),
@@ -539,8 +595,9 @@ ImportedGame ParsePdn(std::string_view text, const PlayOptions& rules) {
             throw PdnError(illegal);
         }
         if (!(last && (lastTurnOpen || replay.GameOver()))) {
-            if (!replay.Play({StepKind::Finish, {}}))
+            if (!replay.Play({StepKind::Finish, {}})) {
                 throw PdnError(illegal);
+            }
         }
         color = OtherColor(color);
     }
@@ -551,19 +608,23 @@ ImportedGame ParsePdn(std::string_view text, const PlayOptions& rules) {
 
 ImportedGame ReadPdnFile(const std::filesystem::path& path, const PlayOptions& rules) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(path, error)) {
         throw PdnError(UnreadableFileMessage);
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
         throw PdnError(UnreadableFileMessage);
+    }
     // One byte past the limit tells a file that is too large without reading all of it.
     std::string text(MaxPdnFileSize + 1, '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad())
+    if (file.bad()) {
         throw PdnError(UnreadableFileMessage);
+    }
     text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > MaxPdnFileSize)
+    if (text.size() > MaxPdnFileSize) {
         throw PdnError(TooLargeMessage);
+    }
     return ParsePdn(text, rules);
 }
 

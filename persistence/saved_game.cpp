@@ -1,10 +1,10 @@
 #include "saved_game.h"
 
+#include "core/game_history.h"
+
 #include <iostream>
 #include <optional>
 #include <unistd.h>
-
-#include "core/game_history.h"
 
 namespace pelmo {
 

@@ -267,12 +267,13 @@ void TForm1::CreateButtons(QWidget* client) {
         {Button::Huff, &TGame::SpeedButton3Click},
     };
     for (const auto& [role, handler] : clicks) {
-        const auto click = handler;  // clang before 16 cannot capture a structured binding
+        const auto click = handler; // clang before 16 cannot capture a structured binding
         GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, click] {
             if (PersonMayAct()) {
-                Guarded([this, click] { PersonRecorded([this, click] { (Game.get()->*click)(); }); });
+                Guarded(
+                    [this, click] { PersonRecorded([this, click] { (Game.get()->*click)(); }); });
             }
         });
     }

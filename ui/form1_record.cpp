@@ -2,10 +2,10 @@
 // handler that may change the game runs through Recorded, every replacement of the game
 // through the keeper's Replace or Adopt; the rest follows from the keeper's record.
 
+#include "computer_player.h"
 #include "core/notation.h"
 #include "core/record_replay.h"
 #include "form1.h"
-#include "computer_player.h"
 #include "move_list_window.h"
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"

@@ -63,10 +63,12 @@ TEST(Notation, TurnsReadBackAsWritten) {
         EXPECT_EQ(turn->Captures, c.captures);
 
         RecordedTurn recorded;
-        if (c.huff != 0)
+        if (c.huff != 0) {
             recorded.Huff = SquareCell(c.huff);
-        for (int square : c.squares)
+        }
+        for (int square : c.squares) {
             recorded.Path.push_back(*SquareCell(square));
+        }
         recorded.Captures = c.captures;
         EXPECT_EQ(FormatTurn(recorded), c.text);
     }
@@ -87,8 +89,9 @@ class KeptGame {
   public:
     explicit KeptGame(const std::string& position = "", int turn = White) : game(ui, rules) {
         rules.MarkCapturable = true;
-        if (!position.empty())
+        if (!position.empty()) {
             game.Pieces = ParsePosition(position);
+        }
         game.Referee.Turn = turn;
         for (int i = 1; i <= 8; ++i) {
             game.Referee.MaxCaptures[turn][i] = game.Pieces.LongestCapture(turn, i);
@@ -288,8 +291,9 @@ TEST(RecordReplay, ReplaysTheRecordToTheSameStateAtEveryStep) {
         std::vector<std::size_t> stepCounts{0};
         for (int n = 0; n < 300 && !kept.game.Referee.GameOver; ++n) {
             const std::vector<Action> actions = player.Next(kept.game);
-            if (actions.empty())
+            if (actions.empty()) {
                 break;
+            }
             for (const Action& action : actions) {
                 kept.keeper.Act([&] { ASSERT_TRUE(PlayAction(kept.game, action)); });
             }

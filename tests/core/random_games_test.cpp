@@ -1,14 +1,13 @@
 // Thousands of random games through the turn flow, checking after every event that the
 // position stays sound and the referee's bookkeeping matches the rules.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <random>
-#include <vector>
-
 #include "core/game.h"
 #include "support/recording_toolkit.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 #ifndef PELMO_RANDOM_GAMES
 #define PELMO_RANDOM_GAMES 1000
@@ -20,27 +19,29 @@ namespace {
 using testing::RecordingToolkit;
 
 class RandomGames {
-public:
+  public:
     explicit RandomGames(unsigned seed) : rng_(seed) {}
 
     void PlayOne() {
         RecordingToolkit ui;
         settings_.Animations = Chance(2);
-        settings_.MarkCapturable = true;  // no explanatory message boxes
+        settings_.MarkCapturable = true; // no explanatory message boxes
         settings_.NoMoveIsDraw = Chance(2);
         TGame game(ui, settings_);
         game.Referee.Update(game.Pieces, settings_, ui);
         for (int event = 0; event < 1500 && !game.Referee.GameOver; ++event) {
             Act(game, ui);
             CheckSound(game, ui);
-            if (::testing::Test::HasFailure()) return;
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
         }
         finishedGames += game.Referee.GameOver;
     }
 
     int finishedGames = 0;
 
-private:
+  private:
     std::mt19937 rng_;
     PlayOptions settings_;
 
@@ -55,19 +56,33 @@ private:
             const int key = Below(3);
             const int before = game.Referee.Turn;
             const bool allowed = ui.ButtonEnabled(Button::FinishMove);
-            if (key == 0) game.FormKeyPress(kKeyEnter);
-            if (key == 1) game.FormKeyPress(kKeySpace);
-            if (key == 2 && allowed) game.SpeedButton2Click();
+            if (key == 0) {
+                game.FormKeyPress(kKeyEnter);
+            }
+            if (key == 1) {
+                game.FormKeyPress(kKeySpace);
+            }
+            if (key == 2 && allowed) {
+                game.SpeedButton2Click();
+            }
             EXPECT_EQ(game.Referee.Turn != before, allowed);
-            if (allowed) CheckFreshMaxCaptures(game);
+            if (allowed) {
+                CheckFreshMaxCaptures(game);
+            }
         } else if (roll < 11) {
-            if (ui.ButtonEnabled(Button::Huff)) game.SpeedButton3Click();
+            if (ui.ButtonEnabled(Button::Huff)) {
+                game.SpeedButton3Click();
+            }
         } else if (roll < 12) {
-            if (ui.ButtonEnabled(Button::Draw)) game.SpeedButton1Click();
+            if (ui.ButtonEnabled(Button::Draw)) {
+                game.SpeedButton1Click();
+            }
         } else if (roll < 20) {
-            if (ui.timerEnabled) game.Timer1Timer();  // ticks come only while the timer runs
+            if (ui.timerEnabled) { // ticks come only while the timer runs
+                game.Timer1Timer();
+            }
         } else if (roll < 30) {
-            game.BoardClick(Below(10) - 1, Below(10) - 1);  // anywhere, off the board too
+            game.BoardClick(Below(10) - 1, Below(10) - 1); // anywhere, off the board too
         } else {
             ClickTowardsAMove(game);
         }
@@ -86,9 +101,13 @@ private:
         const int index = p.IndexAt(color, p.SelX, p.SelY);
         if (p.Selected && index != 0 && !Chance(4)) {
             std::vector<Cell> targets;
-            for (int x = 0; x < 8; ++x)
-                for (int y = 0; y < 8; ++y)
-                    if (p.CanMoveTo(color, index, x, y)) targets.push_back({x, y});
+            for (int x = 0; x < 8; ++x) {
+                for (int y = 0; y < 8; ++y) {
+                    if (p.CanMoveTo(color, index, x, y)) {
+                        targets.push_back({x, y});
+                    }
+                }
+            }
             if (!targets.empty()) {
                 const Cell t = targets[Below(static_cast<int>(targets.size()))];
                 game.BoardClick(t.X, t.Y);
@@ -140,11 +159,13 @@ TEST(RandomGames, StaySoundThroughout) {
     for (int n = 0; n < PELMO_RANDOM_GAMES; ++n) {
         SCOPED_TRACE(n);
         games.PlayOne();
-        if (HasFailure()) return;
+        if (HasFailure()) {
+            return;
+        }
     }
     // The games must reach their endings, or the checks above prove little.
     EXPECT_GT(games.finishedGames, PELMO_RANDOM_GAMES / 2);
 }
 
-}  // namespace
-}  // namespace pelmo
+} // namespace
+} // namespace pelmo

@@ -1,11 +1,11 @@
 // The referee on its own: turn passing, the huff offer and the end of the game.
 
-#include <gtest/gtest.h>
-
 #include "core/figurky.h"
 #include "core/rozhodca.h"
 #include "support/positions.h"
 #include "support/recording_toolkit.h"
+
+#include <gtest/gtest.h>
 
 namespace pelmo {
 namespace {
@@ -16,10 +16,10 @@ using testing::RecordingToolkit;
 constexpr bool M = false, K = true;
 
 class RefereeTest : public ::testing::Test {
-protected:
+  protected:
     RecordingToolkit ui;
-    PlayOptions settings{.UseTextures = true, .Animations = false, .MarkCapturable = true,
-                         .NoMoveIsDraw = true};
+    PlayOptions settings{
+        .UseTextures = true, .Animations = false, .MarkCapturable = true, .NoMoveIsDraw = true};
 };
 
 TEST_F(RefereeTest, NewRefereeAfterUpdate) {
@@ -58,7 +58,11 @@ TEST_F(RefereeTest, EndTurnSwitchesSideAndClearsTheTurnState) {
 // The huff button after a turn: the finishing side's best chain at the start of its turn
 // against what it took.
 TEST_F(RefereeTest, HuffOfferComparesBestChainWithCapturesMade) {
-    struct Row { int best; int captured; bool offered; };
+    struct Row {
+        int best;
+        int captured;
+        bool offered;
+    };
     const Row rows[] = {{2, 2, false}, {2, 1, true}, {2, 0, true}, {0, 0, false}, {1, 3, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.best << " vs " << r.captured);
@@ -74,12 +78,12 @@ TEST_F(RefereeTest, HuffOfferComparesBestChainWithCapturesMade) {
 
 TEST_F(RefereeTest, EndTurnRefreshesOnlyTheNewSidesRow) {
     // Black to move next has a man that can take two White pieces.
-    const TFigurky pieces = MakePosition({{Black, M, 1, 2}, {Black, M, 7, 0},
-                                          {White, M, 2, 3}, {White, M, 4, 5}});
+    const TFigurky pieces =
+        MakePosition({{Black, M, 1, 2}, {Black, M, 7, 0}, {White, M, 2, 3}, {White, M, 4, 5}});
     TRozhodca referee;
     referee.Turn = White;
-    referee.MaxCaptures[White][1] = 7;  // stale, must stay
-    referee.MaxCaptures[Black][2] = 5;  // stale, must be rewritten
+    referee.MaxCaptures[White][1] = 7; // stale, must stay
+    referee.MaxCaptures[Black][2] = 5; // stale, must be rewritten
     referee.EndTurn(pieces, ui);
     EXPECT_EQ(referee.MaxCaptures[Black][1], 2);
     EXPECT_EQ(referee.MaxCaptures[Black][2], 0);
@@ -101,7 +105,11 @@ TEST_F(RefereeTest, TwoCapturingTurnsInARow) {
 }
 
 TEST_F(RefereeTest, OnlyKingsLeft) {
-    struct Row { const char* name; std::vector<testing::PieceAt> position; bool kingsOnly; };
+    struct Row {
+        const char* name;
+        std::vector<testing::PieceAt> position;
+        bool kingsOnly;
+    };
     const Row rows[] = {
         {"one king each", {{Black, K, 1, 0}, {White, K, 6, 7}}, true},
         {"a black man too", {{Black, K, 1, 0}, {Black, M, 3, 2}, {White, K, 6, 7}}, false},
@@ -145,10 +153,15 @@ TEST_F(RefereeTest, LastPieceTakenAnnouncesTheWinnerOnceWhateverTheNoMoveRule) {
 
 TEST_F(RefereeTest, SideWithoutAMoveEndsTheGameByTheSetting) {
     // Black's only man is blocked; White, who just moved, can still move.
-    const TFigurky pieces = MakePosition({{Black, M, 0, 5}, {White, M, 1, 6}, {White, M, 2, 7},
-                                          {White, M, 5, 6}});
-    struct Row { bool draw; int turn; const char* message; };
-    const Row rows[] = {{true, White, "Remiza"}, {false, White, "Vyhral Biely"},
+    const TFigurky pieces =
+        MakePosition({{Black, M, 0, 5}, {White, M, 1, 6}, {White, M, 2, 7}, {White, M, 5, 6}});
+    struct Row {
+        bool draw;
+        int turn;
+        const char* message;
+    };
+    const Row rows[] = {{true, White, "Remiza"},
+                        {false, White, "Vyhral Biely"},
                         // The side whose turn it still is wins, whoever is stuck.
                         {false, Black, "Vyhral Čierny"}};
     for (const Row& r : rows) {
@@ -172,5 +185,5 @@ TEST_F(RefereeTest, DrawButtonEndsTheGameWithoutTouchingTheButtons) {
     EXPECT_TRUE(ui.buttons[Button::Draw]);
 }
 
-}  // namespace
-}  // namespace pelmo
+} // namespace
+} // namespace pelmo

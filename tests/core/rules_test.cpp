@@ -1,10 +1,10 @@
 // The position queries and the move rules on small, readable positions.
 
-#include <gtest/gtest.h>
-
 #include "core/figurky.h"
 #include "core/rozhodca.h"
 #include "support/positions.h"
+
+#include <gtest/gtest.h>
 
 namespace pelmo {
 namespace {
@@ -36,8 +36,8 @@ TEST(StartingPosition, LookUpsByCell) {
     EXPECT_EQ(pieces.IndexAt(Black, 0, 1), 1);
     EXPECT_EQ(pieces.ColorAt(7, 6), White);
     EXPECT_EQ(pieces.IndexAt(White, 7, 6), 8);
-    EXPECT_FALSE(pieces.IsOccupied(0, 0));  // a light square
-    EXPECT_EQ(pieces.IndexAt(White, 0, 1), 0);  // the piece there is Black
+    EXPECT_FALSE(pieces.IsOccupied(0, 0));     // a light square
+    EXPECT_EQ(pieces.IndexAt(White, 0, 1), 0); // the piece there is Black
     for (int x = 0; x < 8; ++x) {
         for (int y = 0; y < 8; ++y) {
             EXPECT_EQ(pieces.IndexAt(0, x, y), 0);
@@ -57,7 +57,10 @@ TEST(PieceSet, RemovedPieceKeepsItsCellButReadsAsGone) {
 }
 
 TEST(PieceSet, OnBoardIsExactlyTheEightByEightSquare) {
-    struct Row { int x, y; bool on; };
+    struct Row {
+        int x, y;
+        bool on;
+    };
     const Row rows[] = {{-1, 0, false}, {0, 8, false}, {8, 0, false}, {0, -1, false},
                         {0, 0, true},   {7, 7, true},  {7, 0, true},  {0, 7, true}};
     for (const Row& r : rows) {
@@ -68,7 +71,8 @@ TEST(PieceSet, OnBoardIsExactlyTheEightByEightSquare) {
 }
 
 TEST(PieceSet, PromotionRowIgnoresAliveAndKing) {
-    TFigurky pieces = MakePosition({{Black, false, 2, 7}, {White, true, 3, 0}, {White, false, 1, 2}});
+    TFigurky pieces =
+        MakePosition({{Black, false, 2, 7}, {White, true, 3, 0}, {White, false, 1, 2}});
     pieces.Alive[Black][1] = false;
     EXPECT_TRUE(pieces.OnPromotionRow(Black, 1));
     EXPECT_TRUE(pieces.OnPromotionRow(White, 1));
@@ -94,7 +98,8 @@ TEST(PieceSet, DeselectKeepsTheSelectedCell) {
 
 TEST(PieceSet, SharedCellIsReportedByTheLastPieceScanned) {
     // Not a position the rules make, but the look-ups must agree with each other on it.
-    TFigurky pieces = MakePosition({{Black, false, 3, 4}, {Black, false, 3, 4}, {White, false, 3, 4}});
+    TFigurky pieces =
+        MakePosition({{Black, false, 3, 4}, {Black, false, 3, 4}, {White, false, 3, 4}});
     EXPECT_EQ(pieces.ColorAt(3, 4), White);
     EXPECT_EQ(pieces.IndexAt(Black, 3, 4), 2);
     EXPECT_FALSE(pieces.IsSound());
@@ -104,7 +109,7 @@ TEST(PieceSet, SharedCellIsReportedByTheLastPieceScanned) {
 
 struct MoveCase {
     const char* name;
-    std::vector<testing::PieceAt> position;  // the moving piece is listed first
+    std::vector<testing::PieceAt> position; // the moving piece is listed first
     int x, y;
     bool legal;
 };
@@ -152,9 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"capture_land_next", {{White, K, 0, 7}, {Black, M, 3, 4}}, 4, 3, true},
         MoveCase{"capture_land_far", {{White, K, 0, 7}, {Black, M, 3, 4}}, 7, 0, true},
         MoveCase{"two_opponents_first_gap",
-                 {{White, K, 0, 7}, {Black, M, 3, 4}, {Black, M, 5, 2}}, 4, 3, true},
+                 {{White, K, 0, 7}, {Black, M, 3, 4}, {Black, M, 5, 2}},
+                 4,
+                 3,
+                 true},
         MoveCase{"two_opponents_past_both",
-                 {{White, K, 0, 7}, {Black, M, 3, 4}, {Black, M, 5, 2}}, 6, 1, false},
+                 {{White, K, 0, 7}, {Black, M, 3, 4}, {Black, M, 5, 2}},
+                 6,
+                 1,
+                 false},
         MoveCase{"own_piece_between", {{White, K, 0, 7}, {White, M, 3, 4}}, 4, 3, false},
         MoveCase{"backward", {{Black, K, 5, 6}}, 2, 3, true},
         MoveCase{"light_square", {{Black, K, 5, 6}}, 5, 5, false}),
@@ -165,9 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Between, CountsOnlyTheCellsStrictlyBetween) {
     const TFigurky start;
     EXPECT_EQ(start.CountBetween(2, 5, 3, 4), 0);
-    TFigurky diagonal = MakePosition({{Black, M, 1, 6}, {Black, M, 2, 5}, {White, M, 3, 4},
-                                      {White, M, 6, 1}, {Black, M, 0, 7}, {White, M, 7, 0}});
-    EXPECT_EQ(diagonal.CountBetween(0, 7, 7, 0), 4);  // the ends themselves do not count
+    TFigurky diagonal = MakePosition({{Black, M, 1, 6},
+                                      {Black, M, 2, 5},
+                                      {White, M, 3, 4},
+                                      {White, M, 6, 1},
+                                      {Black, M, 0, 7},
+                                      {White, M, 7, 0}});
+    EXPECT_EQ(diagonal.CountBetween(0, 7, 7, 0), 4); // the ends themselves do not count
 }
 
 TEST(Between, SeveralPiecesReportTheOneNearestTheMover) {
@@ -186,11 +201,11 @@ TEST(CaptureAlong, PlainMoveResetsTheCountAndCapturesAddUp) {
     EXPECT_EQ(referee.CaptureCount, 0);
     EXPECT_EQ(pieces.CountPieces(Black, false), 2);
 
-    pieces.CaptureAlong(White, 1, 3, 4, referee);  // over (2, 5)
+    pieces.CaptureAlong(White, 1, 3, 4, referee); // over (2, 5)
     pieces.SetPosition(White, 1, 3, 4);
     EXPECT_FALSE(pieces.Alive[Black][1]);
     EXPECT_TRUE(pieces.Alive[Black][2]);
-    pieces.CaptureAlong(White, 1, 6, 7, referee);  // over (5, 6)
+    pieces.CaptureAlong(White, 1, 6, 7, referee); // over (5, 6)
     EXPECT_EQ(referee.CaptureCount, 2);
     EXPECT_FALSE(pieces.Alive[Black][2]);
 }
@@ -212,9 +227,14 @@ TEST(HasMove, CapturedPieceHasNone) {
 TEST(HasMove, BlockedSideHasNoMoveWhateverItsCapturedPiecesDid) {
     // White men on the edge, each blocked by a Black piece with a guard behind it; the
     // captured White piece stands next to empty squares but counts for nothing.
-    TFigurky pieces = MakePosition({{White, M, 0, 3}, {White, M, 4, 5},
-                                    {Black, M, 1, 2}, {Black, M, 2, 1},
-                                    {Black, M, 3, 4}, {Black, M, 5, 4}, {Black, M, 2, 3}, {Black, M, 6, 3}});
+    TFigurky pieces = MakePosition({{White, M, 0, 3},
+                                    {White, M, 4, 5},
+                                    {Black, M, 1, 2},
+                                    {Black, M, 2, 1},
+                                    {Black, M, 3, 4},
+                                    {Black, M, 5, 4},
+                                    {Black, M, 2, 3},
+                                    {Black, M, 6, 3}});
     pieces.Alive[White][3] = true;
     pieces.Pos[White][3] = {5, 6};
     pieces.RemovePiece(White, 3);
@@ -223,13 +243,20 @@ TEST(HasMove, BlockedSideHasNoMoveWhateverItsCapturedPiecesDid) {
 }
 
 TEST(HasMove, KingCapturesAtTheEdgeOnlyWithRoomBehind) {
-    EXPECT_FALSE(MakePosition({{White, K, 1, 6}, {Black, M, 0, 7}, {Black, M, 0, 5},
-                               {Black, M, 2, 7}, {Black, M, 2, 5}, {Black, M, 3, 4}})
+    EXPECT_FALSE(MakePosition({{White, K, 1, 6},
+                               {Black, M, 0, 7},
+                               {Black, M, 0, 5},
+                               {Black, M, 2, 7},
+                               {Black, M, 2, 5},
+                               {Black, M, 3, 4}})
                      .HasMove(White, 1));
-    EXPECT_TRUE(MakePosition({{White, K, 1, 6}, {Black, M, 0, 7}, {Black, M, 0, 5},
-                              {Black, M, 2, 7}, {Black, M, 2, 5}})
+    EXPECT_TRUE(MakePosition({{White, K, 1, 6},
+                              {Black, M, 0, 7},
+                              {Black, M, 0, 5},
+                              {Black, M, 2, 7},
+                              {Black, M, 2, 5}})
                     .HasMove(White, 1));
 }
 
-}  // namespace
-}  // namespace pelmo
+} // namespace
+} // namespace pelmo

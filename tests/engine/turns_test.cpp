@@ -32,10 +32,12 @@ std::vector<std::string> Sequences(const Position& p, const Rules& rules = {}) {
         for (const Action& a : ToActions(t)) {
             s += (s.empty() ? "" : ", ") + FormatAction(a);
         }
-        if (t.End == Outcome::Draw)
+        if (t.End == Outcome::Draw) {
             s += " =draw";
-        if (t.End == Outcome::MoverWins)
+        }
+        if (t.End == Outcome::MoverWins) {
             s += " =win";
+        }
         out.push_back(s);
     }
     return out;
@@ -148,8 +150,9 @@ TEST(Play, HuffOfferFollowsTheCapturersAndTheChainsTaken) {
     GenerateTurns(p, Rules{}, turns);
     const auto find = [&](const std::vector<Action>& actions) {
         for (const Turn& t : turns) {
-            if (ToActions(t) == actions)
+            if (ToActions(t) == actions) {
                 return Play(p, t);
+            }
         }
         ADD_FAILURE() << "turn not generated";
         return p;

@@ -75,8 +75,9 @@ TEST(Pdn, ReadsWhatOtherProgramsWriteAroundTheMoves) {
     const ImportedGame imported = ParsePdn(text, PlayOptions{});
     EXPECT_EQ(imported.Tags.Event, "a \"quoted\" name");
     std::vector<std::string> turns;
-    for (const RecordedTurn& turn : SplitTurns(imported.Record))
+    for (const RecordedTurn& turn : SplitTurns(imported.Record)) {
         turns.push_back(FormatTurn(turn));
+    }
     EXPECT_EQ(turns, (std::vector<std::string>{"26-22", "6-10", "22-18"}));
     EXPECT_EQ(imported.State.Referee.Turn, Black);
 }
@@ -190,12 +191,15 @@ TEST(Pdn, RandomGamesRoundTrip) {
                 ++opened;
             }
             const std::vector<Action> actions = player.Next(kept.game);
-            if (actions.empty())
+            if (actions.empty()) {
                 break;
-            for (const Action& action : actions)
+            }
+            for (const Action& action : actions) {
                 kept.Play(action);
-            if (::testing::Test::HasFatalFailure())
+            }
+            if (::testing::Test::HasFatalFailure()) {
                 return;
+            }
         }
         finished += kept.game.Referee.GameOver;
         const GameRecord& record = kept.keeper.Journal.Record;

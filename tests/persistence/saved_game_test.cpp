@@ -537,8 +537,9 @@ TEST_F(SavedGameTest, ReadOnlyWorkingFolder) {
         ::testing::internal::CaptureStderr();
         const OpenResult opened = Open("good.ksv");
         ::testing::internal::GetCapturedStderr();
-        if (opened != OpenResult::Opened || State() != WorkedExample())
+        if (opened != OpenResult::Opened || State() != WorkedExample()) {
             return 1;
+        }
         return ui.messages == std::vector<std::string>{BackupNotWritten} ? 0 : 2;
     });
 

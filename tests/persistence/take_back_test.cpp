@@ -84,8 +84,9 @@ class TakeBackTest : public testing::TempFolderTest {
         const std::string before = FormatSavedGame(game);
         const std::size_t count = keeper.Journal.History.UndoCount();
         step();
-        if (keeper.Journal.History.UndoCount() > count)
+        if (keeper.Journal.History.UndoCount() > count) {
             befores.push_back(before);
+        }
     }
 };
 
@@ -139,8 +140,9 @@ TEST_F(TakeBackTest, TwoHundredTurnsEveryActionAndBack) {
     testing::RandomPlayer player(12);
     int turns = 0;
     while (turns < 200) {
-        if (game.Referee.GameOver)
+        if (game.Referee.GameOver) {
             Replace([&] { NewGame(game); });
+        }
         const std::vector<Action> actions = player.Next(game);
         ASSERT_FALSE(actions.empty());
         for (const Action& action : actions) {

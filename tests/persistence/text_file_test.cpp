@@ -291,12 +291,15 @@ TEST_F(WriteWholeFileTest, ReadOnlyFolderRewritesAWritableFileInPlace) {
                 return true;
             }
         };
-        if (fails("locked/writable", "new"))
+        if (fails("locked/writable", "new")) {
             return 1;
-        if (!fails("locked/new", "x"))
+        }
+        if (!fails("locked/new", "x")) {
             return 2;
-        if (!fails("locked/read-only", "x"))
+        }
+        if (!fails("locked/read-only", "x")) {
             return 3;
+        }
         return 0;
     });
 

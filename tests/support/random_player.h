@@ -23,23 +23,28 @@ class RandomPlayer {
         for (int x = 0; x < 8; ++x) {
             for (int y = 0; y < 8; ++y) {
                 const Cell at{x, y};
-                if (CanPlayAction(game, {ActionKind::Huff, at}))
+                if (CanPlayAction(game, {ActionKind::Huff, at})) {
                     huffs.push_back({ActionKind::Huff, at});
-                if (CanPlayAction(game, {ActionKind::To, at}))
+                }
+                if (CanPlayAction(game, {ActionKind::To, at})) {
                     moves.push_back({ActionKind::To, at});
+                }
                 if (game.Pieces.ColorAt(x, y) == game.Referee.Turn &&
                     CanPlayAction(game, {ActionKind::From, at})) {
                     starts.push_back({ActionKind::From, at});
                 }
             }
         }
-        if (!huffs.empty() && Chance(3))
+        if (!huffs.empty() && Chance(3)) {
             return {Pick(huffs)};
+        }
         if (game.Referee.ChainActive) {
-            if (canFinish && (moves.empty() || Chance(4)))
+            if (canFinish && (moves.empty() || Chance(4))) {
                 return {{ActionKind::Finish, {}}};
-            if (!moves.empty())
+            }
+            if (!moves.empty()) {
                 return {Pick(moves)};
+            }
             return {};
         }
         // A piece with somewhere to go, then one of its moves.
@@ -56,10 +61,12 @@ class RandomPlayer {
                 }
             }
         }
-        if (!options.empty())
+        if (!options.empty()) {
             return options[Below(static_cast<int>(options.size()))];
-        if (!huffs.empty())
+        }
+        if (!huffs.empty()) {
             return {Pick(huffs)};
+        }
         return {};
     }
 

@@ -2,21 +2,20 @@
 
 // A toolkit that records what the game asked of the window, for tests without one.
 
+#include "core/toolkit.h"
+
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/toolkit.h"
-
 namespace pelmo::testing {
 
 class RecordingToolkit : public Toolkit {
-public:
+  public:
     // What the window shows now.
-    std::map<Button, bool> buttons{{Button::Draw, false},
-                                   {Button::FinishMove, false},
-                                   {Button::Huff, false}};
+    std::map<Button, bool> buttons{
+        {Button::Draw, false}, {Button::FinishMove, false}, {Button::Huff, false}};
     std::map<Label, bool> labels{{Label::BlackToMove, false}, {Label::WhiteToMove, false}};
     std::map<MenuItem, bool> checks;
     bool timerEnabled = false;
@@ -28,7 +27,7 @@ public:
 
     // What happened, in order.
     std::vector<std::string> messages;
-    std::vector<std::string> calls;  // "message", "refresh", "tiles", "timer on", ...
+    std::vector<std::string> calls; // "message", "refresh", "tiles", "timer on", ...
     int refreshes = 0;
     int tilesDirtyMarks = 0;
 
@@ -81,8 +80,8 @@ public:
         calls.push_back("terminate");
     }
 
-private:
+  private:
     static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 };
 
-}  // namespace pelmo::testing
+} // namespace pelmo::testing

@@ -7,7 +7,7 @@ namespace pelmo::testing {
 
 namespace {
 
-using Marks = std::array<bool, 9>;  // [index 1..8] of the other colour
+using Marks = std::array<bool, 9>; // [index 1..8] of the other colour
 
 struct Reference {
     const TFigurky& pieces;
@@ -25,7 +25,9 @@ struct Reference {
     }
 
     int ManCaptureDepth(int x, int y, int depth) const {
-        if (depth == 0) return 0;
+        if (depth == 0) {
+            return 0;
+        }
         const int dy = color == Black ? 1 : -1;
         int best = 0;
         for (int dx : {-1, 1}) {
@@ -41,20 +43,29 @@ struct Reference {
     }
 
     int KingCaptureDepth(int x, int y, int depth, const Marks& captured) const {
-        if (kingCalls) ++*kingCalls;
-        if (depth == 0) return CountMarked(captured);
+        if (kingCalls) {
+            ++*kingCalls;
+        }
+        if (depth == 0) {
+            return CountMarked(captured);
+        }
         static constexpr int directions[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
         bool anyCapture = false;
         int best = 0;
         for (int k = 0; k <= 5; ++k) {
             for (const auto& d : directions) {
-                if (!CaptureTest(x, y, d[0], d[1], k)) continue;
+                if (!CaptureTest(x, y, d[0], d[1], k)) {
+                    continue;
+                }
                 anyCapture = true;
                 Marks copy = captured;
-                copy[pieces.IndexAt(OtherColor(color), x + (k + 1) * d[0], y + (k + 1) * d[1])] = true;
+                copy[pieces.IndexAt(OtherColor(color), x + (k + 1) * d[0], y + (k + 1) * d[1])] =
+                    true;
                 for (int j = 0; j <= 5; ++j) {
                     const int lx = x + (k + 2 + j) * d[0], ly = y + (k + 2 + j) * d[1];
-                    if (!TFigurky::OnBoard(lx, ly) || pieces.IsOccupied(lx, ly)) break;
+                    if (!TFigurky::OnBoard(lx, ly) || pieces.IsOccupied(lx, ly)) {
+                        break;
+                    }
                     best = std::max(best, KingCaptureDepth(lx, ly, depth - 1, copy));
                 }
             }
@@ -63,14 +74,16 @@ struct Reference {
     }
 };
 
-}  // namespace
+} // namespace
 
 int ReferenceLongestCapture(const TFigurky& pieces, int color, int index, std::int64_t* kingCalls) {
-    if (!pieces.Alive[color][index]) return 0;
+    if (!pieces.Alive[color][index]) {
+        return 0;
+    }
     const Reference search{pieces, color, kingCalls};
     const Cell at = pieces.Pos[color][index];
     return pieces.King[color][index] ? search.KingCaptureDepth(at.X, at.Y, 8, Marks{})
                                      : search.ManCaptureDepth(at.X, at.Y, 8);
 }
 
-}  // namespace pelmo::testing
+} // namespace pelmo::testing

@@ -4,9 +4,9 @@
 // already seen. Too slow for the product; it is the oracle the fast search is tested
 // against, and the baseline of the benchmarks.
 
-#include <cstdint>
-
 #include "core/figurky.h"
+
+#include <cstdint>
 
 namespace pelmo::testing {
 
@@ -14,4 +14,4 @@ namespace pelmo::testing {
 int ReferenceLongestCapture(const TFigurky& pieces, int color, int index,
                             std::int64_t* kingCalls = nullptr);
 
-}  // namespace pelmo::testing
+} // namespace pelmo::testing

@@ -2,4 +2,5 @@
 // Includes the rules allow: nothing here may be reported.
 #include "core/types.h"
 #include "types.h"
+
 #include <vector>
