@@ -67,7 +67,7 @@ void BM_RefreshView(benchmark::State& state) {
     state.SetLabel(textures ? "textured" : "flat");
 }
 BENCHMARK(BM_RefreshView)
-    ->ArgsProduct({{400, pelmo::BitmapSize}, {0, 1}})
+    ->ArgsProduct({{400, pelmo::kBitmapSize}, {0, 1}})
     ->ArgNames({"board", "textured"})
     ->Unit(benchmark::kMicrosecond);
 
@@ -76,13 +76,13 @@ void BM_RescaleSprites(benchmark::State& state) {
     BenchFolder folder(false);
     pelmo::testing::RecordingToolkit ui;
     QWidget image1;
-    QImage canvas(pelmo::BitmapSize, pelmo::BitmapSize, QImage::Format_RGB32);
+    QImage canvas(pelmo::kBitmapSize, pelmo::kBitmapSize, QImage::Format_RGB32);
     std::mt19937 random(1);
     pelmo::TPlocha board(ui, image1, canvas, random);
     pelmo::PieceSprites sprites;
     sprites.Load(ui);
     // Two sizes a cell apart at the largest board, so that every call cuts all four sprites.
-    const int sizes[] = {pelmo::BitmapSize, pelmo::BitmapSize - 8};
+    const int sizes[] = {pelmo::kBitmapSize, pelmo::kBitmapSize - 8};
     int next = 0;
     for (auto _ : state) {
         image1.resize(sizes[next], sizes[next]);
@@ -105,7 +105,7 @@ void BM_PaintHighDensity(benchmark::State& state) {
     pelmo::testing::RecordingToolkit ui;
     QWidget image1;
     image1.resize(400, 400);
-    QImage canvas(2 * pelmo::BitmapSize, 2 * pelmo::BitmapSize, QImage::Format_RGB32);
+    QImage canvas(2 * pelmo::kBitmapSize, 2 * pelmo::kBitmapSize, QImage::Format_RGB32);
     std::mt19937 random(1);
     pelmo::TPlocha board(ui, image1, canvas, random);
     board.PixelRatio = 2.0;

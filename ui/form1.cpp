@@ -155,7 +155,7 @@ void SetOnPlate(QLabel* caption) {
 std::string AboutText() {
     return std::string("Hru Pelmo, dámu pre dvoch hráčov, vytvorili autori projektu Pelmo.\r\n"
                        "Viac informácií nájdete na stránke \"") +
-           ProjectAddress +
+           kProjectAddress +
            "\".\r\n"
            "Stránka sa otvorí automaticky po stlačení \"OK\".";
 }
@@ -318,7 +318,7 @@ void TForm1::CreateTimer() {
 
 void TForm1::CreateMenu() {
     QMenuBar* bar = menuBar();
-    bar->setFixedHeight(MenuBarHeight);
+    bar->setFixedHeight(kMenuBarHeight);
     CreateGameMenu(bar);
     CreateSettingsMenu(bar);
     Computer->AddMenus(MenuItems[1]->menu(), MenuItems[9]->menu());
@@ -425,7 +425,7 @@ void TForm1::GiveMenusMnemonics(QMenuBar* bar) {
 
 void TForm1::FitMenuCaptions(QMenuBar* bar) {
     QFont captions = bar->font();
-    for (int pixels = 12; pixels >= 9 && bar->sizeHint().height() > MenuBarHeight; --pixels) {
+    for (int pixels = 12; pixels >= 9 && bar->sizeHint().height() > kMenuBarHeight; --pixels) {
         captions.setPixelSize(pixels);
         bar->setFont(captions);
     }
@@ -435,12 +435,12 @@ void TForm1::LayOutClient() {
     const QWidget* client = centralWidget();
     const int width = client->width();
     const int height = client->height();
-    const int panelLeft = width - SidePanelWidth;
+    const int panelLeft = width - kSidePanelWidth;
     // Every panel control keeps its design distance to the right edge.
     const auto left = [width](int designLeft) { return width - (DesignClientWidth - designLeft); };
 
     Image1->setGeometry(0, 0, panelLeft, height);
-    Image2->setGeometry(panelLeft, 0, SidePanelWidth, height);
+    Image2->setGeometry(panelLeft, 0, kSidePanelWidth, height);
 
     const int buttonsTop = (height - 48) / 2;
     SpeedButton(Button::FinishMove)->setGeometry(left(404), buttonsTop, 48, 48);
@@ -481,7 +481,7 @@ void TForm1::SeedTileShuffle() {
 // that Image1 shows, and the rest is never looked at.
 void TForm1::CreateBoardBitmap() {
     const double ratio = Image1->devicePixelRatioF();
-    const int edge = static_cast<int>(std::ceil(BitmapSize * ratio));
+    const int edge = static_cast<int>(std::ceil(kBitmapSize * ratio));
     BoardBitmap = QImage(edge, edge, QImage::Format_RGB32);
     Image1->PixelRatio = ratio;
     if (Board) {
@@ -560,7 +560,7 @@ void TForm1::KeepWindowOnScreen() {
 // Resizes are held back until start-up ends; lay the client area out for the size the
 // settings gave, so that the first picture has the right board size.
 void TForm1::ShowFirstPicture() {
-    centralWidget()->setGeometry(0, MenuBarHeight, width(), height() - MenuBarHeight);
+    centralWidget()->setGeometry(0, kMenuBarHeight, width(), height() - kMenuBarHeight);
     LayOutClient();
     RefreshView();
 }
@@ -765,7 +765,7 @@ void TForm1::ShowCounters() {
 
 void TForm1::MenuItem3Click() {
     Ui.ShowMessage(AboutText());
-    Ui.OpenUrl(QUrl(QString::fromUtf8(ProjectAddress)));
+    Ui.OpenUrl(QUrl(QString::fromUtf8(kProjectAddress)));
 }
 
 void TForm1::MenuItem4Click() {

@@ -36,11 +36,11 @@ namespace pelmo {
 class ComputerPlayer;
 
 // The project's page, opened after the about box.
-inline constexpr const char* ProjectAddress = "https://github.com/pelmo-game/pelmo";
+inline constexpr const char* kProjectAddress = "https://github.com/pelmo-game/pelmo";
 
-inline constexpr int SidePanelWidth = 160; // the side panel's width in the client area
-inline constexpr int MenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
-inline constexpr int BitmapSize = 820;     // the board bitmap: the window's greatest height
+inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
+inline constexpr int kMenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
+inline constexpr int kBitmapSize = 820;     // the board bitmap: the window's greatest height
 
 // The side panel's labels by role: Labels[n] keeps the layout's number n.
 inline constexpr int kBlackHeading = 1;    // "ČIERNY:"

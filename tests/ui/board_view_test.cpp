@@ -32,7 +32,7 @@ class BoardViewTest : public WindowTest {
 
     RecordingToolkit ui_;
     QWidget image1_;
-    QImage canvas_{BitmapSize, BitmapSize, QImage::Format_RGB32};
+    QImage canvas_{kBitmapSize, kBitmapSize, QImage::Format_RGB32};
     std::mt19937 random_;
 };
 

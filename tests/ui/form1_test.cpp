@@ -371,7 +371,7 @@ TEST_F(Form1Test, ResizingKeepsTheBoardSquare) {
         ASSERT_EQ(form.size(), c.start);
         form.resize(c.dragged);
         EXPECT_EQ(form.size(), c.expected);
-        const int board = c.expected.height() - MenuBarHeight;
+        const int board = c.expected.height() - kMenuBarHeight;
         EXPECT_EQ(form.Image1->size(), QSize(board, board));
         EXPECT_EQ(form.Board->BoardSize, board); // repainted at the new size
         EXPECT_EQ(CellColor(7, 7), qRgb(255, 255, 255));
@@ -576,7 +576,7 @@ TEST_F(Form1Test, MenuCaptionsFitTheBarWhateverTheDesktopFont) {
         QApplication::setFont(tall);
         TForm1& form = ShowForm();
         QMenuBar* bar = form.menuBar();
-        EXPECT_EQ(bar->height(), MenuBarHeight);
+        EXPECT_EQ(bar->height(), kMenuBarHeight);
         for (int item : {1, 2, 3}) {
             const QRect place = bar->actionGeometry(form.MenuItems.at(item));
             EXPECT_LE(place.bottom(), bar->height() - 1) << item;

@@ -23,7 +23,7 @@ TEST_F(HighDensityWindowTest, TheBoardIsPaintedInDevicePixelsWithTheLogicalGeome
     EXPECT_EQ(form.size(), QSize(560, 420));
     EXPECT_EQ(form.Board->BoardSize, 400);
     EXPECT_EQ(form.Board->PixelRatio, Ratio());
-    EXPECT_EQ(form.BoardBitmap.width(), static_cast<int>(std::ceil(BitmapSize * Ratio())));
+    EXPECT_EQ(form.BoardBitmap.width(), static_cast<int>(std::ceil(kBitmapSize * Ratio())));
 
     // Column 1 begins at logical pixel 50: in device pixels at 50 times the ratio.
     const int edge = static_cast<int>(std::lround(50 * Ratio()));

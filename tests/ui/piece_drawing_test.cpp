@@ -55,7 +55,7 @@ class PieceDrawingTest : public WindowTest {
     TNastavenia settings_;
     TRozhodca referee_;
     QWidget image1_;
-    QImage canvas_{BitmapSize, BitmapSize, QImage::Format_RGB32};
+    QImage canvas_{kBitmapSize, kBitmapSize, QImage::Format_RGB32};
     std::mt19937 random_{1};
     std::optional<TPlocha> board_;
     PieceSprites sprites_;
@@ -390,8 +390,8 @@ class HighDensityDrawingTest : public PieceDrawingTest {
   protected:
     // Paints and draws at the given ratio on a canvas of that many device pixels.
     void RenderAt(double ratio, const TFigurky& pieces, int boardSize = 400) {
-        canvas_ = QImage(static_cast<int>(std::ceil(BitmapSize * ratio)),
-                         static_cast<int>(std::ceil(BitmapSize * ratio)), QImage::Format_RGB32);
+        canvas_ = QImage(static_cast<int>(std::ceil(kBitmapSize * ratio)),
+                         static_cast<int>(std::ceil(kBitmapSize * ratio)), QImage::Format_RGB32);
         canvas_.fill(Qt::green);
         image1_.resize(boardSize, boardSize);
         board_.emplace(ui_, image1_, canvas_, random_);

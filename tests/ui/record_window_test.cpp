@@ -164,7 +164,7 @@ TEST_F(RecordWindowTest, TheLastTurnMarkIsOffByDefaultAndOutlinesTheTurnAtEveryS
     EXPECT_TRUE(QSettings("pelmo-game", "Pelmo").value("vzhlad/oznacitPoslednyTah").toBool());
     for (int size : {400, 800}) {
         SCOPED_TRACE(size);
-        form.resize(size + 160, size + MenuBarHeight);
+        form.resize(size + 160, size + kMenuBarHeight);
         form.RefreshView();
         const double cell = form.Board->BoardSize / 8.0;
         // The corners of both squares of the move (a round piece leaves them free), and the
@@ -183,7 +183,7 @@ TEST_F(RecordWindowTest, TheLastTurnMarkIsOffByDefaultAndOutlinesTheTurnAtEveryS
         }
     }
     Trigger(kMarkLastTurnItem);
-    form.resize(400 + 160, 400 + MenuBarHeight);
+    form.resize(400 + 160, 400 + kMenuBarHeight);
     form.RefreshView();
     EXPECT_EQ(board(), unmarked);
 }
