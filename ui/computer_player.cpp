@@ -77,7 +77,7 @@ ComputerPlayer::~ComputerPlayer() {
     }
 }
 
-void ComputerPlayer::AddMenus(QMenu* game, QMenu* rules) {
+void ComputerPlayer::AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules) {
     QMenu* who = rules->addMenu(QString::fromUtf8("Počítač hrá za"));
     auto* sides = new QActionGroup(who);
     const std::pair<const char*, int> sideChoices[] = {
@@ -101,7 +101,8 @@ void ComputerPlayer::AddMenus(QMenu* game, QMenu* rules) {
                 [this, level] { form_.Guarded([&] { SetLevel(level); }); });
         levelItems_.push_back(item);
     }
-    QAction* hint = game->addAction(QString::fromUtf8("Poradiť ťah"));
+    auto* hint = new QAction(QString::fromUtf8("Poradiť ťah"), game);
+    game->insertAction(hintBefore, hint);
     hint->setShortcut(QKeySequence("Ctrl+H"));
     connect(hint, &QAction::triggered, this, [this] { form_.Guarded([this] { Hint(); }); });
     UpdateMarks();

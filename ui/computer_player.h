@@ -40,8 +40,8 @@ class ComputerPlayer : public QObject {
     ~ComputerPlayer() override;
 
     // The submenus "Počítač hrá za" and "Sila počítača" under `rules`, and "Poradiť ťah"
-    // (Ctrl+H) in `game`.
-    void AddMenus(QMenu* game, QMenu* rules);
+    // (Ctrl+H) in `game`, placed before `hintBefore`.
+    void AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules);
 
     int Side() const { return side_; } // 0: nobody (two people play)
     int Level() const { return level_; }

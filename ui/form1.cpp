@@ -321,7 +321,11 @@ void TForm1::CreateMenu() {
     bar->setFixedHeight(kMenuBarHeight);
     CreateGameMenu(bar);
     CreateSettingsMenu(bar);
-    Computer->AddMenus(MenuItems[1]->menu(), MenuItems[9]->menu());
+    // The hint joins take-back, the other help within a game, above the line under them.
+    QMenu* game = MenuItems[1]->menu();
+    const QList<QAction*> gameItems = game->actions();
+    QAction* lineUnderRedo = gameItems.value(gameItems.indexOf(MenuItems[kRedoItem]) + 1);
+    Computer->AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
     CreateAboutItem(bar);
     FitMenuCaptions(bar);
     GiveMenusMnemonics(bar);

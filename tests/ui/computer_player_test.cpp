@@ -83,6 +83,10 @@ TEST_F(ComputerPlayerTest, MenusChooseAndRememberTheComputersSideAndStrength) {
     QAction* hint = Item(form.MenuItems.at(1)->menu(), "Poradiť ťah");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->shortcut(), QKeySequence("Ctrl+H"));
+    // Quitting stays the game menu's last item; the hint sits with take-back.
+    const QList<QAction*> gameItems = form.MenuItems.at(1)->menu()->actions();
+    EXPECT_EQ(gameItems.back(), form.MenuItems.at(7));
+    EXPECT_EQ(gameItems.indexOf(hint), gameItems.indexOf(form.MenuItems.at(kRedoItem)) + 1);
 
     Item(who, "Čierneho")->trigger();
     Item(strength, "Majster")->trigger();

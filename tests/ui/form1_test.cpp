@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QRawFont>
 #include <QTimer>
+#include <set>
 
 namespace pelmo::testing {
 namespace {
@@ -542,8 +543,8 @@ TEST_F(Form1Test, MenuCaptionsShortcutsAndIcons) {
     for (int item : {4, 5, 6, 7, 8, 9, 10, 22}) {
         EXPECT_FALSE(form.MenuItems.at(item)->icon().isNull()) << item;
     }
-    // The submenus hold their items in the designed order; the game and rules menus go on
-    // with the computer opponent's items after them.
+    // The submenus hold their items in the designed order; the computer opponent's items,
+    // which have no designer number, may sit among them.
     const std::map<int, std::vector<int>> children = {
         {1,
          {4, 5, 6, kUndoItem, kRedoItem, kMoveListItem, kExportItem, kImportItem, kResumeItem, 7}},
@@ -553,12 +554,14 @@ TEST_F(Form1Test, MenuCaptionsShortcutsAndIcons) {
         {9, {21, 22}},
         {22, {23, 24}},
     };
-    const std::map<int, qsizetype> added = {{1, 1}, {9, 2}};
+    std::set<const QAction*> numbered;
+    for (const auto& [number, action] : form.MenuItems) {
+        numbered.insert(action);
+    }
     for (const auto& [parent, items] : children) {
         QList<QAction*> actions = form.MenuItems.at(parent)->menu()->actions();
-        actions.removeIf([](const QAction* action) { return action->isSeparator(); });
-        const qsizetype extra = added.contains(parent) ? added.at(parent) : 0;
-        ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()) + extra) << parent;
+        actions.removeIf([&](const QAction* action) { return !numbered.contains(action); });
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size())) << parent;
         for (std::size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(actions[i], form.MenuItems.at(items[i])) << parent << " #" << i;
         }
