@@ -66,6 +66,11 @@ int TRozhodca::Winner(const TFigurky& Pieces, const PlayOptions& Settings) const
     return 0;
 }
 
+void TRozhodca::ShowWhoseTurn(Toolkit& Ui) const {
+    Ui.SetLabelVisible(Label::BlackToMove, Turn == Black);
+    Ui.SetLabelVisible(Label::WhiteToMove, Turn != Black);
+}
+
 void TRozhodca::DeclareDraw(Toolkit& Ui) {
     Ui.ShowMessage("Remiza");
     GameOver = true;
@@ -91,8 +96,7 @@ void TRozhodca::Update(const TFigurky& Pieces, const PlayOptions& Settings, Tool
             DeclareWinner(Pieces, Settings, Ui);
         }
     }
-    Ui.SetLabelVisible(Label::BlackToMove, Turn == Black);
-    Ui.SetLabelVisible(Label::WhiteToMove, Turn != Black);
+    ShowWhoseTurn(Ui);
     if (GameOver) {
         Ui.SetButtonEnabled(Button::Draw, false);
         Ui.SetButtonEnabled(Button::FinishMove, false);

@@ -27,6 +27,8 @@ class TRozhodca {
 
     void EndTurn(const TFigurky& Pieces, Toolkit& Ui);
     void Update(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui);
+    // Shows "Ide čierny" or "Ide biely" for the side to move.
+    void ShowWhoseTurn(Toolkit& Ui) const;
     void DeclareDraw(Toolkit& Ui);
     void DeclareWinner(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui);
 

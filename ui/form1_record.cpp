@@ -174,6 +174,7 @@ void TForm1::ShowTurn(int turn) {
     }
     Browsed = std::move(state);
     BrowsedTurn = turn;
+    Browsed->Referee.ShowWhoseTurn(Ui); // the panel speaks of the position on the board
     MoveList->SetBrowsing(true);
     RecordChanged();
     RefreshView();
@@ -185,6 +186,7 @@ void TForm1::ReturnToGame() {
     }
     Browsed.reset();
     BrowsedTurn = -1;
+    Game->Referee.ShowWhoseTurn(Ui);
     if (MoveList != nullptr) {
         MoveList->SetBrowsing(false);
     }

@@ -87,7 +87,17 @@ TEST_F(RecordWindowTest, TheMoveListShowsTheGameAndBrowsesWithoutChangingIt) {
 
     const std::string game = Saved();
     const QImage present = form.BoardBitmap.copy();
+    // The panel names the side to move in the position shown: White after Black's 6-10,
+    // Black in the game itself.
+    const auto whiteToMoveShown = [&] {
+        return !form.Labels.at(kWhiteToMoveLabel)->isHidden() &&
+               form.Labels.at(kBlackToMoveLabel)->isHidden();
+    };
+    ASSERT_FALSE(whiteToMoveShown());
+    form.MoveList->TurnChosen(1);
+    EXPECT_TRUE(whiteToMoveShown());
     form.MoveList->TurnChosen(0);
+    EXPECT_FALSE(whiteToMoveShown());
     ASSERT_TRUE(form.Browsed.has_value());
     EXPECT_EQ(form.Browsed->Pieces.Pos[White][4], (Cell{2, 5})); // after 26-22 only
     EXPECT_EQ(form.Browsed->Pieces.Pos[Black][3], (Cell{2, 1}));
@@ -98,8 +108,10 @@ TEST_F(RecordWindowTest, TheMoveListShowsTheGameAndBrowsesWithoutChangingIt) {
     QTest::keyClick(form_.get(), Qt::Key_Return);
     EXPECT_EQ(Saved(), game);
     // Esc returns to the present.
+    form.MoveList->TurnChosen(1);
     QTest::keyClick(form.MoveList, Qt::Key_Escape);
     EXPECT_FALSE(form.Browsed.has_value());
+    EXPECT_FALSE(whiteToMoveShown());
     EXPECT_EQ(form.BoardBitmap, present);
     EXPECT_EQ(Saved(), game);
 }
