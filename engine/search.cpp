@@ -131,7 +131,7 @@ const Level kLevels[kLevelCount] = {
     {"Začiatočník", {.MaxDepth = 1, .MaxNodes = 0, .TimeMs = 1000, .Noise = 250}},
     {"Mierne pokročilý", {.MaxDepth = 2, .MaxNodes = 0, .TimeMs = 1000, .Noise = 60}},
     {"Pokročilý", {.MaxDepth = 4, .MaxNodes = 0, .TimeMs = 1000, .Noise = 15}},
-    {"Majster", {.MaxDepth = 64, .MaxNodes = 40'000, .TimeMs = 1000, .Noise = 0}},
+    {"Majster", {.MaxDepth = 64, .MaxNodes = 10'000, .TimeMs = 1000, .Noise = 0}},
     {"Veľmajster", {.MaxDepth = 64, .MaxNodes = 400'000, .TimeMs = 1000, .Noise = 0}},
 };
 
