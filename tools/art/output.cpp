@@ -10,8 +10,9 @@ namespace pelmo::art {
 
 namespace {
 
-// Quality 90 keeps the fine grain of the textures without the files growing large.
-constexpr int JpegQuality = 90;
+// At quality 75 the textures differ from quality 90 by nothing the eye finds, even at twice
+// the board's largest tile, and the strips are half the size (the package carries them).
+constexpr int JpegQuality = 75;
 
 struct NamedMenuIcon {
     MenuIcon icon;
