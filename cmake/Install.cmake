@@ -63,6 +63,8 @@ endfunction()
 pelmo_install_gzipped(${pelmo_packaging_in}/pelmo.6.in "${PELMO_INSTALL_MAN6DIR}" pelmo.6)
 pelmo_install_gzipped(${pelmo_packaging_in}/changelog.in "${PELMO_INSTALL_DOCDIR}" changelog)
 install(FILES ${pelmo_packaging_in}/copyright DESTINATION "${PELMO_INSTALL_DOCDIR}")
+install(FILES ${pelmo_packaging_in}/lintian-overrides
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME pelmo)
 
 # Only what the game loads at run time; obr/ikony is compiled into the executable.
 # The @2x pictures for high-density screens stay out of the package for its size; the game

@@ -16,8 +16,8 @@ icon_sizes=(16 24 32 48 64)
 
 # Everything that is installed, and nothing else: the pictures the game loads (but not the
 # button glyphs, which are compiled in), one icon per size and a scalable one, the two metadata
-# files, the launcher where Debian keeps games, the executable, the manual page and the
-# package's documents.
+# files, the launcher where Debian keeps games, the executable, the manual page, the
+# package's documents and its lintian overrides.
 expected=$scratch/expected
 {
     echo usr/games/pelmo
@@ -26,6 +26,7 @@ expected=$scratch/expected
     echo usr/share/man/man6/pelmo.6.gz
     echo usr/share/doc/pelmo/changelog.gz
     echo usr/share/doc/pelmo/copyright
+    echo usr/share/lintian/overrides/pelmo
     echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     echo usr/share/pelmo/obr/bok.jpg
     echo usr/share/pelmo/obr/figurky.png

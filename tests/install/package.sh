@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package: lintian finds nothing to complain about (no error, no warning, and none of
-# its hardening or stripping notes), the payload is xz-compressed and at most 640 KB (the computer opponent and the game record grew it past 512 KB), no icon is
+# its hardening or stripping notes), the payload is xz-compressed and at most 400 KB, no icon is
 # carried twice (in the program and as a file), and the dependencies name the fonts the game
 # asks for.
 # Usage: package.sh <cpack> <build dir>
@@ -27,7 +27,7 @@ deb=${debs[0]}
 size=$(stat -c %s -- "$deb")
 echo "package: $(basename "$deb"), $size bytes"
 # The package stays small: xz, and no picture carried twice.
-[ "$size" -le 655360 ] || fail "the package is $size bytes, more than 640 KB"
+[ "$size" -le 409600 ] || fail "the package is $size bytes, more than 400 KB"
 
 # Info-level tags are shown too, so that the hardening ones (which lintian files as info) count.
 lintian --info --display-info --no-tag-display-limit -- "$deb" >"$scratch/lintian.out" 2>&1
