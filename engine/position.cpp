@@ -79,8 +79,8 @@ int KingChain(Bitboard occupied, Bitboard opponent, int square) {
         return 0;
     }
     const int bound = std::min(std::popcount(opponent), kMaxJumps);
-    std::array<std::array<std::uint64_t, 4>, 32> seen{}; // [dark cell][marks / 64]
-    std::array<std::uint16_t, 32 * 256> queue;           // landing * 256 + marks
+    std::array<std::array<std::uint64_t, 4>, 32> seen{};    // [dark cell][marks / 64]
+    std::array<std::uint16_t, std::size_t{32} * 256> queue; // landing * 256 + marks
     int tail = 0;
     int best = 0;
     const auto visit = [&](int cell, unsigned marks) {
