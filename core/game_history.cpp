@@ -33,6 +33,31 @@ bool TurnHasMoved(const std::vector<RecordStep>& steps) {
     return false;
 }
 
+// What one action did to the board: the piece that moved (from, to) and the piece taken.
+struct BoardChange {
+    std::optional<Cell> From;
+    std::optional<Cell> To;
+    std::optional<Cell> Taken;
+};
+
+BoardChange ChangeBetween(const TFigurky& before, const TFigurky& after) {
+    BoardChange change;
+    for (int c = Black; c <= White; ++c) {
+        for (int i = 1; i <= 8; ++i) {
+            if (!before.Alive[c][i]) {
+                continue;
+            }
+            if (after.Alive[c][i] && !(before.Pos[c][i] == after.Pos[c][i])) {
+                change.From = before.Pos[c][i];
+                change.To = after.Pos[c][i];
+            } else if (!after.Alive[c][i]) {
+                change.Taken = before.Pos[c][i];
+            }
+        }
+    }
+    return change;
+}
+
 } // namespace
 
 bool SameSavedState(const GameSnapshot& a, const GameSnapshot& b) {
@@ -75,37 +100,20 @@ bool GameRecord::FromInitial() const {
 
 std::vector<RecordStep> StepsOfAction(const GameRecord& record, const GameSnapshot& before,
                                       const GameSnapshot& after) {
-    const TFigurky& p = before.Pieces;
-    const TFigurky& q = after.Pieces;
     if (after.Referee.Turn != before.Referee.Turn) {
         return {{StepKind::Finish, {}, false}};
     }
-    std::optional<Cell> from;
-    std::optional<Cell> to;
-    std::optional<Cell> taken;
-    for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (!p.Alive[c][i]) {
-                continue;
-            }
-            if (q.Alive[c][i] && !(p.Pos[c][i] == q.Pos[c][i])) {
-                from = p.Pos[c][i];
-                to = q.Pos[c][i];
-            } else if (!q.Alive[c][i]) {
-                taken = p.Pos[c][i];
-            }
-        }
-    }
-    if (to) {
+    const BoardChange change = ChangeBetween(before.Pieces, after.Pieces);
+    if (change.To) {
         std::vector<RecordStep> steps;
         if (!TurnHasMoved(record.Steps)) {
-            steps.push_back({StepKind::From, *from, false});
+            steps.push_back({StepKind::From, *change.From, false});
         }
-        steps.push_back({StepKind::To, *to, taken.has_value()});
+        steps.push_back({StepKind::To, *change.To, change.Taken.has_value()});
         return steps;
     }
-    if (taken) {
-        return {{StepKind::Huff, *taken, false}};
+    if (change.Taken) {
+        return {{StepKind::Huff, *change.Taken, false}};
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include "notation.h"
 
+#include <algorithm>
+
 namespace pelmo {
 
 namespace {
@@ -12,6 +14,39 @@ PlayOptions QuietRules(const PlayOptions& rules) {
     quiet.MarkCapturable = true; // the huff button explains nothing in a message box
     quiet.UseTextures = false;
     return quiet;
+}
+
+const RecordedTurn* LastFinishedTurn(const std::vector<RecordedTurn>& turns) {
+    for (auto turn = turns.rbegin(); turn != turns.rend(); ++turn) {
+        if (turn->Finished) {
+            return &*turn;
+        }
+    }
+    return nullptr;
+}
+
+// Plays the record's steps [first, end); false at the first one the rules refuse.
+bool ReplaySteps(RecordReplay& replay, const GameRecord& record, std::size_t first,
+                 std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+        if (!replay.Play(record.Steps[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The cells (as they stand after) of the pieces alive before and captured since.
+std::vector<Cell> TakenBetween(const TFigurky& before, const TFigurky& after) {
+    std::vector<Cell> taken;
+    for (int c = Black; c <= White; ++c) {
+        for (int i = 1; i <= 8; ++i) {
+            if (before.Alive[c][i] && !after.Alive[c][i]) {
+                taken.push_back(after.Pos[c][i]);
+            }
+        }
+    }
+    return taken;
 }
 
 } // namespace
@@ -73,10 +108,8 @@ bool RecordReplay::Play(const RecordStep& step) {
 std::optional<GameSnapshot> StateAfterSteps(const GameRecord& record, std::size_t steps,
                                             const PlayOptions& rules) {
     RecordReplay replay(record.Start, rules);
-    for (std::size_t i = 0; i < steps && i < record.Steps.size(); ++i) {
-        if (!replay.Play(record.Steps[i])) {
-            return std::nullopt;
-        }
+    if (!ReplaySteps(replay, record, 0, std::min(steps, record.Steps.size()))) {
+        return std::nullopt;
     }
     return replay.State();
 }
@@ -87,11 +120,8 @@ namespace pelmo {
 
 TurnMarks LastTurnMarks(const GameRecord& record, const PlayOptions& rules) {
     const std::vector<RecordedTurn> turns = SplitTurns(record);
-    auto last = turns.rbegin();
-    while (last != turns.rend() && !last->Finished) {
-        ++last;
-    }
-    if (last == turns.rend()) {
+    const RecordedTurn* last = LastFinishedTurn(turns);
+    if (last == nullptr) {
         return {};
     }
 
@@ -100,25 +130,14 @@ TurnMarks LastTurnMarks(const GameRecord& record, const PlayOptions& rules) {
         marks.Move = {last->Path.front(), last->Path.back()};
     }
     RecordReplay replay(record.Start, rules);
-    for (std::size_t i = 0; i < last->FirstStep; ++i) {
-        if (!replay.Play(record.Steps[i])) {
-            return marks;
-        }
+    if (!ReplaySteps(replay, record, 0, last->FirstStep)) {
+        return marks;
     }
     const TFigurky before = replay.Game().Pieces;
-    for (std::size_t i = last->FirstStep; i < last->EndStep; ++i) {
-        if (!replay.Play(record.Steps[i])) {
-            return marks;
-        }
+    if (!ReplaySteps(replay, record, last->FirstStep, last->EndStep)) {
+        return marks;
     }
-    const TFigurky& after = replay.Game().Pieces;
-    for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (before.Alive[c][i] && !after.Alive[c][i]) {
-                marks.Taken.push_back(after.Pos[c][i]);
-            }
-        }
-    }
+    marks.Taken = TakenBetween(before, replay.Game().Pieces);
     return marks;
 }
 

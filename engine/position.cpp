@@ -79,8 +79,8 @@ int KingChain(Bitboard occupied, Bitboard opponent, int square) {
         return 0;
     }
     const int bound = std::min(std::popcount(opponent), kMaxJumps);
-    std::array<std::array<std::uint64_t, 4>, 32> seen{}; // [dark cell][marks / 64]
-    std::array<std::uint16_t, 32 * 256> queue;           // landing * 256 + marks
+    std::array<std::array<std::uint64_t, 4>, 32> seen{};    // [dark cell][marks / 64]
+    std::array<std::uint16_t, std::size_t{32} * 256> queue; // landing * 256 + marks
     int tail = 0;
     int best = 0;
     const auto visit = [&](int cell, unsigned marks) {
@@ -117,6 +117,71 @@ Bitboard Targets(Bitboard pieces, Bitboard opponent, Bitboard empty, int d) {
     const Bitboard steps = Step(pieces & kOneStep[d], d) & empty;
     const Bitboard jumps = Step(Step(pieces & kTwoSteps[d], d) & opponent, d) & empty;
     return steps | jumps;
+}
+
+Bitboard PieceBit(const TFigurky& pieces, int color, int index) {
+    const Cell at = pieces.Pos[color][index];
+    return Bit(SquareOf(at.X, at.Y));
+}
+
+// The alive pieces of `color` as men and kings.
+void PlaceSide(const TFigurky& pieces, int color, Position& position) {
+    for (int i = 1; i <= 8; ++i) {
+        if (!pieces.Alive[color][i]) {
+            continue;
+        }
+        // A man standing on its far row is crowned by the next click before anything is
+        // judged.
+        const bool king = pieces.King[color][i] || pieces.OnPromotionRow(color, i);
+        (king ? position.Kings : position.Men)[color - 1] |= PieceBit(pieces, color, i);
+    }
+}
+
+// The alive pieces of `color` the referee holds a capture chain for.
+Bitboard PiecesHoldingChains(const TFigurky& pieces, const TRozhodca& referee, int color) {
+    Bitboard held = 0;
+    for (int i = 1; i <= 8; ++i) {
+        if (pieces.Alive[color][i] && referee.MaxCaptures[color][i] > 0) {
+            held |= PieceBit(pieces, color, i);
+        }
+    }
+    return held;
+}
+
+// The longest chain the referee holds for any piece of `color`, captured ones included.
+int LongestHeldChain(const TRozhodca& referee, int color) {
+    int longest = 0;
+    for (int i = 1; i <= 8; ++i) {
+        longest = std::max(longest, referee.MaxCaptures[color][i]);
+    }
+    return longest;
+}
+
+// Numbers the pieces of `color` 1, 2, ... in the order of their cells, with the huff
+// bookkeeping the referee keeps for them; the rest stay captured at (0, 0). Returns how many
+// are on the board.
+int NumberSide(const Position& position, int color, GameState& game) {
+    TFigurky& pieces = game.Pieces;
+    for (int i = 1; i <= 8; ++i) {
+        pieces.Pos[color][i] = {0, 0};
+        pieces.Alive[color][i] = false;
+        pieces.King[color][i] = false;
+    }
+    int index = 0;
+    for (Bitboard own = position.PiecesOf(color); own != 0;) {
+        const int square = PopLowest(own);
+        ++index;
+        pieces.Pos[color][index] = {XOf(square), YOf(square)};
+        pieces.Alive[color][index] = true;
+        pieces.King[color][index] = (position.Kings[color - 1] & Bit(square)) != 0;
+        if (color == position.Side && (position.Capturers & Bit(square)) != 0) {
+            game.Referee.MaxCaptures[color][index] = position.ChainBest;
+        }
+        if (color != position.Side && (position.Huff & Bit(square)) != 0) {
+            game.Referee.MaxCaptures[color][index] = 1;
+        }
+    }
+    return index;
 }
 
 } // namespace
@@ -198,27 +263,13 @@ Position FromGame(const TFigurky& pieces, const TRozhodca& referee, bool huffBut
     p.Side = referee.Turn;
     const int other = OtherColor(p.Side);
     for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (!pieces.Alive[c][i]) {
-                continue;
-            }
-            const Cell at = pieces.Pos[c][i];
-            const Bitboard bit = Bit(SquareOf(at.X, at.Y));
-            // A man standing on its far row is crowned by the next click before anything is
-            // judged.
-            const bool king = pieces.King[c][i] || pieces.OnPromotionRow(c, i);
-            (king ? p.Kings : p.Men)[c - 1] |= bit;
-            if (c == p.Side && referee.MaxCaptures[c][i] > 0) {
-                p.Capturers |= bit;
-            }
-            if (c == other && huffButtonEnabled && referee.MaxCaptures[c][i] > 0) {
-                p.Huff |= bit;
-            }
-        }
+        PlaceSide(pieces, c, p);
         if (c == p.Side) {
-            for (int i = 1; i <= 8; ++i) {
-                p.ChainBest = std::max(p.ChainBest, referee.MaxCaptures[c][i]);
-            }
+            p.Capturers = PiecesHoldingChains(pieces, referee, c);
+            p.ChainBest = LongestHeldChain(referee, c);
+        }
+        if (c == other && huffButtonEnabled) {
+            p.Huff = PiecesHoldingChains(pieces, referee, c);
         }
     }
     return p;
@@ -226,30 +277,11 @@ Position FromGame(const TFigurky& pieces, const TRozhodca& referee, bool huffBut
 
 GameState ToGame(const Position& position) {
     GameState game;
-    TFigurky& pieces = game.Pieces;
     for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            pieces.Pos[c][i] = {0, 0};
-            pieces.Alive[c][i] = false;
-            pieces.King[c][i] = false;
-        }
-        int index = 0;
-        for (Bitboard own = position.PiecesOf(c); own != 0;) {
-            const int square = PopLowest(own);
-            ++index;
-            pieces.Pos[c][index] = {XOf(square), YOf(square)};
-            pieces.Alive[c][index] = true;
-            pieces.King[c][index] = (position.Kings[c - 1] & Bit(square)) != 0;
-            if (c == position.Side && (position.Capturers & Bit(square)) != 0) {
-                game.Referee.MaxCaptures[c][index] = position.ChainBest;
-            }
-            if (c != position.Side && (position.Huff & Bit(square)) != 0) {
-                game.Referee.MaxCaptures[c][index] = 1;
-            }
-        }
+        const int placed = NumberSide(position, c, game);
         // A longest chain with no capturer left to hold it (a game read from a file) is kept
         // on a captured piece's entry, where only the huff offer reads it.
-        if (c == position.Side && position.Capturers == 0 && position.ChainBest > 0 && index < 8) {
+        if (c == position.Side && position.Capturers == 0 && position.ChainBest > 0 && placed < 8) {
             game.Referee.MaxCaptures[c][8] = position.ChainBest;
         }
     }

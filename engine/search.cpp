@@ -110,6 +110,12 @@ bool Quiet(const Turn& t) {
     return t.Captures == 0 && t.Huff < 0 && t.End == Outcome::None;
 }
 
+// Quiescence looks at captures only, and of the huffs only at the one over `huffSquare`,
+// which takes the best piece on offer.
+bool QuietForQuiescence(const Turn& t, int huffSquare) {
+    return (t.Captures == 0 && t.End == Outcome::None) || (t.Huff >= 0 && t.Huff != huffSquare);
+}
+
 int TerminalScore(const Turn& t, int ply) {
     return t.End == Outcome::MoverWins ? kWinScore - ply - 1 : 0;
 }
@@ -119,6 +125,12 @@ int ToTable(int score, int ply) {
 }
 int FromTable(int score, int ply) {
     return score > kWinBound ? score - ply : score < -kWinBound ? score + ply : score;
+}
+
+// Whether a score stored with `bound` settles a node searched with the window (alpha, beta).
+bool Settles(std::uint8_t bound, int score, int alpha, int beta) {
+    return bound == kExact || (bound == kLower && score >= beta) ||
+           (bound == kUpper && score <= alpha);
 }
 
 std::int64_t NowMs() {
@@ -202,12 +214,16 @@ void Searcher::Order(std::vector<Turn>& turns, std::vector<int>& order, int ply,
     }
 }
 
-int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int beta) {
+bool Searcher::CountNode() {
     ++nodes_;
     if ((nodes_ & 255) == 0 && OutOfTime()) {
         aborted_ = true;
     }
-    if (aborted_) {
+    return aborted_;
+}
+
+int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int beta) {
+    if (CountNode()) {
         return 0;
     }
     const int standPat = Evaluate(p);
@@ -218,10 +234,7 @@ int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int 
     std::vector<Turn>& turns = turnStack_[ply];
     GenerateTurns(p, rules_, turns);
     const int huff = p.Huff != 0 ? HuffSquare(p) : -1;
-    // Captures only, and of the huffs only the one that takes the best piece on offer.
-    std::erase_if(turns, [huff](const Turn& t) {
-        return (t.Captures == 0 && t.End == Outcome::None) || (t.Huff >= 0 && t.Huff != huff);
-    });
+    std::erase_if(turns, [huff](const Turn& t) { return QuietForQuiescence(t, huff); });
     std::vector<int>& order = orderStack_[ply];
     Order(turns, order, ply, -1);
     int best = standPat;
@@ -233,28 +246,44 @@ int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int 
         if (aborted_) {
             return 0;
         }
-        if (score > best) {
-            best = score;
-            if (score > alpha) {
-                alpha = score;
-                if (alpha >= beta) {
-                    break;
-                }
-            }
+        if (score <= best) {
+            continue;
+        }
+        best = score;
+        if (score <= alpha) {
+            continue;
+        }
+        alpha = score;
+        if (alpha >= beta) {
+            break;
         }
     }
     return best;
 }
 
+void Searcher::RememberCutoff(const Turn& t, int ply, int depth) {
+    // Captures and huffs are ordered first anyway; a quiet turn that refuted the opponent's
+    // choice is tried early in the sibling positions too.
+    if (!Quiet(t)) {
+        return;
+    }
+    const std::uint32_t sig = Signature(t);
+    if (killers_[ply][0] != sig) {
+        killers_[ply][1] = killers_[ply][0];
+        killers_[ply][0] = sig;
+    }
+    history_[t.From][t.Last()] += depth * depth;
+}
+
+// The alpha-beta loop is kept in one piece: its window updates and cutoffs read best where
+// they happen, and the child searches recurse into Pvs, so a helper around them is not
+// inlined and costs the search time.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
     if (depth <= 0 || ply >= kMaxPly - 1) {
         return Quiescence(p, ply, 0, alpha, beta);
     }
-    ++nodes_;
-    if ((nodes_ & 255) == 0 && OutOfTime()) {
-        aborted_ = true;
-    }
-    if (aborted_) {
+    if (CountNode()) {
         return 0;
     }
     const std::uint64_t key = Hash(p);
@@ -264,8 +293,7 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
         ttBest = entry.Best;
         if (entry.Depth >= depth) {
             const int score = FromTable(entry.Score, ply);
-            if (entry.Bound == kExact || (entry.Bound == kLower && score >= beta) ||
-                (entry.Bound == kUpper && score <= alpha)) {
+            if (Settles(entry.Bound, score, alpha, beta)) {
                 return score;
             }
         }
@@ -307,14 +335,7 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
             if (score > alpha) {
                 alpha = score;
                 if (alpha >= beta) {
-                    if (Quiet(t)) {
-                        const std::uint32_t sig = Signature(t);
-                        if (killers_[ply][0] != sig) {
-                            killers_[ply][1] = killers_[ply][0];
-                            killers_[ply][0] = sig;
-                        }
-                        history_[t.From][t.Last()] += depth * depth;
-                    }
+                    RememberCutoff(t, ply, depth);
                     break;
                 }
             }
@@ -328,9 +349,8 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
     return best;
 }
 
-SearchResult Searcher::Search(const Position& position, const Rules& rules,
-                              const SearchLimits& limits, std::uint64_t seed,
-                              const std::atomic<bool>* stop) {
+void Searcher::Reset(const Rules& rules, const SearchLimits& limits,
+                     const std::atomic<bool>* stop) {
     rules_ = rules;
     limits_ = limits;
     stop_ = stop;
@@ -344,7 +364,69 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
     for (auto& row : history_) {
         row.fill(0);
     }
+}
 
+int Searcher::RootScore(const Position& child, int depth, bool first, int alpha) {
+    // With noise, every root turn needs its exact score.
+    if (first || limits_.Noise > 0) {
+        return -Pvs(child, depth - 1, 1, -kInfinity, limits_.Noise > 0 ? kInfinity : -alpha);
+    }
+    const int score = -Pvs(child, depth - 1, 1, -alpha - 1, -alpha);
+    if (score > alpha && !aborted_) {
+        return -Pvs(child, depth - 1, 1, -kInfinity, -alpha);
+    }
+    return score;
+}
+
+Searcher::RootIteration Searcher::SearchRoot(const Position& position,
+                                             const std::vector<Turn>& root,
+                                             const std::vector<int>& order, int depth) {
+    RootIteration iteration{-kInfinity, order[0], std::vector<int>(root.size(), -kInfinity)};
+    for (size_t n = 0; n < order.size(); ++n) {
+        const int index = order[n];
+        const Turn& t = root[index];
+        const int score = t.End != Outcome::None
+                              ? TerminalScore(t, 0)
+                              : RootScore(Play(position, t), depth, n == 0, iteration.Alpha);
+        if (aborted_) {
+            break;
+        }
+        iteration.Scores[index] = score;
+        if (score > iteration.Alpha) {
+            iteration.Alpha = score;
+            iteration.BestIndex = index;
+        }
+    }
+    return iteration;
+}
+
+namespace {
+
+// Noise: a turn drawn from those whose scores lie within `noise` of the best.
+void PickWithNoise(const std::vector<Turn>& root, const std::vector<int>& scores, int noise,
+                   std::uint64_t seed, SearchResult& result) {
+    std::mt19937_64 rng(seed);
+    const int best = *std::max_element(scores.begin(), scores.end());
+    std::vector<int> close;
+    for (size_t i = 0; i < root.size(); ++i) {
+        // Never a blunder into a lost game, whatever the noise.
+        if (scores[i] >= best - noise && scores[i] > -kWinBound) {
+            close.push_back(static_cast<int>(i));
+        }
+    }
+    if (!close.empty()) {
+        const int pick = close[std::uniform_int_distribution<size_t>(0, close.size() - 1)(rng)];
+        result.Best = root[pick];
+        result.Score = scores[pick];
+    }
+}
+
+} // namespace
+
+SearchResult Searcher::Search(const Position& position, const Rules& rules,
+                              const SearchLimits& limits, std::uint64_t seed,
+                              const std::atomic<bool>* stop) {
+    Reset(rules, limits, stop);
     SearchResult result;
     std::vector<Turn> root;
     GenerateTurns(position, rules, root);
@@ -357,84 +439,35 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
         return result;
     }
 
-    std::vector<int> order(root.size());
-    for (size_t i = 0; i < root.size(); ++i) {
-        order[i] = static_cast<int>(i);
-    }
-    std::vector<int> scores(root.size(), -kInfinity);
-    {
-        // The first ordering: captures and wins first, as inside the tree.
-        Order(root, order, 0, -1);
-    }
+    // The first ordering: captures and wins first, as inside the tree.
+    std::vector<int> order;
+    Order(root, order, 0, -1);
     std::vector<int> completedScores;
     for (int depth = 1; depth <= std::max(1, limits.MaxDepth); ++depth) {
-        int alpha = -kInfinity;
-        std::vector<int> iterationScores(root.size(), -kInfinity);
-        int bestIndex = order[0];
-        for (size_t n = 0; n < order.size(); ++n) {
-            const int index = order[n];
-            const Turn& t = root[index];
-            int score;
-            if (t.End != Outcome::None) {
-                score = TerminalScore(t, 0);
-            } else {
-                const Position child = Play(position, t);
-                // With noise, every root turn needs its exact score.
-                if (n == 0 || limits.Noise > 0) {
-                    score = -Pvs(child, depth - 1, 1, -kInfinity,
-                                 limits.Noise > 0 ? kInfinity : -alpha);
-                } else {
-                    score = -Pvs(child, depth - 1, 1, -alpha - 1, -alpha);
-                    if (score > alpha && !aborted_) {
-                        score = -Pvs(child, depth - 1, 1, -kInfinity, -alpha);
-                    }
-                }
-            }
-            if (aborted_) {
-                break;
-            }
-            iterationScores[index] = score;
-            if (score > alpha) {
-                alpha = score;
-                bestIndex = index;
-            }
-        }
+        const RootIteration iteration = SearchRoot(position, root, order, depth);
         if (aborted_) {
             // A partly searched iteration still improves on the last one when its best turn,
             // searched first or with an exact score above the old best, beat the rest so far.
-            if (completedScores.empty() && alpha > -kInfinity) {
-                result.Best = root[bestIndex];
-                result.Score = alpha;
+            if (completedScores.empty() && iteration.Alpha > -kInfinity) {
+                result.Best = root[iteration.BestIndex];
+                result.Score = iteration.Alpha;
             }
             break;
         }
-        completedScores = iterationScores;
-        result.Best = root[bestIndex];
-        result.Score = alpha;
+        completedScores = iteration.Scores;
+        result.Best = root[iteration.BestIndex];
+        result.Score = iteration.Alpha;
         result.Depth = depth;
         // The next iteration starts with this one's best, then by score.
         std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return iterationScores[a] > iterationScores[b]; });
-        if (alpha > kWinBound || alpha < -kWinBound) {
+                         [&](int a, int b) { return iteration.Scores[a] > iteration.Scores[b]; });
+        if (iteration.Alpha > kWinBound || iteration.Alpha < -kWinBound) {
             break; // a forced end found; deeper search changes nothing
         }
     }
     result.Nodes = nodes_;
     if (limits.Noise > 0 && !completedScores.empty()) {
-        std::mt19937_64 rng(seed);
-        const int best = *std::max_element(completedScores.begin(), completedScores.end());
-        std::vector<int> close;
-        for (size_t i = 0; i < root.size(); ++i) {
-            // Never a blunder into a lost game, whatever the noise.
-            if (completedScores[i] >= best - limits.Noise && completedScores[i] > -kWinBound) {
-                close.push_back(static_cast<int>(i));
-            }
-        }
-        if (!close.empty()) {
-            const int pick = close[std::uniform_int_distribution<size_t>(0, close.size() - 1)(rng)];
-            result.Best = root[pick];
-            result.Score = completedScores[pick];
-        }
+        PickWithNoise(root, completedScores, limits.Noise, seed, result);
     }
     return result;
 }

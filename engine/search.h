@@ -66,9 +66,25 @@ class Searcher {
         std::uint16_t Best = 0xFFFF; // index of the best turn in generation order
     };
 
+    // One pass of the iterative deepening over the root turns, in `order`: the best score
+    // and turn found, and every turn's score (-kInfinity for those not reached).
+    struct RootIteration {
+        int Alpha;
+        int BestIndex;
+        std::vector<int> Scores;
+    };
+
+    void Reset(const Rules& rules, const SearchLimits& limits, const std::atomic<bool>* stop);
+    RootIteration SearchRoot(const Position& position, const std::vector<Turn>& root,
+                             const std::vector<int>& order, int depth);
+    int RootScore(const Position& child, int depth, bool first, int alpha);
     int Pvs(const Position& position, int depth, int ply, int alpha, int beta);
+    // The killer turns and the history of a quiet turn that caused a beta cutoff.
+    void RememberCutoff(const Turn& turn, int ply, int depth);
     int Quiescence(const Position& position, int ply, int qdepth, int alpha, int beta);
     void Order(std::vector<Turn>& turns, std::vector<int>& order, int ply, int ttBest) const;
+    // Counts a node and checks the limits now and then; true once the search is aborted.
+    bool CountNode();
     bool OutOfTime();
 
     std::vector<Entry> table_;

@@ -66,6 +66,9 @@ struct Walker {
 
     // Captures from `square`: every capture when `firstMove` is false; with `firstMove`, the
     // plain moves as well.
+    // The king's and the man's branches stay in one piece: split into two functions, the
+    // recursion through Moved no longer inlines them and perft runs some 12% more instructions.
+    // NOLINTNEXTLINE(readability-function-cognitive-complexity)
     template <typename Sink> void Moves(int square, bool firstMove, Sink& sink) {
         const Bitboard occupied = own | opp;
         if ((kings & Bit(square)) != 0) {

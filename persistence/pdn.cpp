@@ -53,23 +53,29 @@ void WriteTag(std::string& text, std::string_view name, std::string_view value) 
     text += "]\r\n";
 }
 
+// How many continuation bytes follow a sequence's first byte; -1 for a byte that cannot
+// start one (a continuation byte, an overlong lead or one beyond U+10FFFF).
+int ContinuationBytes(unsigned char lead) {
+    if (lead < 0x80) {
+        return 0;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 1;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 2;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 3;
+    }
+    return -1;
+}
+
 bool IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int more = 0;
-        if (c < 0x80) {
-            more = 0;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-        } else {
-            return false;
-        }
-        if (more > 0 && i + more >= text.size()) {
+        const int more = ContinuationBytes(static_cast<unsigned char>(text[i]));
+        if (more < 0 || (more > 0 && i + more >= text.size())) {
             return false;
         }
         for (int k = 1; k <= more; ++k) {
@@ -125,99 +131,140 @@ std::string_view WithoutMoveNumber(std::string_view token) {
     return token.substr(end);
 }
 
-PdnText Tokenize(std::string_view text) {
-    PdnText pdn;
-    std::size_t at = 0;
-    const auto skipBlanks = [&] {
-        while (at < text.size() && IsBlank(text[at])) {
-            ++at;
+// A move token without its number and its !/? annotation; empty for a bare number.
+std::string_view MoveOf(std::string_view token) {
+    token = WithoutMoveNumber(token);
+    while (!token.empty() && (token.back() == '!' || token.back() == '?')) {
+        token.remove_suffix(1);
+    }
+    return token;
+}
+
+// Reads a record left to right. Text that cannot be a whole record throws PdnError.
+class PdnScanner {
+  public:
+    explicit PdnScanner(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return at_ >= text_.size(); }
+    bool At(char c) const { return !AtEnd() && text_[at_] == c; }
+
+    void SkipBlanks() {
+        while (!AtEnd() && IsBlank(text_[at_])) {
+            ++at_;
         }
-    };
-    skipBlanks();
-    while (at < text.size() && text[at] == '[') {
-        ++at;
-        std::size_t nameEnd = at;
-        while (nameEnd < text.size() && !IsBlank(text[nameEnd]) && text[nameEnd] != '"' &&
-               text[nameEnd] != ']') {
-            ++nameEnd;
-        }
-        Tag tag{std::string(text.substr(at, nameEnd - at)), {}};
-        at = nameEnd;
-        skipBlanks();
-        if (at >= text.size() || text[at] != '"') {
-            throw PdnError(TruncatedMessage);
-        }
-        ++at;
-        while (at < text.size() && text[at] != '"') {
-            if (text[at] == '\\' && at + 1 < text.size()) {
-                ++at;
-            }
-            tag.Value += text[at++];
-        }
-        if (at >= text.size()) {
-            throw PdnError(TruncatedMessage);
-        }
-        ++at;
-        skipBlanks();
-        if (at >= text.size() || text[at] != ']') {
-            throw PdnError(TruncatedMessage);
-        }
-        ++at;
+    }
+
+    // [Name "Value"], the value's quotes and backslashes escaped by a backslash.
+    Tag ReadTag() {
+        Expect('[');
+        Tag tag{std::string(ReadUntilBlankOr("\"]")), {}};
+        SkipBlanks();
+        tag.Value = ReadQuoted();
+        SkipBlanks();
+        Expect(']');
         if (tag.Name.empty()) {
             throw PdnError(TruncatedMessage);
         }
-        pdn.Tags.push_back(std::move(tag));
-        skipBlanks();
+        return tag;
     }
-    int variations = 0;
-    while (at < text.size()) {
-        const char c = text[at];
-        if (IsBlank(c)) {
-            ++at;
-        } else if (c == '{') {
-            const std::size_t end = text.find('}', at);
-            if (end == std::string_view::npos) {
-                throw PdnError(TruncatedMessage);
+
+    // The moves of the main line up to the result, the end or the next game's tags.
+    // Alternative lines in parentheses are not the game and are passed over.
+    void ReadMovetext(PdnText& pdn) {
+        int variations = 0;
+        for (SkipSeparators(); !AtEnd() && !At('['); SkipSeparators()) {
+            if (At('(') || At(')')) {
+                variations = StepIntoOrOutOfVariation(variations);
+                continue;
             }
-            at = end + 1;
-        } else if (c == '(') {
-            ++variations;
-            ++at;
-        } else if (c == ')') {
-            if (variations == 0) {
-                throw PdnError(TruncatedMessage);
-            }
-            --variations;
-            ++at;
-        } else if (c == '[') {
-            break; // the next game's tags
-        } else {
-            std::size_t end = at;
-            while (end < text.size() && !IsBlank(text[end]) && text[end] != '{' &&
-                   text[end] != '(' && text[end] != ')') {
-                ++end;
-            }
-            std::string_view token = text.substr(at, end - at);
-            at = end;
+            const std::string_view token = ReadUntilBlankOr("{()");
             if (variations > 0) {
-                continue; // alternatives are not the game
+                continue;
             }
             if (IsResult(token)) {
                 pdn.Result = std::string(token);
-                return pdn;
+                return;
             }
-            token = WithoutMoveNumber(token);
-            while (!token.empty() && (token.back() == '!' || token.back() == '?')) {
-                token.remove_suffix(1);
+            if (const std::string_view move = MoveOf(token); !move.empty()) {
+                pdn.Tokens.emplace_back(move);
             }
-            if (!token.empty()) {
-                pdn.Tokens.emplace_back(token);
+        }
+        if (variations > 0) {
+            throw PdnError(TruncatedMessage);
+        }
+    }
+
+  private:
+    void Expect(char c) {
+        if (!At(c)) {
+            throw PdnError(TruncatedMessage);
+        }
+        ++at_;
+    }
+
+    std::string_view ReadUntilBlankOr(std::string_view stops) {
+        const std::size_t start = at_;
+        while (!AtEnd() && !IsBlank(text_[at_]) &&
+               stops.find(text_[at_]) == std::string_view::npos) {
+            ++at_;
+        }
+        return text_.substr(start, at_ - start);
+    }
+
+    std::string ReadQuoted() {
+        Expect('"');
+        std::string value;
+        while (!AtEnd() && text_[at_] != '"') {
+            if (text_[at_] == '\\' && at_ + 1 < text_.size()) {
+                ++at_;
+            }
+            value += text_[at_++];
+        }
+        Expect('"');
+        return value;
+    }
+
+    // Blanks and {comments}.
+    void SkipSeparators() {
+        while (!AtEnd()) {
+            if (IsBlank(text_[at_])) {
+                ++at_;
+            } else if (text_[at_] == '{') {
+                const std::size_t end = text_.find('}', at_);
+                if (end == std::string_view::npos) {
+                    throw PdnError(TruncatedMessage);
+                }
+                at_ = end + 1;
+            } else {
+                return;
             }
         }
     }
-    if (variations > 0) {
-        throw PdnError(TruncatedMessage);
+
+    // At '(' or ')': the depth of alternative lines after it.
+    int StepIntoOrOutOfVariation(int depth) {
+        if (text_[at_++] == '(') {
+            return depth + 1;
+        }
+        if (depth == 0) {
+            throw PdnError(TruncatedMessage);
+        }
+        return depth - 1;
     }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+PdnText Tokenize(std::string_view text) {
+    PdnText pdn;
+    PdnScanner scanner(text);
+    scanner.SkipBlanks();
+    while (scanner.At('[')) {
+        pdn.Tags.push_back(scanner.ReadTag());
+        scanner.SkipBlanks();
+    }
+    scanner.ReadMovetext(pdn);
     return pdn;
 }
 
@@ -230,26 +277,131 @@ const std::string* FindTag(const PdnText& pdn, std::string_view name) {
     return nullptr;
 }
 
+// A square number (1..32; 0 for a light cell) and whether a king stands there.
+using SquareAndKing = std::pair<int, bool>;
+
+// The squares of a side's pieces on the board, in the order of the pieces' numbers.
+std::vector<SquareAndKing> AliveSquares(const TFigurky& pieces, int color) {
+    std::vector<SquareAndKing> squares;
+    for (int i = 1; i <= 8; ++i) {
+        if (pieces.Alive[color][i]) {
+            squares.emplace_back(SquareNumber(pieces.Pos[color][i]), pieces.King[color][i]);
+        }
+    }
+    return squares;
+}
+
 // Alive pieces by square (colour, king) and the side to move: what a FEN says.
 std::string PositionKey(const GameSnapshot& state) {
     std::string key(33, '.');
     key[0] = state.Referee.Turn == White ? 'W' : 'B';
-    const TFigurky& p = state.Pieces;
     for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (!p.Alive[c][i]) {
-                continue;
+        const char man = c == White ? 'w' : 'b';
+        const char king = c == White ? 'W' : 'B';
+        for (const auto& [square, crowned] : AliveSquares(state.Pieces, c)) {
+            if (square != 0) {
+                key[static_cast<std::size_t>(square)] = crowned ? king : man;
             }
-            const int square = SquareNumber(p.Pos[c][i]);
-            if (square == 0) {
-                continue;
-            }
-            const char man = c == White ? 'w' : 'b';
-            key[static_cast<std::size_t>(square)] =
-                p.King[c][i] ? static_cast<char>(man - 'a' + 'A') : man;
         }
     }
     return key;
+}
+
+// "21,K30" for the sorted squares of one side.
+std::string FenSquareList(const std::vector<SquareAndKing>& squares) {
+    std::string list;
+    for (const auto& [square, king] : squares) {
+        if (!list.empty()) {
+            list += ',';
+        }
+        if (king) {
+            list += 'K';
+        }
+        list += std::to_string(square);
+    }
+    return list;
+}
+
+// The fields of a FEN between its colons, with the blanks and a closing '.' left out.
+std::vector<std::string> FenFields(std::string_view fen) {
+    std::string text;
+    for (const char c : fen) {
+        if (!IsBlank(c)) {
+            text += c;
+        }
+    }
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t colon = text.find(':', start);
+        fields.push_back(text.substr(start, colon - start));
+        if (colon == std::string::npos) {
+            return fields;
+        }
+        start = colon + 1;
+    }
+}
+
+// The colour a side's field names by its first letter.
+int FenSideColor(std::string_view field) {
+    if (field.empty() || (field[0] != 'W' && field[0] != 'B')) {
+        throw PdnError(StartMessage);
+    }
+    return field[0] == 'W' ? White : Black;
+}
+
+// One item of a side's list: "21", "K30", or a range "1-4" (of kings with a K before it).
+void AddFenItem(std::string_view item, std::vector<SquareAndKing>& squares) {
+    const bool king = !item.empty() && item[0] == 'K';
+    if (king) {
+        item.remove_prefix(1);
+    }
+    const std::size_t dash = item.find('-');
+    const auto first = ParseInteger(item.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : ParseInteger(item.substr(dash + 1));
+    if (!first || !last || *first < 1 || *last > 32 || *first > *last) {
+        throw PdnError(StartMessage);
+    }
+    for (int square = *first; square <= *last; ++square) {
+        squares.emplace_back(square, king);
+    }
+}
+
+// A side's list after its colour letter: its squares in order, eight at the most.
+std::vector<SquareAndKing> FenSideSquares(std::string_view list) {
+    std::vector<SquareAndKing> squares;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t end = std::min(list.find(',', at), list.size());
+        AddFenItem(list.substr(at, end - at), squares);
+        at = end + 1;
+    }
+    std::sort(squares.begin(), squares.end());
+    if (squares.size() > 8) {
+        throw PdnError(StartMessage);
+    }
+    return squares;
+}
+
+void RemoveAllPieces(TFigurky& pieces) {
+    for (int c = Black; c <= White; ++c) {
+        for (int i = 1; i <= 8; ++i) {
+            pieces.Alive[c][i] = false;
+        }
+    }
+}
+
+// Numbers a side's pieces 1, 2, ... in the order of their squares.
+void PlaceSide(TFigurky& pieces, int color, const std::vector<SquareAndKing>& squares) {
+    for (std::size_t n = 0; n < squares.size(); ++n) {
+        const int index = static_cast<int>(n) + 1;
+        pieces.Pos[color][index] = *SquareCell(squares[n].first);
+        pieces.King[color][index] = squares[n].second;
+        pieces.Alive[color][index] = true;
+    }
 }
 
 GameSnapshot ParseStateTag(std::string_view value) {
@@ -341,6 +493,84 @@ std::vector<std::string> TurnTexts(const std::vector<std::string>& tokens) {
     return turns;
 }
 
+// The text of a record without its byte order mark; throws PdnError for one that is too
+// large, not text, or blank.
+std::string_view RecordText(std::string_view text) {
+    if (text.size() > MaxPdnFileSize) {
+        throw PdnError(TooLargeMessage);
+    }
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    if (!IsText(text)) {
+        throw PdnError(BinaryMessage);
+    }
+    if (std::all_of(text.begin(), text.end(), IsBlank)) {
+        throw PdnError(EmptyMessage);
+    }
+    return text;
+}
+
+// GameType names the game; a record without it may say so in Variant.
+bool IsOurGame(const PdnText& pdn) {
+    const std::string* gameType = FindTag(pdn, "GameType");
+    const std::string* variant = FindTag(pdn, "Variant");
+    return gameType != nullptr ? *gameType == PdnGameType
+                               : variant != nullptr && *variant == PdnGameType;
+}
+
+// The tags the game keeps; a missing one keeps its default.
+PdnTags TagsOf(const PdnText& pdn) {
+    PdnTags tags;
+    const std::pair<const char*, std::string*> kept[] = {{"Event", &tags.Event},
+                                                         {"Date", &tags.Date},
+                                                         {"White", &tags.White},
+                                                         {"Black", &tags.Black}};
+    for (const auto& [name, value] : kept) {
+        if (const std::string* found = FindTag(pdn, name)) {
+            *value = *found;
+        }
+    }
+    return tags;
+}
+
+// Plays one turn of the record (its text, and its name for the messages) and ends it, unless
+// it is the last one and the game ended with it or the player had left it open. Throws
+// PdnError for a turn that does not read or that the rules refuse.
+void ReplayTurn(RecordReplay& replay, const std::string& text, const std::string& name, bool last,
+                bool leftOpen) {
+    const std::optional<ParsedTurn> turn = ParseTurn(text);
+    if (!turn) {
+        throw PdnError("Ťah " + name + " „" + text + "“ sa nedá prečítať.");
+    }
+    const std::string illegal = "Ťah " + name + " „" + text + "“ nie je podľa pravidiel hry.";
+    // Only the last turn may lack a move: a huff that ended the game, or a turn the
+    // player had not finished.
+    if (turn->Squares.empty() && !last) {
+        throw PdnError(illegal);
+    }
+    std::vector<RecordStep> expected = StepsOf(*turn);
+    const std::size_t before = replay.Record().Steps.size();
+    for (const RecordStep& step : expected) {
+        if (!replay.Play(step)) {
+            throw PdnError(illegal);
+        }
+    }
+    // A lone square ends a chain begun before the record: nothing of it is recorded.
+    if (turn->Squares.size() == 1) {
+        expected.pop_back();
+    }
+    const std::vector<RecordStep>& steps = replay.Record().Steps;
+    // Every step must have done what the notation says ('-' a plain move, 'x' a capture).
+    if (!std::equal(steps.begin() + static_cast<std::ptrdiff_t>(before), steps.end(),
+                    expected.begin(), expected.end())) {
+        throw PdnError(illegal);
+    }
+    if (!(leftOpen || (last && replay.GameOver())) && !replay.Play({StepKind::Finish, {}})) {
+        throw PdnError(illegal);
+    }
+}
+
 } // namespace
 
 std::string PdnResult(const TGame& game) {
@@ -359,106 +589,33 @@ std::string PdnResult(const TGame& game) {
 
 std::string FormatFen(const GameSnapshot& state) {
     std::string fen = state.Referee.Turn == White ? "W" : "B";
-    const TFigurky& p = state.Pieces;
     for (const int c : {White, Black}) {
-        std::vector<std::pair<int, bool>> squares;
-        for (int i = 1; i <= 8; ++i) {
-            if (p.Alive[c][i]) {
-                squares.emplace_back(SquareNumber(p.Pos[c][i]), p.King[c][i]);
-            }
-        }
+        std::vector<SquareAndKing> squares = AliveSquares(state.Pieces, c);
         std::sort(squares.begin(), squares.end());
         fen += c == White ? ":W" : ":B";
-        for (std::size_t k = 0; k < squares.size(); ++k) {
-            if (k > 0) {
-                fen += ',';
-            }
-            if (squares[k].second) {
-                fen += 'K';
-            }
-            fen += std::to_string(squares[k].first);
-        }
+        fen += FenSquareList(squares);
     }
     return fen;
 }
 
 GameSnapshot ParseFen(std::string_view fen) {
-    std::string text;
-    for (const char c : fen) {
-        if (!IsBlank(c)) {
-            text += c;
-        }
-    }
-    if (!text.empty() && text.back() == '.') {
-        text.pop_back();
-    }
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = text.find(':', start);
-        parts.push_back(text.substr(start, colon - start));
-        if (colon == std::string::npos) {
-            break;
-        }
-        start = colon + 1;
-    }
-    if (parts.size() != 3 || (parts[0] != "W" && parts[0] != "B")) {
+    const std::vector<std::string> fields = FenFields(fen);
+    if (fields.size() != 3 || (fields[0] != "W" && fields[0] != "B")) {
         throw PdnError(StartMessage);
     }
 
     GameSnapshot state;
     TFigurky& pieces = state.Pieces;
-    state.Referee.Turn = parts[0] == "W" ? White : Black;
+    state.Referee.Turn = fields[0] == "W" ? White : Black;
+    RemoveAllPieces(pieces);
     bool seen[3] = {false, false, false};
-    for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            pieces.Alive[c][i] = false;
-        }
-    }
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-        const std::string& part = parts[k];
-        if (part.empty() || (part[0] != 'W' && part[0] != 'B')) {
-            throw PdnError(StartMessage);
-        }
-        const int color = part[0] == 'W' ? White : Black;
+    for (std::size_t k = 1; k < fields.size(); ++k) {
+        const int color = FenSideColor(fields[k]);
         if (seen[color]) {
             throw PdnError(StartMessage);
         }
         seen[color] = true;
-        std::vector<std::pair<int, bool>> squares;
-        std::size_t at = 1;
-        while (at < part.size()) {
-            std::size_t end = part.find(',', at);
-            if (end == std::string::npos) {
-                end = part.size();
-            }
-            std::string_view item = std::string_view(part).substr(at, end - at);
-            at = end + 1;
-            const bool king = !item.empty() && item[0] == 'K';
-            if (king) {
-                item.remove_prefix(1);
-            }
-            const std::size_t dash = item.find('-');
-            const auto first = ParseInteger(item.substr(0, dash));
-            const auto last =
-                dash == std::string_view::npos ? first : ParseInteger(item.substr(dash + 1));
-            if (!first || !last || *first < 1 || *last > 32 || *first > *last) {
-                throw PdnError(StartMessage);
-            }
-            for (int square = *first; square <= *last; ++square) {
-                squares.emplace_back(square, king);
-            }
-        }
-        std::sort(squares.begin(), squares.end());
-        if (squares.size() > 8) {
-            throw PdnError(StartMessage);
-        }
-        for (std::size_t n = 0; n < squares.size(); ++n) {
-            const int index = static_cast<int>(n) + 1;
-            pieces.Pos[color][index] = *SquareCell(squares[n].first);
-            pieces.King[color][index] = squares[n].second;
-            pieces.Alive[color][index] = true;
-        }
+        PlaceSide(pieces, color, FenSideSquares(std::string_view(fields[k]).substr(1)));
     }
     if (!pieces.IsSound()) {
         throw PdnError(StartMessage);
@@ -519,43 +676,15 @@ std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string
 }
 
 ImportedGame ParsePdn(std::string_view text, const PlayOptions& rules) {
-    if (text.size() > MaxPdnFileSize) {
-        throw PdnError(TooLargeMessage);
-    }
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    }
-    if (!IsText(text)) {
-        throw PdnError(BinaryMessage);
-    }
-    if (std::all_of(text.begin(), text.end(), IsBlank)) {
-        throw PdnError(EmptyMessage);
-    }
-
-    const PdnText pdn = Tokenize(text);
-    const std::string* gameType = FindTag(pdn, "GameType");
-    const std::string* variant = FindTag(pdn, "Variant");
-    const bool ours = gameType != nullptr ? *gameType == PdnGameType
-                                          : variant != nullptr && *variant == PdnGameType;
-    if (!ours) {
+    const PdnText pdn = Tokenize(RecordText(text));
+    if (!IsOurGame(pdn)) {
         throw PdnError(VariantMessage);
     }
 
     ImportedGame imported;
     const std::string* resultTag = FindTag(pdn, "Result");
     imported.Result = resultTag != nullptr ? *resultTag : pdn.Result;
-    if (const std::string* value = FindTag(pdn, "Event")) {
-        imported.Tags.Event = *value;
-    }
-    if (const std::string* value = FindTag(pdn, "Date")) {
-        imported.Tags.Date = *value;
-    }
-    if (const std::string* value = FindTag(pdn, "White")) {
-        imported.Tags.White = *value;
-    }
-    if (const std::string* value = FindTag(pdn, "Black")) {
-        imported.Tags.Black = *value;
-    }
+    imported.Tags = TagsOf(pdn);
     const std::string* openTurn = FindTag(pdn, OpenTurnTag);
     const bool lastTurnOpen = openTurn != nullptr && *openTurn == "1";
 
@@ -564,41 +693,9 @@ ImportedGame ParsePdn(std::string_view text, const PlayOptions& rules) {
     const std::vector<std::string> turns = TurnTexts(pdn.Tokens);
     int color = start.Referee.Turn;
     for (std::size_t k = 0; k < turns.size(); ++k) {
-        const std::string name = TurnName(k, start.Referee.Turn, color);
-        const std::optional<ParsedTurn> turn = ParseTurn(turns[k]);
-        if (!turn) {
-            throw PdnError("Ťah " + name + " „" + turns[k] + "“ sa nedá prečítať.");
-        }
-        const std::string illegal =
-            "Ťah " + name + " „" + turns[k] + "“ nie je podľa pravidiel hry.";
         const bool last = k + 1 == turns.size();
-        // Only the last turn may lack a move: a huff that ended the game, or a turn the
-        // player had not finished.
-        if (turn->Squares.empty() && !last) {
-            throw PdnError(illegal);
-        }
-        std::vector<RecordStep> expected = StepsOf(*turn);
-        const std::size_t before = replay.Record().Steps.size();
-        for (const RecordStep& step : expected) {
-            if (!replay.Play(step)) {
-                throw PdnError(illegal);
-            }
-        }
-        // A lone square ends a chain begun before the record: nothing of it is recorded.
-        if (turn->Squares.size() == 1) {
-            expected.pop_back();
-        }
-        const std::vector<RecordStep>& steps = replay.Record().Steps;
-        // Every step must have done what the notation says ('-' a plain move, 'x' a capture).
-        if (!std::equal(steps.begin() + static_cast<std::ptrdiff_t>(before), steps.end(),
-                        expected.begin(), expected.end())) {
-            throw PdnError(illegal);
-        }
-        if (!(last && (lastTurnOpen || replay.GameOver()))) {
-            if (!replay.Play({StepKind::Finish, {}})) {
-                throw PdnError(illegal);
-            }
-        }
+        ReplayTurn(replay, turns[k], TurnName(k, start.Referee.Turn, color), last,
+                   last && lastTurnOpen);
         color = OtherColor(color);
     }
     imported.Record = replay.Record();

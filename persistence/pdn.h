@@ -21,7 +21,7 @@ class PdnError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr std::size_t MaxPdnFileSize = 4 * 1024 * 1024;
+inline constexpr std::size_t MaxPdnFileSize = std::size_t{4} * 1024 * 1024;
 // The value of GameType (and Variant) that names our rules.
 inline constexpr const char* PdnGameType = "Pelmo";
 

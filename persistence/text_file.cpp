@@ -275,6 +275,32 @@ void FlushFolder(const std::filesystem::path& target) {
     }
 }
 
+// The mode of the file a save is about to replace, or nothing when there is none yet.
+// Throws when the target is there but is not a file a save may replace.
+std::optional<mode_t> ReplaceableMode(const std::filesystem::path& target) {
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) != 0) {
+        if (errno != ENOENT) {
+            throw TextFileError(Describe(target, "cannot examine", errno));
+        }
+        return std::nullopt;
+    }
+    if (S_ISDIR(existing.st_mode)) {
+        throw TextFileError(Describe(target, "is a folder", EISDIR));
+    }
+    // The rename would put a plain file in the place of a FIFO or a device.
+    if (!S_ISREG(existing.st_mode)) {
+        throw TextFileError(Describe(target, "not a regular file", 0));
+    }
+    // The rename needs only the folder's permission; a file the user has made read-only
+    // must stay as it is all the same. The bits are checked too because access() lets
+    // root write anything.
+    if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+        throw TextFileError(Describe(target, "is read-only", EACCES));
+    }
+    return existing.st_mode;
+}
+
 } // namespace
 
 int TextReader::ReadInteger() {
@@ -433,26 +459,8 @@ void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::
     // A link is written through, as an ordinary rewrite would, instead of being replaced by
     // a plain file.
     const std::filesystem::path target = FollowLinks(path);
-
-    struct stat existing {};
-    const bool exists = ::lstat(target.c_str(), &existing) == 0;
-    if (exists) {
-        if (S_ISDIR(existing.st_mode)) {
-            throw TextFileError(Describe(target, "is a folder", EISDIR));
-        }
-        // The rename would put a plain file in the place of a FIFO or a device.
-        if (!S_ISREG(existing.st_mode)) {
-            throw TextFileError(Describe(target, "not a regular file", 0));
-        }
-        // The rename needs only the folder's permission; a file the user has made read-only
-        // must stay as it is all the same. The bits are checked too because access() lets
-        // root write anything.
-        if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-            throw TextFileError(Describe(target, "is read-only", EACCES));
-        }
-    } else if (errno != ENOENT) {
-        throw TextFileError(Describe(target, "cannot examine", errno));
-    }
+    const std::optional<mode_t> existingMode = ReplaceableMode(target);
+    const bool exists = existingMode.has_value();
 
     RemoveStaleTemporaries(target);
     std::optional<TemporaryFile> file = CreateTemporaryBeside(target, faults);
@@ -465,7 +473,7 @@ void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::
     }
     if (exists) {
         // Keep the mode of the file being replaced; failing to do so is not worth a lost save.
-        (void)::fchmod(file->Descriptor(), existing.st_mode & 07777);
+        (void)::fchmod(file->Descriptor(), *existingMode & 07777);
     }
     WriteAll(file->Descriptor(), target, content, faults);
     if (file->Name().empty()) {

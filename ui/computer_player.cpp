@@ -302,11 +302,7 @@ void ComputerPlayer::PlayNext() {
 
 void ComputerPlayer::Tick() {
     ReapFinishedJobs();
-    // Nothing happens under a message box or a file dialog, nor inside a handler that one of
-    // them interrupted.
-    // Nor while a past position from the move list is on the board.
-    if (inTick_ || !form_.Created || form_.Game == nullptr || form_.Browsed ||
-        QApplication::activeModalWidget() != nullptr) {
+    if (inTick_ || !MayAct()) {
         return;
     }
     inTick_ = true;
@@ -315,33 +311,58 @@ void ComputerPlayer::Tick() {
         personFinishing_ = 0;
     }
     if (!IsComputersMove()) {
-        pending_.clear();
-        if (thinking_) {
-            ++generation_;
-            thinking_ = false;
-        }
-    } else if (!pending_.empty()) {
-        PlayNext();
-    } else if (!thinking_) {
-        if (engine::IsBetweenTurns(game.Pieces, game.Referee)) {
-            StartSearch(false);
-        } else if (NowMs() - lastActionAt_ >= kActionPauseMs) {
-            // A game opened half-way through the computer's turn: the huff mode off, then the
-            // turn ended as it stands.
-            form_.Guarded([&] {
-                form_.Recorded([&] {
-                    if (game.Pieces.HuffMode != 0) {
-                        const QuietHuff quiet(form_.Settings);
-                        game.SpeedButton3Click();
-                    } else if (form_.Ui.ButtonEnabled(Button::FinishMove)) {
-                        game.SpeedButton2Click();
-                    }
-                });
-            });
-            lastActionAt_ = NowMs();
-        }
+        StandDown();
+    } else {
+        GoOnWithTurn(game);
     }
     inTick_ = false;
+}
+
+bool ComputerPlayer::MayAct() const {
+    // Nothing happens under a message box or a file dialog, nor inside a handler that one of
+    // them interrupted.
+    // Nor while a past position from the move list is on the board.
+    return form_.Created && form_.Game != nullptr && !form_.Browsed &&
+           QApplication::activeModalWidget() == nullptr;
+}
+
+void ComputerPlayer::StandDown() {
+    pending_.clear();
+    if (thinking_) {
+        ++generation_;
+        thinking_ = false;
+    }
+}
+
+void ComputerPlayer::GoOnWithTurn(TGame& game) {
+    if (!pending_.empty()) {
+        PlayNext();
+        return;
+    }
+    if (thinking_) {
+        return; // the search's answer arrives through Finished
+    }
+    if (engine::IsBetweenTurns(game.Pieces, game.Referee)) {
+        StartSearch(false);
+    } else if (NowMs() - lastActionAt_ >= kActionPauseMs) {
+        EndOpenedTurn(game);
+    }
+}
+
+void ComputerPlayer::EndOpenedTurn(TGame& game) {
+    // A game opened half-way through the computer's turn: the huff mode off, then the turn
+    // ended as it stands.
+    form_.Guarded([&] {
+        form_.Recorded([&] {
+            if (game.Pieces.HuffMode != 0) {
+                const QuietHuff quiet(form_.Settings);
+                game.SpeedButton3Click();
+            } else if (form_.Ui.ButtonEnabled(Button::FinishMove)) {
+                game.SpeedButton2Click();
+            }
+        });
+    });
+    lastActionAt_ = NowMs();
 }
 
 } // namespace pelmo

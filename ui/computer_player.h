@@ -73,6 +73,13 @@ class ComputerPlayer : public QObject {
     };
 
     void Tick();
+    // The window is free for the computer to act in.
+    bool MayAct() const;
+    // Not the computer's move (any more): drops what it was about to play or thinking of.
+    void StandDown();
+    // The computer's move: plays its next action, or starts looking for its turn.
+    void GoOnWithTurn(TGame& game);
+    void EndOpenedTurn(TGame& game);
     void StartSearch(bool hint);
     void Finished(std::uint64_t generation, std::uint64_t hintEpoch, bool hint,
                   TurnActions actions);

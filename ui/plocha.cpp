@@ -131,19 +131,26 @@ void TPlocha::Paint(const TNastavenia& Settings) {
     QPainter painter(Canvas);
     painter.fillRect(ToDevice(QRect(0, 0, BoardSize, BoardSize)), Qt::black);
     if (Settings.UseTextures) {
-        PrepareScaledSquares();
-        for (int X = 0; X <= 7; ++X) {
-            for (int Y = 0; Y <= 7; ++Y) {
-                painter.drawImage(ToDevice(SquareRect(X, Y)).topLeft(), ScaledSquares[X * 8 + Y]);
-            }
-        }
+        PaintTextures(painter);
     } else {
-        const QColor light(Settings.LightR, Settings.LightG, Settings.LightB);
-        for (int X = 0; X <= 7; ++X) {
-            for (int Y = 0; Y <= 7; ++Y) {
-                if (IsLight(X, Y)) {
-                    painter.fillRect(ToDevice(SquareRect(X, Y)), light);
-                }
+        PaintLightSquares(painter, QColor(Settings.LightR, Settings.LightG, Settings.LightB));
+    }
+}
+
+void TPlocha::PaintTextures(QPainter& Painter) {
+    PrepareScaledSquares();
+    for (int X = 0; X <= 7; ++X) {
+        for (int Y = 0; Y <= 7; ++Y) {
+            Painter.drawImage(ToDevice(SquareRect(X, Y)).topLeft(), ScaledSquares[X * 8 + Y]);
+        }
+    }
+}
+
+void TPlocha::PaintLightSquares(QPainter& Painter, const QColor& Light) const {
+    for (int X = 0; X <= 7; ++X) {
+        for (int Y = 0; Y <= 7; ++Y) {
+            if (IsLight(X, Y)) {
+                Painter.fillRect(ToDevice(SquareRect(X, Y)), Light);
             }
         }
     }

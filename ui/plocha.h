@@ -12,6 +12,8 @@
 #include <array>
 #include <random>
 
+class QColor;
+class QPainter;
 class QWidget;
 
 namespace pelmo {
@@ -74,6 +76,9 @@ class TPlocha {
     };
 
     void PrepareScaledSquares();
+    void PaintTextures(QPainter& Painter);
+    // The dark squares are left as the black background shows them.
+    void PaintLightSquares(QPainter& Painter, const QColor& Light) const;
     TileStrip Strip(int Index, bool Hires);
 };
 

@@ -95,56 +95,84 @@ int Perft(const std::vector<std::string_view>& args) {
     return 0;
 }
 
-int Play(const std::vector<std::string_view>& args) {
+// What `play` is asked for: the file, and how the search is to go.
+struct PlayRequest {
     std::optional<std::string> fileName;
     int level = kLevelCount;
     std::optional<int> moveTime;
     std::uint64_t seed = 0;
     Rules rules;
+};
+
+bool TakesValue(std::string_view option) {
+    return option == "--level" || option == "--movetime" || option == "--seed";
+}
+
+// Sets what an option with a value asks for; false for a value out of its range.
+bool ReadOptionValue(std::string_view option, std::string_view value, PlayRequest& request) {
+    if (option == "--level") {
+        const auto n = Number<int>(value);
+        if (!n || *n < 1 || *n > kLevelCount) {
+            return false;
+        }
+        request.level = *n;
+    } else if (option == "--movetime") {
+        const auto ms = Number<int>(value);
+        if (!ms || *ms < 1) {
+            return false;
+        }
+        request.moveTime = *ms;
+    } else {
+        const auto s = Number<std::uint64_t>(value);
+        if (!s) {
+            return false;
+        }
+        request.seed = *s;
+    }
+    return true;
+}
+
+// Nothing when the arguments are not those of `play`.
+std::optional<PlayRequest> ReadPlayRequest(const std::vector<std::string_view>& args) {
+    PlayRequest request;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        const bool hasValue = i + 1 < args.size();
         if (arg == "--no-move-loses") {
-            rules.NoMoveIsDraw = false;
-        } else if (arg == "--level" && hasValue) {
-            const auto n = Number<int>(args[++i]);
-            if (!n || *n < 1 || *n > kLevelCount) {
-                return Usage();
+            request.rules.NoMoveIsDraw = false;
+        } else if (TakesValue(arg) && i + 1 < args.size()) {
+            if (!ReadOptionValue(arg, args[++i], request)) {
+                return std::nullopt;
             }
-            level = *n;
-        } else if (arg == "--movetime" && hasValue) {
-            const auto ms = Number<int>(args[++i]);
-            if (!ms || *ms < 1) {
-                return Usage();
-            }
-            moveTime = *ms;
-        } else if (arg == "--seed" && hasValue) {
-            const auto s = Number<std::uint64_t>(args[++i]);
-            if (!s) {
-                return Usage();
-            }
-            seed = *s;
-        } else if (!arg.starts_with("--") && !fileName) {
-            fileName = std::string(arg);
+        } else if (!arg.starts_with("--") && !request.fileName) {
+            request.fileName = std::string(arg);
         } else {
-            return Usage();
+            return std::nullopt;
         }
     }
-    if (!fileName) {
+    if (!request.fileName) {
+        return std::nullopt;
+    }
+    return request;
+}
+
+int Play(const std::vector<std::string_view>& args) {
+    const std::optional<PlayRequest> request = ReadPlayRequest(args);
+    if (!request) {
         return Usage();
     }
-    const Loaded loaded = Load(*fileName, rules);
+    const Loaded loaded = Load(*request->fileName, request->rules);
     if (loaded.status != 0) {
         return loaded.status;
     }
-    SearchLimits limits = LevelInfo(level).Limits;
-    if (moveTime) {
+    SearchLimits limits = LevelInfo(request->level).Limits;
+    if (request->moveTime) {
         // A time of its own: the search thinks for it, whatever the level's node budget.
-        limits.TimeMs = *moveTime;
+        limits.TimeMs = *request->moveTime;
         limits.MaxNodes = 0;
     }
     Searcher searcher;
-    const SearchResult result = searcher.Search(loaded.position, rules, limits, seed);
+    const SearchResult result =
+        searcher.Search(loaded.position, request->rules, limits, request->seed);
     for (const Action& action : ToActions(result.Best)) {
         std::cout << FormatAction(action) << "\n";
     }
