@@ -165,12 +165,7 @@ std::optional<std::string> QtToolkit::RunFileDialog(bool save) {
 }
 
 std::optional<std::string> QtToolkit::RunOpenDialog() {
-    std::optional<std::string> chosen =
-        Hooks.RunOpenDialog ? Hooks.RunOpenDialog() : RunFileDialog(false);
-    if (chosen) {
-        ConfirmedOpenDialogs += 1;
-    }
-    return chosen;
+    return Hooks.RunOpenDialog ? Hooks.RunOpenDialog() : RunFileDialog(false);
 }
 
 std::optional<std::string> QtToolkit::RunSaveDialog() {

@@ -36,8 +36,6 @@ class QtToolkit : public Toolkit {
 
     ToolkitHooks Hooks;
     bool TerminationRequested = false;
-    // Open dialogs the player confirmed: an open replaces the piece set only then.
-    int ConfirmedOpenDialogs = 0;
 
     void ShowMessage(const std::string& text) override;
     void SetButtonEnabled(Button button, bool enabled) override;

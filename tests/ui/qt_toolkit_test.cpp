@@ -157,7 +157,6 @@ TEST_F(QtToolkitTest, FileDialogsOfferSavedGamesAndLeaveTheWorkingDirectoryAlone
                 QMetaObject::invokeMethod(&dialog, "accept");
             }
         });
-        const int confirmedBefore = form.Ui.ConfirmedOpenDialogs;
         const std::optional<std::string> chosen =
             c.save ? form.Ui.RunSaveDialog() : form.Ui.RunOpenDialog();
         EXPECT_EQ(mode, c.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -172,8 +171,6 @@ TEST_F(QtToolkitTest, FileDialogsOfferSavedGamesAndLeaveTheWorkingDirectoryAlone
             ASSERT_TRUE(chosen.has_value());
             EXPECT_EQ(*chosen, (elsewhere + "/" + c.chosen).toStdString());
         }
-        EXPECT_EQ(form.Ui.ConfirmedOpenDialogs - confirmedBefore,
-                  !c.save && c.chosen != nullptr ? 1 : 0);
         EXPECT_EQ(QDir::currentPath(), start);
     }
 }
