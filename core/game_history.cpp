@@ -42,19 +42,17 @@ struct BoardChange {
 
 BoardChange ChangeBetween(const TFigurky& before, const TFigurky& after) {
     BoardChange change;
-    for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (!before.Alive[c][i]) {
-                continue;
-            }
-            if (after.Alive[c][i] && !(before.Pos[c][i] == after.Pos[c][i])) {
-                change.From = before.Pos[c][i];
-                change.To = after.Pos[c][i];
-            } else if (!after.Alive[c][i]) {
-                change.Taken = before.Pos[c][i];
-            }
+    ForEachPiece([&](int c, int i) {
+        if (!before.Alive[c][i]) {
+            return;
         }
-    }
+        if (after.Alive[c][i] && !(before.Pos[c][i] == after.Pos[c][i])) {
+            change.From = before.Pos[c][i];
+            change.To = after.Pos[c][i];
+        } else if (!after.Alive[c][i]) {
+            change.Taken = before.Pos[c][i];
+        }
+    });
     return change;
 }
 

@@ -39,13 +39,11 @@ bool ReplaySteps(RecordReplay& replay, const GameRecord& record, std::size_t fir
 // The cells (as they stand after) of the pieces alive before and captured since.
 std::vector<Cell> TakenBetween(const TFigurky& before, const TFigurky& after) {
     std::vector<Cell> taken;
-    for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (before.Alive[c][i] && !after.Alive[c][i]) {
-                taken.push_back(after.Pos[c][i]);
-            }
+    ForEachPiece([&](int c, int i) {
+        if (before.Alive[c][i] && !after.Alive[c][i]) {
+            taken.push_back(after.Pos[c][i]);
         }
-    }
+    });
     return taken;
 }
 

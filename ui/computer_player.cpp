@@ -319,9 +319,8 @@ void ComputerPlayer::Tick() {
 }
 
 bool ComputerPlayer::MayAct() const {
-    // Nothing happens under a message box or a file dialog, nor inside a handler that one of
-    // them interrupted.
-    // Nor while a past position from the move list is on the board.
+    // Nothing happens under a message box or a file dialog, inside a handler that one of them
+    // interrupted, or while a past position from the move list is on the board.
     return form_.Created && form_.Game != nullptr && !form_.Browsed &&
            QApplication::activeModalWidget() == nullptr;
 }

@@ -137,20 +137,20 @@ void TPlocha::Paint(const TNastavenia& Settings) {
     }
 }
 
-void TPlocha::PaintTextures(QPainter& Painter) {
+void TPlocha::PaintTextures(QPainter& painter) {
     PrepareScaledSquares();
     for (int X = 0; X <= 7; ++X) {
         for (int Y = 0; Y <= 7; ++Y) {
-            Painter.drawImage(ToDevice(SquareRect(X, Y)).topLeft(), ScaledSquares[X * 8 + Y]);
+            painter.drawImage(ToDevice(SquareRect(X, Y)).topLeft(), ScaledSquares[X * 8 + Y]);
         }
     }
 }
 
-void TPlocha::PaintLightSquares(QPainter& Painter, const QColor& Light) const {
+void TPlocha::PaintLightSquares(QPainter& painter, const QColor& light) const {
     for (int X = 0; X <= 7; ++X) {
         for (int Y = 0; Y <= 7; ++Y) {
             if (IsLight(X, Y)) {
-                Painter.fillRect(ToDevice(SquareRect(X, Y)), Light);
+                painter.fillRect(ToDevice(SquareRect(X, Y)), light);
             }
         }
     }

@@ -76,9 +76,9 @@ class TPlocha {
     };
 
     void PrepareScaledSquares();
-    void PaintTextures(QPainter& Painter);
+    void PaintTextures(QPainter& painter);
     // The dark squares are left as the black background shows them.
-    void PaintLightSquares(QPainter& Painter, const QColor& Light) const;
+    void PaintLightSquares(QPainter& painter, const QColor& light) const;
     TileStrip Strip(int Index, bool Hires);
 };
 
