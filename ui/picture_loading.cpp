@@ -37,15 +37,16 @@ bool PngIsComplete(const QByteArray& data) {
 
 namespace {
 
-// Decodes the data, at an eighth of its size where the format can do so directly.
-QImage Decode(const QByteArray& data, bool reduced) {
+// Decodes the data at eighths/8 of its size.
+QImage Decode(const QByteArray& data, int eighths) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (reduced && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    if (eighths < 8) {
         const QSize size = reader.size();
-        reader.setScaledSize(QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8)));
+        const auto part = [eighths](int side) { return std::max(1, (side * eighths + 4) / 8); };
+        reader.setScaledSize(QSize(part(size.width()), part(size.height())));
     }
     QImage image = reader.read();
     // Told apart by their signatures, as the reader itself does: the name may say anything.
@@ -65,16 +66,26 @@ QByteArray ReadFile(const char* path) {
 } // namespace
 
 QImage DecodePicture(const QByteArray& data) {
-    return Decode(data, false);
+    return Decode(data, 8);
+}
+
+QSize PictureSize(const char* path) {
+    QImageReader reader(QString::fromUtf8(path));
+    reader.setDecideFormatFromContent(true);
+    return reader.size();
 }
 
 bool PictureDecodes(const char* path) {
-    return !Decode(ReadFile(path), true).isNull();
+    return !Decode(ReadFile(path), 1).isNull();
 }
 
 QImage LoadPicture(const char* path) {
+    return LoadPicture(path, 8);
+}
+
+QImage LoadPicture(const char* path, int eighths) {
     // The format comes from the content, whatever the name says.
-    return Decode(ReadFile(path), false);
+    return Decode(ReadFile(path), std::clamp(eighths, 1, 8));
 }
 
 } // namespace pelmo

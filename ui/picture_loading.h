@@ -11,8 +11,17 @@ namespace pelmo {
 // before the picture does: the callers treat all of these alike.
 QImage LoadPicture(const char* path);
 
+// The same at eighths/8 of the picture's size (1..8, each side rounded to whole pixels). A
+// JPEG decodes straight at that size, for a fraction of the full cost; other formats are
+// decoded whole and then scaled.
+QImage LoadPicture(const char* path, int eighths);
+
 // The same for a picture already read into memory.
 QImage DecodePicture(const QByteArray& data);
+
+// The size of the picture as its header gives it, without decoding it; empty when the file
+// cannot be read.
+QSize PictureSize(const char* path);
 
 // Whether LoadPicture would succeed, at a fraction of its cost where the format can decode at
 // a reduced size (JPEG): the whole stream is still read and checked, only the picture made

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pelmo {
 
@@ -165,25 +167,54 @@ void TPlocha::PixelToCell(int PX, int PY) {
     CellY = static_cast<int>(PY / cell);
 }
 
-TPlocha::TileStrip TPlocha::Strip(int index, bool hires) {
-    if (hires) {
-        // Optional: without a strip of twice the size the tiles come from the plain one.
-        const QImage strip = LoadPicture(HiresVariant(kTextureFiles[index]).c_str());
-        if (!strip.isNull() && strip.height() == 2 * TileSize) {
-            return {strip, 2 * TileSize};
+int TPlocha::LargestSquareEdge() const {
+    int edge = 0;
+    for (int X = 0; X <= 7; ++X) {
+        edge = std::max(edge, ToDevice(SquareRect(X, X)).width());
+        edge = std::max(edge, ToDevice(SquareRect(X, X)).height());
+    }
+    return edge;
+}
+
+int TPlocha::TileEighths(int tileEdge, int squareEdge) {
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        if (tileEdge * eighths % 8 == 0 && tileEdge * eighths / 8 >= squareEdge) {
+            return eighths;
         }
     }
-    return {LoadPicture(kTextureFiles[index]), TileSize};
+    return 8;
+}
+
+TPlocha::TileStrip TPlocha::Strip(int index, bool hires, int squareEdge) {
+    if (hires) {
+        // Optional: without a strip of twice the size the tiles come from the plain one.
+        const std::string path = HiresVariant(kTextureFiles[index]);
+        if (PictureSize(path.c_str()).height() == 2 * TileSize) {
+            const int eighths = TileEighths(2 * TileSize, squareEdge);
+            const QImage strip = LoadPicture(path.c_str(), eighths);
+            if (!strip.isNull()) {
+                return {strip, 2 * TileSize * eighths / 8};
+            }
+        }
+    }
+    const int eighths = TileEighths(TileSize, squareEdge);
+    return {LoadPicture(kTextureFiles[index], eighths), TileSize * eighths / 8};
 }
 
 void TPlocha::CutTiles(const TNastavenia& Settings) {
     const TexturePair pair = TexturesOfScheme(Settings.ColorScheme);
     const bool hires = PixelRatio > 1.0;
-    if ((!TilesDirty && TilesHires == hires) || pair.Light == 0) {
+    UpdateSize();
+    const int squareEdge = LargestSquareEdge();
+    // The tiles are decoded no larger than the squares need, so a board that grows past
+    // them has its tiles cut again.
+    const int eighths = TileEighths(hires ? 2 * TileSize : TileSize, squareEdge);
+    const bool fit = TilesHires == hires && TilesEighths == eighths;
+    if ((!TilesDirty && fit) || pair.Light == 0) {
         return; // nothing to cut, or a scheme (from a hand-edited file) without textures
     }
-    const TileStrip dark = Strip(pair.Dark, hires);
-    const TileStrip light = Strip(pair.Light, hires);
+    const TileStrip dark = Strip(pair.Dark, hires, squareEdge);
+    const TileStrip light = Strip(pair.Light, hires, squareEdge);
     if (dark.Image.isNull() || light.Image.isNull()) {
         // Reported at start-up already; the board keeps the tiles it has and the next
         // repaint tries again.
@@ -200,6 +231,7 @@ void TPlocha::CutTiles(const TNastavenia& Settings) {
     }
     TilesDirty = false;
     TilesHires = hires;
+    TilesEighths = eighths;
     ScaledFor = 0;
 }
 

@@ -67,8 +67,10 @@ class TPlocha {
     int ScaledFor = 0;
     double ScaledRatio = 0.0;
 
-    // Whether the tiles were cut from the @2x strips (for a pixel ratio above 1).
+    // Whether the tiles were cut for a pixel ratio above 1 (from the @2x strips where they
+    // exist), and at how many eighths of the strip's size they were decoded.
     bool TilesHires = false;
+    int TilesEighths = 0;
 
     struct TileStrip {
         QImage Image;
@@ -79,7 +81,13 @@ class TPlocha {
     void PaintTextures(QPainter& painter);
     // The dark squares are left as the black background shows them.
     void PaintLightSquares(QPainter& painter, const QColor& light) const;
-    TileStrip Strip(int Index, bool Hires);
+    // The widest square in device pixels; the squares differ by a pixel at most.
+    int LargestSquareEdge() const;
+    // The fewest eighths of a tile's edge that still cover a square and come out as whole
+    // pixels, or 8 when the squares are larger than the tiles.
+    static int TileEighths(int TileEdge, int SquareEdge);
+    // A strip decoded at the size the squares need; TileEdge is the size of one tile in it.
+    TileStrip Strip(int Index, bool Hires, int SquareEdge);
 };
 
 } // namespace pelmo

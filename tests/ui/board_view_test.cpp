@@ -194,15 +194,77 @@ TEST_F(BoardViewTest, CutTilesTakesTheCurrentSchemesPairOnlyWhenDirty) {
         board.TilesDirty = true;
         board.CutTiles(Scheme(scheme, true));
         EXPECT_FALSE(board.TilesDirty);
+        const auto centre = [&](int row, int j) {
+            const QImage& tile = board.Tiles[row][j];
+            return QColor(tile.pixel(tile.width() / 2, tile.height() / 2));
+        };
         for (int j = 1; j <= 16; ++j) {
-            EXPECT_NEAR(QColor(board.Tiles[1][j].pixel(50, 50)).red(), files.Light * 20, 3);
-            EXPECT_NEAR(QColor(board.Tiles[2][j].pixel(50, 50)).red(), files.Dark * 20, 3);
-            EXPECT_NEAR(QColor(board.Tiles[1][j].pixel(50, 50)).blue(), j * 10, 3);
+            EXPECT_NEAR(centre(1, j).red(), files.Light * 20, 3);
+            EXPECT_NEAR(centre(2, j).red(), files.Dark * 20, 3);
+            EXPECT_NEAR(centre(1, j).blue(), j * 10, 3);
         }
         // Clean tiles are not cut again, whatever the scheme says now.
         const QImage cut = board.Tiles[1][5];
         board.CutTiles(Scheme(scheme % 4 + 1, true));
         EXPECT_EQ(board.Tiles[1][5], cut);
+    }
+}
+
+TEST_F(BoardViewTest, TilesAreDecodedNoLargerThanTheSquaresNeed) {
+    // Each edge is the fewest eighths of the strip's tile (100, or 200 at @2x) that cover the
+    // widest square and come out as whole pixels.
+    struct Case {
+        int boardSize;
+        double ratio;
+        int tileEdge;
+    };
+    const Case cases[] = {
+        {400, 1.0, 50},  // squares of 50: half the strip
+        {405, 1.0, 75},  // some squares of 51
+        {600, 1.0, 75},  // squares of 75
+        {608, 1.0, 100}, // squares of 76 take the whole strip
+        {820, 1.0, 100}, // squares larger than the tiles
+        {400, 2.0, 100}, // @2x, half of it
+        {400, 1.5, 75},  // @2x, three eighths
+        {820, 2.0, 200}, // @2x, all of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.boardSize << " at " << c.ratio);
+        TPlocha board = MakeBoard(c.boardSize);
+        board.PixelRatio = c.ratio;
+        board.TilesDirty = true;
+        board.CutTiles(Scheme(1, true));
+        EXPECT_EQ(board.Tiles[1][1].size(), QSize(c.tileEdge, c.tileEdge));
+        EXPECT_EQ(board.Tiles[2][16].size(), QSize(c.tileEdge, c.tileEdge));
+    }
+}
+
+TEST_F(BoardViewTest, ABoardThatOutgrowsItsTilesCutsThemAgain) {
+    TPlocha board = MakeBoard(400);
+    const TNastavenia settings = Scheme(1, true);
+    board.TilesDirty = true;
+    board.CutTiles(settings);
+    ASSERT_EQ(board.Tiles[1][1].width(), 50);
+    struct Step {
+        int boardSize;
+        int tileEdge;
+    };
+    // Growing past the tiles cuts larger ones; shrinking cuts smaller ones; a size within
+    // the same tiles keeps them as they are.
+    const Step steps[] = {{500, 75}, {560, 75}, {700, 100}, {400, 50}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.boardSize);
+        const QImage before = board.Tiles[1][1];
+        image1_.resize(step.boardSize + 160, step.boardSize);
+        board.CutTiles(settings);
+        EXPECT_EQ(board.Tiles[1][1].width(), step.tileEdge);
+        EXPECT_EQ(board.Tiles[1][1].cacheKey() == before.cacheKey(),
+                  before.width() == step.tileEdge);
+        board.Paint(settings);
+        const QColor corner = QColor::fromRgb(Pixel(1, 1));
+        EXPECT_NE(corner, QColor(Qt::black)); // the whole board is textured at every size
+        EXPECT_NE(QColor::fromRgb(Pixel(step.boardSize - 2, step.boardSize - 2)),
+                  QColor(Qt::black));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "window_fixture.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
 
 namespace pelmo::testing {
 namespace {
@@ -38,6 +40,59 @@ TEST(PictureLoading, TrailingBytesAfterACompletePictureAreHarmless) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(DecodePicture(ShippedPicture(path) + QByteArray(64, '\0')).isNull());
     }
+}
+
+// How far apart two pictures of one size are: the mean difference of their channels, taken
+// premultiplied so that the colour of a transparent pixel does not count.
+double MeanDifference(const QImage& first, const QImage& second) {
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return sum / (4.0 * a.width() * a.height());
+}
+
+TEST(PictureLoading, AReducedDecodeIsThePictureAtThatSize) {
+    // The JPEG strips decode straight at the reduced size, the PNG sheet is scaled; either
+    // way the picture is the one a full decode scaled down shows.
+    const char* pictures[] = {kTextureFiles[1], kTextureFiles[4], kSpriteSheetFile};
+    for (const char* picture : pictures) {
+        const std::string path = std::string(PELMO_SOURCE_DIR "/") + picture;
+        const QImage whole = LoadPicture(path.c_str());
+        ASSERT_FALSE(whole.isNull()) << picture;
+        for (int eighths : {2, 4, 6}) {
+            SCOPED_TRACE(::testing::Message() << picture << " at " << eighths << "/8");
+            const QImage reduced = LoadPicture(path.c_str(), eighths);
+            const QSize size(whole.width() * eighths / 8, whole.height() * eighths / 8);
+            ASSERT_EQ(reduced.size(), size);
+            const QImage scaled =
+                whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            EXPECT_LT(MeanDifference(reduced, scaled), 3.0);
+        }
+    }
+}
+
+TEST(PictureLoading, AReducedDecodeOfAPictureCutShortFails) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray whole = ShippedPicture(kTextureFiles[1]);
+    const std::string cut = folder.filePath("cut.jpg").toStdString();
+    QFile file(QString::fromStdString(cut));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(whole.left(whole.size() - 2));
+    file.close();
+    for (int eighths : {1, 4, 8}) {
+        EXPECT_TRUE(LoadPicture(cut.c_str(), eighths).isNull()) << eighths;
+    }
+    EXPECT_FALSE(PictureSize(cut.c_str()).isEmpty()); // the header alone is whole
+    EXPECT_FALSE(PictureDecodes(cut.c_str()));
 }
 
 TEST(PictureLoading, CompletenessChecksOnHandMadeStreams) {

@@ -465,12 +465,12 @@ TEST_F(HighDensityDrawingTest, TheDoubleSizeSheetAndStripsAreUsedWhereTheyExist)
 
     RenderAt(2.0, pieces);
     EXPECT_EQ(Pixel(man.x() + 50, man.y() + 50), hiresColors[2].rgb());
-    EXPECT_EQ(board_->Tiles[1][1].size(), QSize(200, 200));
+    EXPECT_EQ(board_->Tiles[1][1].size(), QSize(100, 100)); // half the @2x strip's 200
     EXPECT_LT(red({50, 50}), 30); // the top-left square is light: from the @2x strip
 
     RenderAt(1.0, pieces);
     EXPECT_EQ(Pixel(2 * 50 + 25, 5 * 50 + 25), SpriteColor(2));
-    EXPECT_EQ(board_->Tiles[1][1].size(), QSize(100, 100));
+    EXPECT_EQ(board_->Tiles[1][1].size(), QSize(50, 50)); // half the plain strip's 100
     EXPECT_GT(red({25, 25}), 170);
 
     // Without the variants the plain pictures serve at 2× as well, and nobody is told.
