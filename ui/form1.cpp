@@ -25,7 +25,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fontconfig/fontconfig.h>
+#include <future>
+#include <utility>
 #include <vector>
 
 namespace pelmo {
@@ -152,6 +155,23 @@ void SetOnPlate(QLabel* caption) {
         " border: 1px solid rgb(40, 18, 4); border-radius: 3px; padding: 0px 4px; }");
 }
 
+int BitmapEdge(double ratio) {
+    return static_cast<int>(std::ceil(kBitmapSize * ratio));
+}
+
+// Every board is at least as high as the smallest window's client area, so the first paint
+// writes at least that many rows of the bitmap; a row is shorter than a memory page, so that
+// touches every page of them. Touched here, on the worker thread, they are in memory before
+// the first paint needs them.
+QImage PreparedBoardBitmap(double ratio) {
+    const int edge = BitmapEdge(ratio);
+    QImage bitmap(edge, edge, QImage::Format_RGB32);
+    const auto rows = std::min<qsizetype>(
+        edge, static_cast<qsizetype>(std::ceil((kWindowMinHeight - kMenuBarHeight) * ratio)));
+    std::memset(bitmap.bits(), 0, static_cast<std::size_t>(bitmap.bytesPerLine() * rows));
+    return bitmap;
+}
+
 std::string AboutText() {
     return std::string("Hru Pelmo, dámu pre dvoch hráčov, vytvorili autori projektu Pelmo.\r\n"
                        "Viac informácií nájdete na stránke \"") +
@@ -163,6 +183,10 @@ std::string AboutText() {
 } // namespace
 
 TForm1::TForm1(ToolkitHooks hooks) : Ui(*this, std::move(hooks)) {
+    PicturesAhead = std::async(std::launch::async, [ratio = qApp->devicePixelRatio()] {
+        return StartUpPictures{LoadPicture(kSidePanelFile), LoadPicture(kSpriteSheetFile),
+                               TPlocha::CheckStrips(), PreparedBoardBitmap(ratio)};
+    });
     // The fonts the panel was designed with, or free stand-ins where they are missing.
     QFont::insertSubstitution("Segoe Script", ScriptStandIn());
     QFont::insertSubstitution("Calibri", "Carlito");
@@ -461,11 +485,12 @@ void TForm1::LayOutClient() {
 }
 
 void TForm1::FormCreate() {
+    StartUpPictures pictures = PicturesAhead.get();
     SeedTileShuffle();
-    CreateBoardBitmap();
-    LoadSidePanel();
+    CreateBoardBitmap(std::move(pictures.BoardBitmap));
+    LoadSidePanel(std::move(pictures.SidePanel));
     CheckSizeLimits();
-    CreateGame();
+    CreateGame(pictures);
     KeepWindowOnScreen();
     // A stored size that the rule corrects is corrected now, before the window has a frame,
     // so that the window opens at the stored place with its final size.
@@ -482,38 +507,40 @@ void TForm1::SeedTileShuffle() {
 }
 
 // The bitmap holds device pixels. It is left unfilled: every repaint paints the part of it
-// that Image1 shows, and the rest is never looked at.
-void TForm1::CreateBoardBitmap() {
+// that Image1 shows, and the rest is never looked at. A bitmap prepared for another pixel
+// ratio than the board's is not used.
+void TForm1::CreateBoardBitmap(QImage prepared) {
     const double ratio = Image1->devicePixelRatioF();
-    const int edge = static_cast<int>(std::ceil(kBitmapSize * ratio));
-    BoardBitmap = QImage(edge, edge, QImage::Format_RGB32);
+    const int edge = BitmapEdge(ratio);
+    BoardBitmap =
+        prepared.width() == edge ? std::move(prepared) : QImage(edge, edge, QImage::Format_RGB32);
     Image1->PixelRatio = ratio;
     if (Board) {
         Board->PixelRatio = ratio;
     }
 }
 
-void TForm1::LoadSidePanel() {
-    const QImage panel = LoadPicture(kSidePanelFile);
+void TForm1::LoadSidePanel(QImage panel) {
     if (panel.isNull()) {
         Ui.ShowMessage(std::string("Nepodarilo sa správne načítať obrázok ") + kSidePanelFile);
         Ui.RequestTermination();
     } else {
-        ShowSidePanel(panel);
+        ShowSidePanel(std::move(panel));
     }
 }
 
-// The panel's picture at the screen's density: the @2x variant where there is one.
-void TForm1::ShowSidePanel(const QImage& plain) {
+// The panel's picture at the screen's density: the @2x variant where there is one. The
+// pixmap takes over the decoded pixels instead of copying them.
+void TForm1::ShowSidePanel(QImage plain) {
     if (Image2->devicePixelRatioF() > 1.0) {
         QImage hires = LoadPicture(HiresVariant(kSidePanelFile).c_str());
         if (!hires.isNull() && hires.size() == plain.size() * 2) {
             hires.setDevicePixelRatio(2.0);
-            Image2->setPixmap(QPixmap::fromImage(hires));
+            Image2->setPixmap(QPixmap::fromImage(std::move(hires)));
             return;
         }
     }
-    Image2->setPixmap(QPixmap::fromImage(plain));
+    Image2->setPixmap(QPixmap::fromImage(std::move(plain)));
 }
 
 // The window has moved to a screen of another density: the board is painted anew at it.
@@ -522,9 +549,9 @@ void TForm1::FollowPixelRatio() {
         return;
     }
     CreateBoardBitmap();
-    const QImage panel = LoadPicture(kSidePanelFile);
+    QImage panel = LoadPicture(kSidePanelFile);
     if (!panel.isNull()) {
-        ShowSidePanel(panel);
+        ShowSidePanel(std::move(panel));
     }
 }
 
@@ -537,13 +564,13 @@ void TForm1::CheckSizeLimits() {
     }
 }
 
-void TForm1::CreateGame() {
+void TForm1::CreateGame(StartUpPictures& pictures) {
     // The order matters: the settings apply the colour scheme, which marks the board's
     // tiles for cutting.
-    Board.emplace(Ui, *Image1, BoardBitmap, Random);
+    Board.emplace(Ui, *Image1, BoardBitmap, Random, pictures.Strips);
     Board->PixelRatio = Image1->PixelRatio;
     Game = std::make_unique<TGame>(Ui, Settings);
-    Sprites.Load(Ui);
+    Sprites.Load(Ui, std::move(pictures.SpriteSheet));
     Settings.Create(Ui);
     CreateRecord();
 }

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -70,6 +71,17 @@ inline constexpr int kImportItem = 29;       // "Importovať záznam hry…"
 inline constexpr int kResumeItem = 30;       // "Pokračovať v poslednej hre"
 inline constexpr int kMarkLastTurnItem = 31; // "Označiť posledný ťah"
 
+// The pictures the window needs before its first paint, as a worker thread decodes them
+// while the window builds its controls and loads its fonts.
+struct StartUpPictures {
+    QImage SidePanel;
+    QImage SpriteSheet;
+    StripChecks Strips{};
+    // The board bitmap for the screen's pixel ratio, with the rows that every board covers
+    // already in memory: the first paint would otherwise fault them in one page at a time.
+    QImage BoardBitmap;
+};
+
 class TForm1 : public QMainWindow {
   public:
     // Creates the controls and runs FormCreate. Afterwards Ui.TerminationRequested tells
@@ -97,6 +109,8 @@ class TForm1 : public QMainWindow {
     std::optional<TPlocha> Board;
     std::unique_ptr<TGame> Game;
     PieceSprites Sprites;
+    // Started first thing in the constructor and taken by FormCreate.
+    std::future<StartUpPictures> PicturesAhead;
     bool Created = false; // FormCreate has run to its end: resizes are handled from now on
     // The keyboard's board cursor: none until the first arrow key, so that a mouse player
     // sees exactly the picture the game has always drawn.
@@ -174,12 +188,12 @@ class TForm1 : public QMainWindow {
     void GroupAsOneChoice(std::initializer_list<int> numbers);
 
     void SeedTileShuffle();
-    void CreateBoardBitmap();
-    void LoadSidePanel();
-    void ShowSidePanel(const QImage& plain);
+    void CreateBoardBitmap(QImage prepared = {});
+    void LoadSidePanel(QImage panel);
+    void ShowSidePanel(QImage plain);
     void FollowPixelRatio();
     void CheckSizeLimits();
-    void CreateGame();
+    void CreateGame(StartUpPictures& pictures);
     void KeepWindowOnScreen();
     void ShowFirstPicture();
 

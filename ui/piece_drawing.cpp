@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pelmo {
 
@@ -56,7 +57,11 @@ std::array<QImage, 5> KeyedBlocks(const QImage& Sheet, int Edge) {
 }
 
 void PieceSprites::Load(Toolkit& Ui) {
-    SpriteSheet = LoadPicture(kSpriteSheetFile);
+    Load(Ui, LoadPicture(kSpriteSheetFile));
+}
+
+void PieceSprites::Load(Toolkit& Ui, QImage sheet) {
+    SpriteSheet = std::move(sheet);
     Sprites = {};
     Blocks_ = {};
     HiresBlocks_ = {};

@@ -64,6 +64,8 @@ class PieceSprites {
     // the next RescaleSprites cuts them from it. A missing or unreadable sheet: a message,
     // a termination request, and no sprites at all (pieces are then not drawn).
     void Load(Toolkit& Ui);
+    // The same with the sheet decoded already (a null image when it could not be).
+    void Load(Toolkit& Ui, QImage Sheet);
 
     // Cuts the sprites anew when BoardSize div 8 or the board's pixel ratio has changed since
     // the last cut.

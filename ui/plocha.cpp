@@ -11,14 +11,26 @@
 
 namespace pelmo {
 
+StripChecks TPlocha::CheckStrips() {
+    StripChecks decodes{};
+    for (int i = 1; i <= 6; ++i) {
+        decodes[i] = PictureDecodes(kTextureFiles[i]);
+    }
+    return decodes;
+}
+
 TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt19937& Random)
+    : TPlocha(Ui, image1, canvas, Random, CheckStrips()) {}
+
+TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt19937& Random,
+                 const StripChecks& strips)
     : Image1(&image1), Canvas(&canvas) {
     TilesDirty = false;
     for (int i = 1; i <= 6; ++i) {
         // A strip that is there but cannot be decoded would fail later, at the first
         // textured repaint; it is reported here like a missing one instead. Only the strips
         // of the scheme in use are ever decoded in full, at their cut.
-        if (!PictureDecodes(kTextureFiles[i])) {
+        if (!strips[i]) {
             Ui.ShowMessage(std::string("Nenašiel sa obrázok (textura šachovnice) \"") +
                            kTextureFiles[i] + "\"");
             Ui.RequestTermination();

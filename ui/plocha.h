@@ -20,6 +20,9 @@ namespace pelmo {
 
 inline constexpr int TileSize = 100;
 
+// [1..6]: whether each texture strip of kTextureFiles decodes; [0] is unused.
+using StripChecks = std::array<bool, 7>;
+
 class TPlocha {
   public:
     int BoardSize = 0;
@@ -40,6 +43,12 @@ class TPlocha {
     // termination request), prepares blank tiles and shuffles the layout. Image1 gives the
     // board size (its height); Canvas is the bitmap painted on.
     TPlocha(Toolkit& Ui, const QWidget& Image1, QImage& Canvas, std::mt19937& Random);
+    // The same with the strips checked already (by CheckStrips).
+    TPlocha(Toolkit& Ui, const QWidget& Image1, QImage& Canvas, std::mt19937& Random,
+            const StripChecks& Strips);
+
+    // Decodes each texture strip, at an eighth of its size, to see whether it can be.
+    static StripChecks CheckStrips();
 
     void UpdateSize();
     void Paint(const TNastavenia& Settings);
