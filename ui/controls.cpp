@@ -1,11 +1,27 @@
 #include "controls.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
+#include <utility>
 
 namespace pelmo {
+
+AfterFirstPaint::AfterFirstPaint(std::function<void()> task) : Task(std::move(task)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool AfterFirstPaint::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && Task) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Queued, so that it runs after the paint under way has been flushed.
+        QTimer::singleShot(0, this, std::exchange(Task, nullptr));
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 BoardImage::BoardImage(const QImage& bitmap, QWidget* parent) : QWidget(parent), Bitmap(bitmap) {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -10,6 +10,19 @@
 
 namespace pelmo {
 
+// Runs a task once, as soon as the first paint of any window has been flushed to the screen:
+// work the first picture does not need waits here instead of in front of it.
+class AfterFirstPaint : public QObject {
+  public:
+    explicit AfterFirstPaint(std::function<void()> Task);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::function<void()> Task;
+};
+
 // Image1: shows the board bitmap unscaled from its top-left corner and reports presses and
 // resizes. The bitmap holds device pixels, PixelRatio of them to a logical pixel.
 class BoardImage : public QWidget {

@@ -853,3 +853,39 @@ TEST_F(Form1Test, AltAndACaptionsLetterOpensItsMenu) {
 
 } // namespace
 } // namespace pelmo::testing
+
+namespace pelmo::testing {
+namespace {
+
+class PaintCounter : public QWidget {
+  public:
+    int Paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent*) override { Paints += 1; }
+};
+
+TEST(AfterFirstPaintTest, RunsOnceAfterTheFirstPaint) {
+    PaintCounter window;
+    window.resize(200, 100);
+    int runs = 0;
+    int paintsBefore = 0;
+    const AfterFirstPaint task([&] {
+        runs += 1;
+        paintsBefore = window.Paints;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 0); // nothing has been painted yet
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
+    EXPECT_GE(paintsBefore, 1);
+    // Later paints leave it alone.
+    window.repaint();
+    window.hide();
+    window.show();
+    QTest::qWait(50);
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
+} // namespace pelmo::testing
