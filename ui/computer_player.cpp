@@ -65,7 +65,13 @@ ComputerPlayer::ComputerPlayer(TForm1& form) : form_(form) {
     seed_ = std::random_device{}();
     timer_.setInterval(40);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
-    timer_.start();
+    KeepTicking();
+}
+
+void ComputerPlayer::KeepTicking() {
+    if ((side_ != 0 || !jobs_.empty()) && !timer_.isActive()) {
+        timer_.start();
+    }
 }
 
 ComputerPlayer::~ComputerPlayer() {
@@ -121,6 +127,7 @@ void ComputerPlayer::UpdateMarks() {
 void ComputerPlayer::SetSide(int side) {
     Cancel();
     side_ = side == Black || side == White ? side : 0;
+    KeepTicking();
     Store()->setValue(kSideKey, side_);
     UpdateMarks();
     // A person in the middle of the turn the computer has just been given ends it first.
@@ -246,6 +253,7 @@ void ComputerPlayer::StartSearch(bool hint) {
         raw->done = true;
     });
     jobs_.push_back(std::move(job));
+    KeepTicking();
 }
 
 void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, bool hint,
@@ -302,6 +310,10 @@ void ComputerPlayer::PlayNext() {
 
 void ComputerPlayer::Tick() {
     ReapFinishedJobs();
+    if (side_ == 0 && jobs_.empty()) {
+        timer_.stop(); // nothing left to look after; KeepTicking starts it again
+        return;
+    }
     if (inTick_ || !MayAct()) {
         return;
     }

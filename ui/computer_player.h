@@ -87,9 +87,12 @@ class ComputerPlayer : public QObject {
     void UpdateMarks();
     void ReapFinishedJobs();
     void CancelJobs();
+    // The tick runs only while there is something to look after: a side of the computer's
+    // or a search to reap. Two people sharing the board get no wake-ups from it.
+    void KeepTicking();
 
     TForm1& form_;
-    QTimer timer_;
+    QTimer timer_{this};
     int side_ = 0;
     int level_ = kDefaultLevel;
     // The colour whose turn a person had begun when the computer was given that side.

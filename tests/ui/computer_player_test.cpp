@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
+#include <algorithm>
 
 namespace pelmo::testing {
 namespace {
@@ -227,6 +229,32 @@ TEST_F(ComputerPlayerTest, HintMarksATurnUntilTheNextClickAndMovesNothing) {
     EXPECT_NE(BoardPixel(onFrame.x(), onFrame.y()), QColor(40, 200, 90).rgb());
     QTest::qWait(100);
     EXPECT_EQ(Board(), start);
+}
+
+// Whether the computer's timer is running: its only source of wake-ups.
+bool Ticking(const TForm1& form) {
+    const QList<QTimer*> timers = form.Computer->findChildren<QTimer*>();
+    return std::any_of(timers.begin(), timers.end(),
+                       [](const QTimer* timer) { return timer->isActive(); });
+}
+
+// Two people sharing the board get no wake-ups from the computer: its timer runs only while it
+// has a side or a search to look after.
+TEST_F(ComputerPlayerTest, ItsTimerRunsOnlyWhileItHasSomethingToLookAfter) {
+    TForm1& form = ShowForm();
+    EXPECT_FALSE(Ticking(form));
+    form.Computer->Hint();
+    EXPECT_TRUE(Ticking(form));
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer->HintCells().empty(); }));
+    EXPECT_TRUE(WaitFor([&] { return !Ticking(form); }, 2000)); // the search reaped, then quiet
+    form.Computer->SetSide(Black);
+    EXPECT_TRUE(Ticking(form));
+    form.Computer->SetSide(0);
+    EXPECT_TRUE(WaitFor([&] { return !Ticking(form); }, 2000));
+    // A side stored from the last session starts it at once.
+    form.Computer->SetSide(White);
+    DestroyForm();
+    EXPECT_TRUE(Ticking(CreateForm()));
 }
 
 } // namespace
