@@ -179,6 +179,28 @@ void TPlocha::PixelToCell(int PX, int PY) {
     CellY = static_cast<int>(PY / cell);
 }
 
+namespace {
+
+// A tile of a strip, sharing the strip's pixels instead of copying them: the tile keeps the
+// strip alive as long as any copy of the tile lives. Beyond a short strip the tile is a copy,
+// which QImage::copy fills with black, like an uncut tile.
+QImage TileOfStrip(const QImage& strip, const QRect& tile) {
+    if (!strip.rect().contains(tile)) {
+        return strip.copy(tile);
+    }
+    auto* keep = new QImage(strip);
+    const uchar* first = keep->constScanLine(tile.top()) + tile.left() * 4;
+    return {first,
+            tile.width(),
+            tile.height(),
+            keep->bytesPerLine(),
+            QImage::Format_RGB32,
+            [](void* image) { delete static_cast<QImage*>(image); },
+            keep};
+}
+
+} // namespace
+
 int TPlocha::LargestSquareEdge() const {
     int edge = 0;
     for (int X = 0; X <= 7; ++X) {
@@ -234,11 +256,10 @@ void TPlocha::CutTiles(const TNastavenia& Settings) {
     }
     for (int row = 1; row <= 2; ++row) {
         const TileStrip& strip = row == 1 ? light : dark;
+        const QImage pixels = strip.Image.convertToFormat(QImage::Format_RGB32);
         const int edge = strip.TileEdge;
         for (int j = 1; j <= 16; ++j) {
-            // Beyond a short strip QImage::copy fills with black, like an uncut tile.
-            Tiles[row][j] = strip.Image.copy((j - 1) * edge, 0, edge, edge)
-                                .convertToFormat(QImage::Format_RGB32);
+            Tiles[row][j] = TileOfStrip(pixels, QRect((j - 1) * edge, 0, edge, edge));
         }
     }
     TilesDirty = false;
