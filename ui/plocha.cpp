@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace pelmo {
@@ -189,7 +190,7 @@ QImage TileOfStrip(const QImage& strip, const QRect& tile) {
         return strip.copy(tile);
     }
     auto* keep = new QImage(strip);
-    const uchar* first = keep->constScanLine(tile.top()) + tile.left() * 4;
+    const uchar* first = keep->constScanLine(tile.top()) + std::ptrdiff_t{tile.left()} * 4;
     return {first,
             tile.width(),
             tile.height(),
