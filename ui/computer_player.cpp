@@ -69,7 +69,7 @@ ComputerPlayer::ComputerPlayer(TForm1& form) : form_(form) {
 }
 
 void ComputerPlayer::KeepTicking() {
-    if ((side_ != 0 || !jobs_.empty()) && !timer_.isActive()) {
+    if (HasWorkToLookAfter() && !timer_.isActive()) {
         timer_.start();
     }
 }
@@ -310,8 +310,8 @@ void ComputerPlayer::PlayNext() {
 
 void ComputerPlayer::Tick() {
     ReapFinishedJobs();
-    if (side_ == 0 && jobs_.empty()) {
-        timer_.stop(); // nothing left to look after; KeepTicking starts it again
+    if (!HasWorkToLookAfter()) {
+        timer_.stop(); // KeepTicking starts it again
         return;
     }
     if (inTick_ || !MayAct()) {

@@ -89,6 +89,7 @@ class ComputerPlayer : public QObject {
     void CancelJobs();
     // The tick runs only while there is something to look after: a side of the computer's
     // or a search to reap. Two people sharing the board get no wake-ups from it.
+    bool HasWorkToLookAfter() const { return side_ != 0 || !jobs_.empty(); }
     void KeepTicking();
 
     TForm1& form_;

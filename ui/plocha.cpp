@@ -30,7 +30,7 @@ TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt1993
     for (int i = 1; i <= 6; ++i) {
         // A strip that is there but cannot be decoded would fail later, at the first
         // textured repaint; it is reported here like a missing one instead. Only the strips
-        // of the scheme in use are ever decoded in full, at their cut.
+        // of the scheme in use are decoded again, at the size their cut needs.
         if (!strips[i]) {
             Ui.ShowMessage(std::string("Nenašiel sa obrázok (textura šachovnice) \"") +
                            kTextureFiles[i] + "\"");
@@ -205,8 +205,9 @@ QImage TileOfStrip(const QImage& strip, const QRect& tile) {
 int TPlocha::LargestSquareEdge() const {
     int edge = 0;
     for (int X = 0; X <= 7; ++X) {
-        edge = std::max(edge, ToDevice(SquareRect(X, X)).width());
-        edge = std::max(edge, ToDevice(SquareRect(X, X)).height());
+        // The diagonal holds every column's width and every row's height.
+        const QRect square = ToDevice(SquareRect(X, X));
+        edge = std::max({edge, square.width(), square.height()});
     }
     return edge;
 }
