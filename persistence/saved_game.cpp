@@ -278,7 +278,28 @@ bool TryLoad(TGame& Game, const std::filesystem::path& FileName) {
     }
 }
 
+// The chosen file is the backup itself (a leftover of an open that never ended, picked in the
+// dialog), under its own name or another: writing the backup first would put the game on the
+// board over the very game being opened.
+bool IsTheBackup(const std::string& Chosen) {
+    std::error_code error;
+    return std::filesystem::equivalent(Chosen, BackupFileName, error);
+}
+
+// Opens the backup as any other file, but without a backup of its own: a failed load leaves
+// the game on the board untouched anyway. The file stays, as every opened file does.
+OpenResult OpenTheBackup(TGame& Game, const std::string& Chosen) {
+    if (TryLoad(Game, Chosen)) {
+        return OpenResult::Opened;
+    }
+    Game.Ui.ShowMessage(OpenFailedMessage);
+    return OpenResult::GameKept;
+}
+
 OpenResult OpenChosen(TGame& Game, const std::string& Chosen) {
+    if (IsTheBackup(Chosen)) {
+        return OpenTheBackup(Game, Chosen);
+    }
     Toolkit& ui = Game.Ui;
     const Backup backup = WriteBackup(Game);
     // The message speaks of a file that could not be written. A backup that was written but

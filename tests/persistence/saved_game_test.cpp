@@ -585,6 +585,37 @@ TEST_F(SavedGameTest, AnOlderBackupIsNeverLoadedInPlaceOfTheGame) {
     EXPECT_FALSE(std::filesystem::exists(BackupFileName));
 }
 
+// A leftover backup chosen in the dialog, by any name, is opened as the game it holds, never
+// overwritten by the game on the board first; a bad one is refused and left as it was.
+TEST_F(SavedGameTest, ALeftoverBackupOpensAsTheGameItHolds) {
+    std::filesystem::create_symlink(BackupFileName, "link.ksv");
+    const std::string absolute = (folder_ / BackupFileName).string();
+    for (const std::string& chosen :
+         {std::string(BackupFileName), "./" + std::string(BackupFileName), absolute,
+          std::string("link.ksv")}) {
+        SCOPED_TRACE(chosen);
+        ui = RecordingToolkit();
+        NewGame(game);
+        PlayOneMove();
+        const std::string leftover = State();
+        WriteFile(BackupFileName, leftover);
+        NewGame(game);
+
+        EXPECT_EQ(Open(chosen), OpenResult::Opened);
+
+        EXPECT_EQ(State(), leftover);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(ReadFile(BackupFileName), leftover);
+
+        WriteFile(BackupFileName, "damaged");
+        const std::string before = State();
+        EXPECT_EQ(Open(chosen), OpenResult::GameKept);
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{OpenFailed});
+        EXPECT_EQ(ReadFile(BackupFileName), "damaged");
+    }
+}
+
 TEST_F(SavedGameTest, ReadOnlyWorkingFolder) {
     WriteFile("good.ksv", WorkedExample());
     std::filesystem::permissions("good.ksv", std::filesystem::perms::others_read,
