@@ -2,6 +2,7 @@
 
 #include "write_faults.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +55,7 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
 }
 
 // The hidden name a temporary file of the target has while it is renamed over the target:
-// ".NAME.tmp-" and eight hexadecimal digits.
+// ".NAME.tmp-", the writer's process id in eight hexadecimal digits and eight random ones.
 std::string TemporaryPrefix(const std::filesystem::path& target) {
     // Built by appending: GCC 12 misreads "." + string as an overlapping copy (-Wrestrict).
     std::string prefix = ".";
@@ -62,38 +64,59 @@ std::string TemporaryPrefix(const std::filesystem::path& target) {
     return prefix;
 }
 
-constexpr std::size_t kTemporarySuffixLength = 8;
+constexpr std::size_t kTemporarySuffixLength = 16;
+// Earlier versions wrote eight random digits and no process id.
+constexpr std::size_t kOldTemporarySuffixLength = 8;
 
 std::filesystem::path DrawTemporaryName(const std::filesystem::path& target) {
-    static_assert(kTemporarySuffixLength == 8, "the format below writes eight digits");
+    static_assert(kTemporarySuffixLength == 16, "the format below writes sixteen digits");
     std::random_device device;
     std::uniform_int_distribution<std::uint32_t> digits;
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(digits(device)));
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%08x%08x", static_cast<unsigned>(::getpid()),
+                  static_cast<unsigned>(digits(device)));
     return FolderOf(target) / (TemporaryPrefix(target) + suffix);
 }
 
-bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
-    if (name.size() != prefix.size() + kTemporarySuffixLength || name.rfind(prefix, 0) != 0) {
-        return false;
+// The suffix's length when the name is one of the target's temporary files, else 0.
+std::size_t TemporarySuffixOf(const std::string& name, const std::string& prefix) {
+    const std::size_t length = name.size() - std::min(name.size(), prefix.size());
+    if ((length != kTemporarySuffixLength && length != kOldTemporarySuffixLength) ||
+        name.rfind(prefix, 0) != 0) {
+        return 0;
     }
     for (std::size_t i = prefix.size(); i < name.size(); ++i) {
         if (std::isxdigit(static_cast<unsigned char>(name[i])) == 0) {
-            return false;
+            return 0;
         }
     }
-    return true;
+    return length;
 }
 
-// A writer holds a lock on its temporary file for as long as the file lives. One that can be
-// locked was left by a writer that died between naming it and renaming it, and goes.
+// Whether the process that made a temporary file may still be writing it. Between creating
+// the file and locking it a writer holds no lock yet, so the lock alone cannot tell another
+// writer's fresh file from a dead one's.
+bool WriterMayLive(const std::string& name, std::size_t suffixLength) {
+    if (suffixLength != kTemporarySuffixLength) {
+        return false; // no process id: only the lock tells
+    }
+    const std::string digits = name.substr(name.size() - kTemporarySuffixLength, 8);
+    const auto writer = static_cast<pid_t>(std::stoul(digits, nullptr, 16));
+    return writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM;
+}
+
+// A writer holds a lock on its temporary file for as long as the file lives. One whose
+// writer has ended and that can be locked was left by a writer that died between naming it
+// and renaming it, and goes.
 void RemoveStaleTemporaries(const std::filesystem::path& target) {
     const std::string prefix = TemporaryPrefix(target);
     std::error_code error;
     for (auto it = std::filesystem::directory_iterator(FolderOf(target), error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         const std::filesystem::path& candidate = it->path();
-        if (!IsTemporaryOf(candidate.filename().string(), prefix)) {
+        const std::string name = candidate.filename().string();
+        const std::size_t suffixLength = TemporarySuffixOf(name, prefix);
+        if (suffixLength == 0 || WriterMayLive(name, suffixLength)) {
             continue;
         }
         const int descriptor =
@@ -176,7 +199,8 @@ bool PermissionDenied(int error) {
 
 // A temporary file beside the target, or nothing when the folder may not be written.
 std::optional<TemporaryFile> CreateTemporaryBeside(const std::filesystem::path& target,
-                                                   const internal::WriteFaults& faults) {
+                                                   const internal::WriteFaults& faults,
+                                                   const internal::WriteHooks& hooks) {
     if (!faults.namedTemporaryOnly) {
         const int descriptor =
             ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -197,6 +221,9 @@ std::optional<TemporaryFile> CreateTemporaryBeside(const std::filesystem::path& 
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             TemporaryFile file(descriptor, candidate);
+            if (hooks.beforeTemporaryLocked) {
+                hooks.beforeTemporaryLocked();
+            }
             (void)::flock(descriptor, LOCK_EX | LOCK_NB);
             return file;
         }
@@ -230,13 +257,38 @@ void WriteAll(int descriptor, const std::filesystem::path& path, std::string_vie
     if (limit < content.size()) {
         throw TextFileError(Describe(path, "write failed (simulated)", ENOSPC));
     }
+}
+
+void Flush(int descriptor, const std::filesystem::path& path) {
     if (::fsync(descriptor) != 0) {
         throw TextFileError(Describe(path, "cannot flush", errno));
     }
 }
 
+// Makes sure the file system has room for `size` bytes of the file before its old content is
+// touched, so that a full disk refuses the write instead of cutting the file. Plain
+// fallocate, not posix_fallocate: where the file system cannot reserve, the latter writes
+// into the file to reserve by hand (and needs to read it); the write then goes ahead
+// unreserved, as before.
+void Reserve(int descriptor, const std::filesystem::path& path, std::size_t size, off_t oldSize) {
+    if (size == 0 || ::fallocate(descriptor, 0, 0, static_cast<off_t>(size)) == 0) {
+        return;
+    }
+    const int error = errno;
+    if (error == EOPNOTSUPP || error == ENOSYS) {
+        return;
+    }
+    // A reservation that failed half-way may have grown the file: give it its size back.
+    if (static_cast<off_t>(size) > oldSize) {
+        [[maybe_unused]] const int ignored = ::ftruncate(descriptor, oldSize);
+    }
+    throw TextFileError(Describe(path, "no room for the new content", error));
+}
+
 // The fallback for a writable file in a folder we may not write: no temporary file, so no
-// atomicity, but the save the player asked for happens.
+// atomicity, but the save the player asked for happens. The room is reserved first, and the
+// new content is written over the old before the rest is cut off, so a full disk leaves
+// the file as it was.
 void WriteInPlace(const std::filesystem::path& target, std::string_view content,
                   const internal::WriteFaults& faults) {
     // O_NONBLOCK and O_NOFOLLOW: should the file have been swapped for a FIFO or a link since
@@ -257,10 +309,12 @@ void WriteInPlace(const std::filesystem::path& target, std::string_view content,
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         throw TextFileError(Describe(target, "not a regular file", 0));
     }
-    if (::ftruncate(descriptor, 0) != 0) {
-        throw TextFileError(Describe(target, "cannot empty", errno));
-    }
+    Reserve(descriptor, target, content.size(), status.st_size);
     WriteAll(descriptor, target, content, faults);
+    if (::ftruncate(descriptor, static_cast<off_t>(content.size())) != 0) {
+        throw TextFileError(Describe(target, "cannot cut to its new length", errno));
+    }
+    Flush(descriptor, target);
     closer.descriptor = -1;
     if (::close(descriptor) != 0) {
         throw TextFileError(Describe(target, "cannot close", errno));
@@ -455,7 +509,7 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view content)
 }
 
 void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
-                                        const WriteFaults& faults) {
+                                        const WriteFaults& faults, const WriteHooks& hooks) {
     // A link is written through, as an ordinary rewrite would, instead of being replaced by
     // a plain file.
     const std::filesystem::path target = FollowLinks(path);
@@ -463,7 +517,7 @@ void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::
     const bool exists = existingMode.has_value();
 
     RemoveStaleTemporaries(target);
-    std::optional<TemporaryFile> file = CreateTemporaryBeside(target, faults);
+    std::optional<TemporaryFile> file = CreateTemporaryBeside(target, faults, hooks);
     if (!file) {
         if (!exists) {
             throw TextFileError(Describe(target, "cannot create a file in its folder", EACCES));
@@ -476,6 +530,7 @@ void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::
         (void)::fchmod(file->Descriptor(), *existingMode & 07777);
     }
     WriteAll(file->Descriptor(), target, content, faults);
+    Flush(file->Descriptor(), target);
     if (file->Name().empty()) {
         file->GiveName(target);
     }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -20,7 +21,14 @@ struct WriteFaults {
     bool namedTemporaryOnly = false;
 };
 
+// What the test runs at a chosen moment of the write.
+struct WriteHooks {
+    // Runs in the moment a named temporary file exists and is not locked yet: where another
+    // writer of the same target may look at it.
+    std::function<void()> beforeTemporaryLocked;
+};
+
 void WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
-                              const WriteFaults& faults);
+                              const WriteFaults& faults, const WriteHooks& hooks = {});
 
 } // namespace pelmo::internal
