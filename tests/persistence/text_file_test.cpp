@@ -208,6 +208,14 @@ TEST_F(ReadWholeFileTest, RefusesWhatIsNotAReadableRegularFile) {
     }
 }
 
+TEST_F(ReadWholeFileTest, ReadsUpToItsLimitAndTellsALargerFileApart) {
+    WriteFile("f", "0123456789");
+    EXPECT_EQ(ReadWholeFile("f", 10), "0123456789");
+    EXPECT_THROW(ReadWholeFile("f", 9), FileTooLargeError);
+    WriteFile("empty", "");
+    EXPECT_EQ(ReadWholeFile("empty", 0), "");
+}
+
 using WriteWholeFileTest = TempFolderTest;
 
 TEST_F(WriteWholeFileTest, CreatesAndReplaces) {
