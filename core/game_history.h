@@ -5,6 +5,7 @@
 // Plain data and plain functions; the window decides when to take snapshots.
 
 #include "game.h"
+#include "game_snapshot.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace pelmo {
-
-// Everything a saved game holds: the piece set without its glide, the referee without
-// GameOver, and whether the huff button is enabled.
-struct GameSnapshot {
-    TFigurky Pieces;
-    TRozhodca Referee;
-    bool HuffButtonEnabled = false;
-};
 
 // Compares exactly the fields a saved game stores.
 bool SameSavedState(const GameSnapshot& a, const GameSnapshot& b);

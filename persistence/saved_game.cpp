@@ -159,6 +159,10 @@ std::string FormatSavedGame(const TFigurky& Pieces, const TRozhodca& Referee,
     return writer.Text();
 }
 
+std::string FormatSavedGame(const SavedGame& Game) {
+    return FormatSavedGame(Game.Pieces, Game.Referee, Game.HuffButtonEnabled);
+}
+
 std::string FormatSavedGame(const TGame& Game) {
     return FormatSavedGame(Game.Pieces, Game.Referee, Game.Ui.ButtonEnabled(Button::Huff));
 }
@@ -226,7 +230,7 @@ void NewGame(TGame& Game) {
 
 void ApplySavedGame(TGame& Game, const SavedGame& Loaded) {
     // The same replacement take-back uses, so an undone state is an opened one.
-    RestoreSnapshot(Game, {Loaded.Pieces, Loaded.Referee, Loaded.HuffButtonEnabled});
+    RestoreSnapshot(Game, Loaded);
 }
 
 void LoadGame(TGame& Game, const std::filesystem::path& FileName) {

@@ -67,7 +67,7 @@ Loaded Load(const std::string& fileName, const Rules& rules) {
         loaded.status = kNotPlayable;
         return loaded;
     }
-    loaded.position = FromGame(saved.Pieces, saved.Referee, saved.HuffButtonEnabled);
+    loaded.position = FromGame(saved);
     const Position& p = loaded.position;
     const Bitboard kings = p.Kings[0] | p.Kings[1];
     // The game judges the position it opens: a side without pieces or without a move ends it.

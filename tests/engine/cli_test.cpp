@@ -49,7 +49,13 @@ class EngineCli : public pelmo::testing::TempFolderTest {
   protected:
     // A saved game holding the position, White or Black to move, the rest as the game has it
     // at the start of a turn.
-    void Save(const std::string& name, const TFigurky& pieces, int turn, bool chainActive = false) {
+    void Save(const std::string& name, TFigurky pieces, int turn, bool chainActive = false) {
+        // A turn under way has its piece selected.
+        for (int i = 8; i >= 1 && chainActive; --i) {
+            if (pieces.Alive[turn][i]) {
+                pieces.Select(pieces.Pos[turn][i].X, pieces.Pos[turn][i].Y);
+            }
+        }
         TRozhodca referee;
         referee.Turn = turn;
         referee.ChainActive = chainActive;
