@@ -1,6 +1,8 @@
 #include "resume_pair.h"
 
 #include "line_format.h"
+#include "pdn.h"
+#include "saved_game.h"
 #include "whole_file.h"
 #include "write_faults.h"
 
@@ -151,6 +153,28 @@ std::optional<ResumePair> ReadResumePair(const std::filesystem::path& folder) {
         pair.Record = ReadWholeFile(folder / OldResumeRecordFileName, kMaxPairSize);
     }
     return pair;
+}
+
+std::optional<ResumedGame> ReadResumedGame(const std::filesystem::path& folder,
+                                           const PlayOptions& rules) {
+    const std::optional<ResumePair> pair = ReadResumePair(folder);
+    if (!pair) {
+        return std::nullopt;
+    }
+    ResumedGame resumed{ParseSavedGame(pair->SavedGame), {}};
+    resumed.Record.Start = resumed.State;
+    try {
+        ImportedGame imported = ParsePdn(pair->Record, rules);
+        imported.State.Pieces.Selected = resumed.State.Pieces.Selected;
+        imported.State.Pieces.SelX = resumed.State.Pieces.SelX;
+        imported.State.Pieces.SelY = resumed.State.Pieces.SelY;
+        if (SameSavedState(imported.State, resumed.State)) {
+            resumed.Record = std::move(imported.Record);
+        }
+    } catch (const PdnError&) {
+        // A record that does not read costs only the record.
+    }
+    return resumed;
 }
 
 } // namespace pelmo

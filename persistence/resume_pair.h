@@ -5,6 +5,9 @@
 // or not at all), so that a kill or a full disk at any moment leaves the previous pair or the
 // new one, never a new game beside an old record; a file that is damaged anyway is refused.
 
+#include "core/game_history.h"
+#include "core/options.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +43,19 @@ bool ResumePairExists(const std::filesystem::path& folder);
 // file is damaged or is not one this program wrote. A pair of an earlier version (two files)
 // is read as it is; whether its record belongs to its game is then the caller's to check.
 std::optional<ResumePair> ReadResumePair(const std::filesystem::path& folder);
+
+// The kept game ready to take the board's place.
+struct ResumedGame {
+    GameSnapshot State;
+    GameRecord Record;
+};
+
+// Reads the kept pair whole and checks its saved game as an open does; its record comes along
+// when replaying it leads to exactly that game (a piece selected for the next turn aside, which
+// no record holds), else the game comes with a record that starts where it stands. Nothing
+// when no game is kept; throws TextFileError when the file or its saved game cannot be read.
+std::optional<ResumedGame> ReadResumedGame(const std::filesystem::path& folder,
+                                           const PlayOptions& rules);
 
 // The pair as one text, and back (throws TextFileError). For the tests and the fuzzer.
 std::string FormatResumePair(const ResumePair& pair);

@@ -1,9 +1,14 @@
 // The game kept for "Pokračovať v poslednej hre": its saved game and its record are written
 // whole or not at all, and a pair that does not belong together is never read.
 
+#include "core/game_keeper.h"
+#include "persistence/pdn.h"
 #include "persistence/resume_pair.h"
+#include "persistence/saved_game.h"
 #include "persistence/text_file.h"
 #include "persistence/write_faults.h"
+#include "support/random_player.h"
+#include "support/recording_toolkit.h"
 #include "temp_folder.h"
 
 #include <chrono>
@@ -161,6 +166,55 @@ TEST_F(ResumePairTest, TheHalvesOfAnEarlierVersionAreReadThenReplaced) {
     ASSERT_FALSE(WriteResumePair(".", kNew.SavedGame, kNew.Record));
     EXPECT_TRUE(Same(ReadResumePair("."), kNew));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{ResumePairFileName});
+}
+
+// A game played for some turns and kept comes back with its record; a record that leads
+// elsewhere, or does not read, leaves the game with a record that starts where it stands.
+TEST_F(ResumePairTest, AKeptGameComesBackWithTheRecordThatLeadsToIt) {
+    testing::RecordingToolkit ui;
+    const PlayOptions rules{.MarkCapturable = true};
+    TGame game(ui, rules);
+    game.Referee.Update(game.Pieces, rules, ui);
+    GameKeeper keeper{game};
+    ::pelmo::testing::RandomPlayer player(5);
+    for (int step = 0; step < 40 && !game.Referee.GameOver; ++step) {
+        for (const Action& action : player.Next(game)) {
+            keeper.Act([&] { PlayAction(game, action); });
+        }
+    }
+    // A piece selected for the next turn, which no record holds, is part of the kept game.
+    for (int i = 1; i <= 8 && !game.Referee.ChainActive; ++i) {
+        const Cell at = game.Pieces.Pos[game.Referee.Turn][i];
+        if (game.Pieces.Alive[game.Referee.Turn][i]) {
+            keeper.Act([&] { game.BoardClick(at.X, at.Y); });
+            break;
+        }
+    }
+    const GameRecord& record = keeper.Journal.Record;
+    const std::string pdn = FormatPdn(record, {}, PdnResult(game));
+    ASSERT_FALSE(WriteResumePair(".", FormatSavedGame(game), pdn));
+
+    std::optional<ResumedGame> resumed = ReadResumedGame(".", rules);
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(FormatSavedGame(resumed->State), FormatSavedGame(game));
+    EXPECT_EQ(resumed->Record.Steps, record.Steps);
+    EXPECT_FALSE(resumed->Record.Steps.empty());
+    EXPECT_TRUE(resumed->State.Pieces.Selected);
+
+    for (const std::string& other : {FormatPdn(GameRecord{}, {}, "*"), std::string("garbage")}) {
+        SCOPED_TRACE(other);
+        ASSERT_FALSE(WriteResumePair(".", FormatSavedGame(game), other));
+        resumed = ReadResumedGame(".", rules);
+        ASSERT_TRUE(resumed);
+        EXPECT_EQ(FormatSavedGame(resumed->State), FormatSavedGame(game));
+        EXPECT_TRUE(resumed->Record.Steps.empty());
+        EXPECT_TRUE(SameSavedState(resumed->Record.Start, resumed->State));
+    }
+
+    ASSERT_FALSE(WriteResumePair(".", "not a saved game", pdn));
+    EXPECT_THROW(ReadResumedGame(".", rules), TextFileError);
+    std::filesystem::remove(ResumePairFileName);
+    EXPECT_FALSE(ReadResumedGame(".", rules));
 }
 
 } // namespace
