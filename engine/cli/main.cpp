@@ -71,14 +71,32 @@ bool IsRecordFile(const std::string& fileName) {
     return suffix == ".pdn";
 }
 
+// A game that ended with a side left without a move reads under the rule it was played by
+// (its result says which); it is over under either.
+ImportedGame ReadRecord(const std::string& fileName, const Rules& rules) {
+    PlayOptions options;
+    options.NoMoveIsDraw = rules.NoMoveIsDraw;
+    try {
+        return ReadPdnFile(fileName, options);
+    } catch (const PdnError&) {
+        options.NoMoveIsDraw = !options.NoMoveIsDraw;
+        try {
+            const ImportedGame ended = ReadPdnFile(fileName, options);
+            if (ended.End == PdnEnd::ByRules) {
+                return ended;
+            }
+        } catch (const PdnError&) {
+        }
+        throw;
+    }
+}
+
 // Throws for a file that cannot be read, is damaged or is refused by the game's readers.
 GameInFile ReadGameFile(const std::string& fileName, const Rules& rules) {
     if (!IsRecordFile(fileName)) {
         return {ParseSavedGame(ReadWholeFile(fileName)), false};
     }
-    PlayOptions options;
-    options.NoMoveIsDraw = rules.NoMoveIsDraw;
-    const ImportedGame imported = ReadPdnFile(fileName, options);
+    const ImportedGame imported = ReadRecord(fileName, rules);
     SavedGame saved;
     saved.Pieces = imported.State.Pieces;
     saved.Referee = imported.State.Referee;

@@ -135,6 +135,9 @@ TEST_F(EngineCli, RefusesWhatItCannotPlay) {
     const std::string head = "[GameType \"29,W,8,8,N2,0\"]\r\n";
     std::ofstream("won.pdn", std::ios::binary) << head << "[FEN \"W:W18:B14\"]\r\n1. 18x9 2-0";
     std::ofstream("drawn.pdn", std::ios::binary) << head << "[FEN \"W:WK29:BK4\"]\r\n1. 29-25 1-1";
+    // White's 12-8 leaves Black's man without a move: won under "no move loses" only.
+    std::ofstream("blocked.pdn", std::ios::binary)
+        << head << "[FEN \"W:W11,12:B4\"]\r\n1. 12-8 2-0";
     std::ofstream("open.pdn", std::ios::binary)
         << head << "[FEN \"W:W18:B14,5\"]\r\n[PelmoOpenTurn \"1\"]\r\n1. 18x9 *";
     const struct {
@@ -155,6 +158,9 @@ TEST_F(EngineCli, RefusesWhatItCannotPlay) {
         {"play drawn.pdn", 3},
         {"perft 1 drawn.pdn", 3},
         {"play open.pdn", 3},
+        {"perft 1 blocked.pdn", 3},
+        {"play blocked.pdn", 3},
+        {"play blocked.pdn --no-move-loses", 3},
         {"", 1},
         {"perft", 1},
         {"perft x over.ksv", 1},
