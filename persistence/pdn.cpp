@@ -7,16 +7,13 @@
 #include "text_file.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace pelmo {
 
 namespace {
 
-const char* const TooLargeMessage = "Súbor je príliš veľký na záznam hry (viac ako 4 MiB).";
 const char* const VariantMessage = "Záznam patrí inej hre, nie hre Pelmo.";
 const char* const StartMessage = "Počiatočná pozícia záznamu sa nedá prečítať.";
-const char* const UnreadableFileMessage = "Súbor sa nedá prečítať.";
 
 // Our own tags: the full start state (a saved game's lines joined by commas, spread over
 // PelmoState, PelmoState2, ... so that every line stays short) and the mark of a last turn
@@ -354,28 +351,6 @@ ImportedGame ReplayGame(const PdnGameText& pdn, const PlayOptions& rules) {
     imported.Record = replay.Record();
     imported.State = replay.State();
     return imported;
-}
-
-std::string ReadPdnBytes(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw PdnError(UnreadableFileMessage);
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw PdnError(UnreadableFileMessage);
-    }
-    // One byte past the limit tells a file that is too large without reading all of it.
-    std::string text(MaxPdnFileSize + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        throw PdnError(UnreadableFileMessage);
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > MaxPdnFileSize) {
-        throw PdnError(TooLargeMessage);
-    }
-    return text;
 }
 
 // The move of a turn without its huff.

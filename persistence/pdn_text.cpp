@@ -3,6 +3,7 @@
 #include "pdn.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace pelmo {
 
@@ -12,6 +13,7 @@ const char* const EmptyMessage = "Súbor neobsahuje žiadny záznam hry.";
 const char* const TooLargeMessage = "Súbor je príliš veľký na záznam hry (viac ako 4 MiB).";
 const char* const BinaryMessage = "Súbor nie je textový záznam hry.";
 const char* const DamagedMessage = "Záznam hry je neúplný alebo poškodený.";
+const char* const UnreadableFileMessage = "Súbor sa nedá prečítať.";
 
 // How many continuation bytes follow a sequence's first byte; -1 for a byte that cannot
 // start one (a continuation byte, an overlong lead or one beyond U+10FFFF).
@@ -312,6 +314,28 @@ class PdnScanner {
 };
 
 } // namespace
+
+std::string ReadPdnBytes(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw PdnError(UnreadableFileMessage);
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw PdnError(UnreadableFileMessage);
+    }
+    // One byte past the limit tells a file that is too large without reading all of it.
+    std::string text(MaxPdnFileSize + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        throw PdnError(UnreadableFileMessage);
+    }
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > MaxPdnFileSize) {
+        throw PdnError(TooLargeMessage);
+    }
+    return text;
+}
 
 std::string DecodePdnText(std::string_view bytes) {
     if (bytes.size() > MaxPdnFileSize) {

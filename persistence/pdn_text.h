@@ -5,6 +5,7 @@
 // standard lets a reader pass over is passed over here: move numbers, NAGs ($1) and move
 // suffixes (!?), {comments}, ; comments, % escape lines and (alternative lines).
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct PdnGameText {
     std::vector<std::string> Tokens;
     std::string Termination; // "2-0", "0-2", "1-1", "*", or another program's marker
 };
+
+// The whole file, at most MaxPdnFileSize bytes. Throws PdnError for a file that cannot be
+// read, is no regular file or is too large.
+std::string ReadPdnBytes(const std::filesystem::path& path);
 
 // The file's bytes as UTF-8 without a byte order mark; text that is not valid UTF-8 is read
 // as Latin-1, the standard's older charset. Throws PdnError for text too large (over
