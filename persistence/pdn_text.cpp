@@ -285,6 +285,11 @@ class PdnScanner {
             return false;
         }
         if (IsTermination(token)) {
+            // "1-1" is also how a move from square 1 ("1-10", "1-15", "1-19") begins: at the
+            // very end of the text, with no line end after it, it may be a file cut short.
+            if (token == "1-1" && AtEnd()) {
+                throw PdnError(DamagedMessage);
+            }
             game.Termination = std::string(token);
             return true;
         }

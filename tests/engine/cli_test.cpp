@@ -134,7 +134,8 @@ TEST_F(EngineCli, RefusesWhatItCannotPlay) {
     std::ofstream("cut.pdn", std::ios::binary) << record.substr(0, record.size() - 4);
     const std::string head = "[GameType \"29,W,8,8,N2,0\"]\r\n";
     std::ofstream("won.pdn", std::ios::binary) << head << "[FEN \"W:W18:B14\"]\r\n1. 18x9 2-0";
-    std::ofstream("drawn.pdn", std::ios::binary) << head << "[FEN \"W:WK29:BK4\"]\r\n1. 29-25 1-1";
+    std::ofstream("drawn.pdn", std::ios::binary)
+        << head << "[FEN \"W:WK29:BK4\"]\r\n1. 29-25 1-1\r\n";
     // White's 12-8 leaves Black's man without a move: won under "no move loses" only.
     std::ofstream("blocked.pdn", std::ios::binary)
         << head << "[FEN \"W:W11,12:B4\"]\r\n1. 12-8 2-0";

@@ -243,7 +243,7 @@ TEST(Pdn, KeepsHowTheGameEnded) {
     EXPECT_EQ(ParsePdn(head + "1. 18x9 1-0", PlayOptions{}).Result, "2-0");
 
     const std::string kings = "[GameType \"29,W,8,8,N2,0\"]\n[FEN \"W:WK29:BK4\"]\n";
-    const ImportedGame drawn = ParsePdn(kings + "1. 29-25 1-1", PlayOptions{});
+    const ImportedGame drawn = ParsePdn(kings + "1. 29-25 1-1\n", PlayOptions{});
     EXPECT_EQ(drawn.End, PdnEnd::DrawButton);
     EXPECT_EQ(drawn.Result, "1-1");
     EXPECT_EQ(ParsePdn(kings + "1. 29-25 1/2-1/2", PlayOptions{}).End, PdnEnd::DrawButton);
@@ -272,6 +272,8 @@ TEST(Pdn, RefusesWhatIsNoRecordOfOurGame) {
         {"no termination marker", head + "1. 26-22 6-10", "neúplný"},
         {"cut between two turns", head + "1. 26-22 6-10 2.", "neúplný"},
         {"cut in the marker", head + "1. 26-22 6-10 1-", "neúplný"},
+        {"cut in a move that reads as a draw",
+         "[Result \"1-1\"]\r\n" + head + "[FEN \"W:WK1:BK32\"]\r\n1. 1-1", "neúplný"},
         {"tags only", head, "neúplný"},
         {"a game without marker before the next", head + "1. 26-22\r\n" + head + "1. 26-22 *",
          "neúplný"},
@@ -303,7 +305,8 @@ TEST(Pdn, RefusesWhatIsNoRecordOfOurGame) {
          "Výsledok v značke Result (2-0) sa líši od výsledku na konci záznamu (*)"},
         {"a result for a game that goes on", head + "1. 26-22 2-0",
          "Výsledok záznamu 2-0 nesúhlasí s koncom hry: podľa pravidiel hra ešte neskončila (*)"},
-        {"a draw with men on the board", head + "1. 26-22 1-1", "Výsledok záznamu 1-1 nesúhlasí"},
+        {"a draw with men on the board", head + "1. 26-22 1-1\r\n",
+         "Výsledok záznamu 1-1 nesúhlasí"},
         {"an ended game in progress", won + "1. 18x9 *",
          "Výsledok záznamu * nesúhlasí s koncom hry: podľa pravidiel hra skončila výsledkom 2-0"},
         {"the loser as the winner", won + "1. 18x9 0-2", "skončila výsledkom 2-0"},
@@ -327,16 +330,19 @@ TEST(Pdn, RefusesWhatIsNoRecordOfOurGame) {
 // A record cut after any byte before its termination marker is refused; cut after it, the
 // whole game is there.
 TEST(Pdn, RefusesARecordCutAnywhere) {
-    const ImportedGame opened = ParsePdn(kOldOpened, PlayOptions{});
-    const std::string text = FormatPdn(opened.Record, opened.Tags, opened.Result);
-    const std::size_t whole = text.rfind("0-2") + 3;
-    for (std::size_t cut = 0; cut < text.size(); ++cut) {
-        SCOPED_TRACE(text.substr(0, cut));
-        if (cut < whole) {
-            EXPECT_THROW(ParsePdn(text.substr(0, cut), PlayOptions{}), PdnError);
-        } else {
-            EXPECT_EQ(ParsePdn(text.substr(0, cut), PlayOptions{}).Record.Steps,
-                      opened.Record.Steps);
+    const PlayOptions draw{.NoMoveIsDraw = true};
+    for (const auto& [record, rules] :
+         {std::pair{kOldOpened, PlayOptions{}}, std::pair{kOldHuffs, draw}}) {
+        const ImportedGame game = ParsePdn(record, rules);
+        const std::string text = FormatPdn(game.Record, game.Tags, game.Result);
+        const std::size_t whole = text.rfind(game.Result) + game.Result.size();
+        for (std::size_t cut = 0; cut < text.size(); ++cut) {
+            SCOPED_TRACE(text.substr(0, cut));
+            if (cut < whole) {
+                EXPECT_THROW(ParsePdn(text.substr(0, cut), rules), PdnError);
+            } else {
+                EXPECT_EQ(ParsePdn(text.substr(0, cut), rules).Record.Steps, game.Record.Steps);
+            }
         }
     }
 }
