@@ -111,8 +111,7 @@ GameSnapshot ParseStateTag(std::string_view value) {
         }
     }
     try {
-        const SavedGame saved = ParseSavedGame(lines);
-        GameSnapshot state{saved.Pieces, saved.Referee, saved.HuffButtonEnabled};
+        GameSnapshot state = ParseSavedGame(lines);
         if (!state.Pieces.IsSound()) {
             throw PdnError(StartMessage);
         }
@@ -123,7 +122,7 @@ GameSnapshot ParseStateTag(std::string_view value) {
 }
 
 std::string StateTagValue(const GameSnapshot& state) {
-    std::string text = FormatSavedGame(state.Pieces, state.Referee, state.HuffButtonEnabled);
+    std::string text = FormatSavedGame(state);
     std::string value;
     for (const char c : text) {
         if (c == '\r') {

@@ -1,9 +1,9 @@
 #include "pdn_text.h"
 
 #include "pdn.h"
+#include "whole_file.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace pelmo {
 
@@ -321,25 +321,13 @@ class PdnScanner {
 } // namespace
 
 std::string ReadPdnBytes(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw PdnError(UnreadableFileMessage);
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw PdnError(UnreadableFileMessage);
-    }
-    // One byte past the limit tells a file that is too large without reading all of it.
-    std::string text(MaxPdnFileSize + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        throw PdnError(UnreadableFileMessage);
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > MaxPdnFileSize) {
+    try {
+        return ReadWholeFile(path, MaxPdnFileSize);
+    } catch (const FileTooLargeError&) {
         throw PdnError(TooLargeMessage);
+    } catch (const TextFileError&) {
+        throw PdnError(UnreadableFileMessage);
     }
-    return text;
 }
 
 std::string DecodePdnText(std::string_view bytes) {
