@@ -187,4 +187,13 @@ std::optional<HistoryEntry> GameJournal::UndoToTurnOf(int humanSide, const GameS
     return back;
 }
 
+std::optional<HistoryEntry> GameJournal::RedoToTurnOf(int humanSide, const GameSnapshot& current) {
+    std::optional<HistoryEntry> forward = Redo(current);
+    while (forward && History.CanRedo() &&
+           !(forward->State.Referee.Turn == humanSide && AtTurnStart(forward->Record))) {
+        forward = Redo(forward->State);
+    }
+    return forward;
+}
+
 } // namespace pelmo

@@ -23,7 +23,7 @@ class QMenu;
 
 namespace pelmo {
 
-class TForm1;
+class GameController;
 class TPlocha;
 
 class ComputerPlayer : public QObject {
@@ -36,7 +36,7 @@ class ComputerPlayer : public QObject {
     // can be followed by eye.
     static constexpr int kActionPauseMs = 350;
 
-    explicit ComputerPlayer(TForm1& form);
+    explicit ComputerPlayer(GameController& controller);
     ~ComputerPlayer() override;
 
     // The submenus "Počítač hrá za" and "Sila počítača" under `rules`, and "Poradiť ťah"
@@ -73,13 +73,13 @@ class ComputerPlayer : public QObject {
     };
 
     void Tick();
-    // The window is free for the computer to act in.
+    // The game is free for the computer to act in.
     bool MayAct() const;
     // Not the computer's move (any more): drops what it was about to play or thinking of.
     void StandDown();
     // The computer's move: plays its next action, or starts looking for its turn.
-    void GoOnWithTurn(TGame& game);
-    void EndOpenedTurn(TGame& game);
+    void GoOnWithTurn(const TGame& game);
+    void EndOpenedTurn();
     void StartSearch(bool hint);
     void Finished(std::uint64_t generation, std::uint64_t hintEpoch, bool hint,
                   TurnActions actions);
@@ -92,7 +92,7 @@ class ComputerPlayer : public QObject {
     bool HasWorkToLookAfter() const { return side_ != 0 || !jobs_.empty(); }
     void KeepTicking();
 
-    TForm1& form_;
+    GameController& controller_;
     QTimer timer_{this};
     int side_ = 0;
     int level_ = kDefaultLevel;
