@@ -55,8 +55,8 @@ void GameController::BoardClick(Cell at) {
 // A mouse player does not see the keyboard's cursor: the click hides it until the next
 // arrow key.
 void GameController::MouseClick(Cell at) {
-    const bool hidCursor = cursor_.has_value();
-    cursor_.reset();
+    const bool hidCursor = cursorShown_;
+    cursorShown_ = false;
     Guarded([this] {
         if (computer_ != nullptr) {
             computer_->ClearHint();
@@ -69,21 +69,21 @@ void GameController::MouseClick(Cell at) {
 }
 
 void GameController::MoveCursor(int dx, int dy) {
-    if (!cursor_) {
-        cursor_ = kBoardCursorStart;
+    if (!cursorShown_) {
+        cursorShown_ = true;
     } else {
-        cursor_->X = std::clamp(cursor_->X + dx, 0, 7);
-        cursor_->Y = std::clamp(cursor_->Y + dy, 0, 7);
+        cursor_.X = std::clamp(cursor_.X + dx, 0, 7);
+        cursor_.Y = std::clamp(cursor_.Y + dy, 0, 7);
     }
     RequestRepaint();
 }
 
 // The same input as a mouse click on the cursor's square.
 void GameController::CursorClick() {
-    if (!cursor_) {
+    if (!cursorShown_) {
         return;
     }
-    const Cell at = *cursor_;
+    const Cell at = cursor_;
     Guarded([this] {
         if (computer_ != nullptr) {
             computer_->ClearHint();
@@ -172,9 +172,7 @@ void GameController::NewGame() {
     computer_->Cancel();
     ReturnToGame();
     keeper_->Replace([this] { pelmo::NewGame(*game_); }); // undo brings the replaced game back
-    if (PieceSetReplaced) {
-        PieceSetReplaced(); // a new piece set loads its sheet afresh
-    }
+    PieceSetReplaced();                                   // a new piece set loads its sheet afresh
     NotifyRecordChanged();
     RequestRepaint();
 }
@@ -184,6 +182,10 @@ void GameController::OpenGame() {
     ReturnToGame();
     const GameSnapshot before = TakeSnapshot(*game_);
     const bool wasOver = game_->Referee.GameOver;
+    ButtonStates buttons{};
+    for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
+        buttons[static_cast<std::size_t>(button)] = ui_.ButtonEnabled(button);
+    }
     const OpenResult result = pelmo::OpenGame(*game_);
     computer_->Cancel(); // whatever the open put on the board is judged afresh
     if (result == OpenResult::Opened || result == OpenResult::NewGameStarted) {
@@ -192,15 +194,19 @@ void GameController::OpenGame() {
         if (!SameSavedState(before, after) || !Record().Steps.empty()) {
             keeper_->Journal.Replaced(before, GameRecord{after, {}});
         }
-    } else if (wasOver && !game_->Referee.GameOver) {
-        // The backup brought the position back, but a file keeps no end of the game: the game
-        // ended by the draw button would take moves again. Its position ends nothing by
-        // itself, so judging it once more shows no message and only disables the buttons.
-        game_->Referee.GameOver = true;
-        game_->Referee.Update(game_->Pieces, settings_, ui_);
-    }
-    if (result != OpenResult::Cancelled && result != OpenResult::GameKept && PieceSetReplaced) {
-        PieceSetReplaced(); // the open made a new piece set
+        PieceSetReplaced();
+    } else if (result == OpenResult::BackupRestored) {
+        // The backup brought back the position as a file keeps it, which knows nothing of the
+        // game's end: a game the draw button ended would take moves again. The game goes back
+        // exactly as it was, its end and its buttons included; its record still holds.
+        ui_.SetTimerEnabled(false);
+        RestoreSnapshot(*game_, before);
+        game_->Referee.GameOver = wasOver;
+        for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
+            ui_.SetButtonEnabled(button, buttons[static_cast<std::size_t>(button)]);
+        }
+        game_->Referee.ShowWhoseTurn(ui_);
+        PieceSetReplaced();
     }
     NotifyRecordChanged();
     RequestRepaint();
@@ -268,15 +274,11 @@ void GameController::Hint() {
 }
 
 void GameController::NotifyRecordChanged() {
-    if (RecordChanged) {
-        RecordChanged();
-    }
+    RecordChanged();
 }
 
 void GameController::RequestRepaint() {
-    if (Repaint) {
-        Repaint();
-    }
+    Repaint();
 }
 
 void GameController::ShowFailure(const char* what) {

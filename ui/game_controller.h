@@ -38,9 +38,9 @@ class GameController {
     GameController& operator=(const GameController&) = delete;
 
     // What the controller asks of the window around it, set once by the window.
-    std::function<void()> Repaint;          // paint the shown position anew
-    std::function<void()> PieceSetReplaced; // a new piece set: its sprite sheet afresh
-    std::function<void()> RecordChanged;    // the record, or the turn shown of it, changed
+    std::function<void()> Repaint = [] {};          // paint the shown position anew
+    std::function<void()> PieceSetReplaced = [] {}; // a new piece set: its sprite sheet afresh
+    std::function<void()> RecordChanged = [] {};    // the record, or the turn shown, changed
 
     // Start-up: the game is created once the board it paints on exists; Start judges the
     // position once the window is laid out. Stop, before the window goes, drops the
@@ -69,8 +69,10 @@ class GameController {
     const TRozhodca& ShownReferee() const;
     // The keyboard's board cursor: none until the first arrow key, and none again after a
     // mouse click on the board, so that a mouse player sees the picture the game has always
-    // drawn.
-    const std::optional<Cell>& BoardCursor() const { return cursor_; }
+    // drawn. The next arrow key shows it where it was.
+    std::optional<Cell> BoardCursor() const {
+        return cursorShown_ ? std::optional<Cell>(cursor_) : std::nullopt;
+    }
 
     // False while the computer's side is to move or a past position is shown: a person's
     // clicks, keys and buttons do nothing then.
@@ -78,7 +80,7 @@ class GameController {
 
     // A person's input.
     void MouseClick(Cell at);
-    void MoveCursor(int dx, int dy); // the first call only shows the cursor
+    void MoveCursor(int dx, int dy); // while the cursor is hidden, only shows it
     void CursorClick();
     void KeyPress(char key); // kKeyEnter, kKeySpace
     void ButtonClick(Button button);
@@ -154,7 +156,8 @@ class GameController {
     std::unique_ptr<ComputerPlayer> computer_;
     std::optional<GameSnapshot> browsed_;
     int browsedTurn_ = -1;
-    std::optional<Cell> cursor_;
+    Cell cursor_ = kBoardCursorStart;
+    bool cursorShown_ = false;
     bool started_ = false;
 };
 
