@@ -7,6 +7,7 @@
 
 #include "core/turn_action.h"
 #include "core/types.h"
+#include "game_controller.h"
 
 #include <QObject>
 #include <QTimer>
@@ -23,10 +24,9 @@ class QMenu;
 
 namespace pelmo {
 
-class GameController;
 class TPlocha;
 
-class ComputerPlayer : public QObject {
+class ComputerPlayer : public QObject, public Opponent {
   public:
     // QSettings keys, for organisation "pelmo-game", application "Pelmo".
     static constexpr const char* kSideKey = "computer/side";   // 0 nobody, 1 Black, 2 White
@@ -43,7 +43,7 @@ class ComputerPlayer : public QObject {
     // (Ctrl+H) in `game`, placed before `hintBefore`.
     void AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules);
 
-    int Side() const { return side_; } // 0: nobody (two people play)
+    int Side() const override { return side_; } // 0: nobody (two people play)
     int Level() const { return level_; }
     void SetSide(int side);
     void SetLevel(int level);
@@ -51,18 +51,18 @@ class ComputerPlayer : public QObject {
     // The game goes on and the side to move is the computer's: the person's clicks, keys and
     // buttons are not theirs to use. A turn a person had begun before the computer was given
     // that side stays the person's to finish.
-    bool IsComputersMove() const;
+    bool IsComputersMove() const override;
     bool IsThinking() const { return thinking_; }
 
     // Drops a running search and the actions not yet played: after a new or opened game,
     // or a change of players. Never waits for the worker.
-    void Cancel();
+    void Cancel() override;
 
     // "Poradiť ťah": looks for the best turn of the side to move and marks its cells.
-    void Hint();
+    void Hint() override;
     const std::vector<Cell>& HintCells() const { return hintCells_; }
     // A board click ends the hint.
-    void ClearHint();
+    void ClearHint() override;
     void DrawHint(QImage& canvas, const TPlocha& board) const;
 
   private:

@@ -193,6 +193,9 @@ TForm1::TForm1(ToolkitHooks hooks) : Ui_(std::move(hooks)) {
     QFont::insertSubstitution("Calibri", "Carlito");
     CreateControls();
     controller_ = std::make_unique<GameController>(Ui_, Settings_);
+    auto computer = std::make_unique<ComputerPlayer>(*controller_);
+    computer_ = computer.get();
+    controller_->SetOpponent(std::move(computer));
     records_ = std::make_unique<RecordCommands>(*controller_, *this, MenuItems);
     ConnectController();
     CreateMenu();
@@ -203,6 +206,7 @@ TForm1::~TForm1() {
     // Nothing may reach the game while the window and its objects are taken apart; the
     // computer's search is dropped first.
     controller_->Stop();
+    computer_ = nullptr;
     Ui_.Running = false;
     Timer1->stop();
     DragEnd_->stop();
@@ -362,7 +366,7 @@ void TForm1::CreateMenu() {
     QMenu* game = MenuItems[1]->menu();
     const QList<QAction*> gameItems = game->actions();
     QAction* lineUnderRedo = gameItems.value(gameItems.indexOf(MenuItems[kRedoItem]) + 1);
-    controller_->Computer().AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
+    computer_->AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
     CreateAboutItem(bar);
     FitMenuCaptions(bar);
     GiveMenusMnemonics(bar);
@@ -781,8 +785,8 @@ void TForm1::RefreshView() {
     }
     Sprites_.Draw(BoardBitmap_, controller_->ShownPieces(), controller_->ShownReferee(), Settings_,
                   *Board_, outlines);
-    if (controller_->HasComputer()) {
-        controller_->Computer().DrawHint(BoardBitmap_, *Board_);
+    if (computer_ != nullptr) {
+        computer_->DrawHint(BoardBitmap_, *Board_);
     }
     ShowCounters();
     Image1->update();

@@ -30,6 +30,8 @@ class QTimer;
 
 namespace pelmo {
 
+class ComputerPlayer;
+
 // The project's page, opened after the about box.
 inline constexpr const char* kProjectAddress = "https://github.com/pelmo-game/pelmo";
 
@@ -92,6 +94,7 @@ class TForm1 : public QMainWindow {
 
     // What stands behind the layout, for main() and the tests.
     GameController& Controller() { return *controller_; }
+    ComputerPlayer& Computer() { return *computer_; }
     RecordCommands& Records() { return *records_; }
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
@@ -180,6 +183,7 @@ class TForm1 : public QMainWindow {
     // Started first thing in the constructor and taken by FormCreate.
     std::future<StartUpPictures> PicturesAhead_;
     std::unique_ptr<GameController> controller_;
+    ComputerPlayer* computer_ = nullptr; // the controller's opponent, until it stops
     std::unique_ptr<RecordCommands> records_;
 
     QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag

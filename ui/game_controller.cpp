@@ -1,6 +1,5 @@
 #include "game_controller.h"
 
-#include "computer_player.h"
 #include "core/notation.h"
 #include "core/record_replay.h"
 #include "persistence/nastavenia.h"
@@ -13,8 +12,26 @@
 
 namespace pelmo {
 
+namespace {
+
+// Two people share the board.
+class Nobody final : public Opponent {
+  public:
+    int Side() const override { return 0; }
+    bool IsComputersMove() const override { return false; }
+    void Cancel() override {}
+    void Hint() override {}
+    void ClearHint() override {}
+};
+
+} // namespace
+
 GameController::GameController(QtToolkit& ui, TNastavenia& settings)
-    : ui_(ui), settings_(settings), computer_(std::make_unique<ComputerPlayer>(*this)) {}
+    : ui_(ui), settings_(settings), computer_(std::make_unique<Nobody>()) {}
+
+void GameController::SetOpponent(std::unique_ptr<Opponent> computer) {
+    computer_ = std::move(computer);
+}
 
 GameController::~GameController() = default;
 
@@ -29,7 +46,7 @@ void GameController::Start() {
 
 void GameController::Stop() {
     // The computer's search is dropped first: nothing of it may reach a game being taken apart.
-    computer_.reset();
+    computer_ = std::make_unique<Nobody>();
 }
 
 const TFigurky& GameController::ShownPieces() const {
@@ -41,7 +58,7 @@ const TRozhodca& GameController::ShownReferee() const {
 }
 
 bool GameController::PersonMayAct() const {
-    return game_ != nullptr && !browsed_ && (computer_ == nullptr || !computer_->IsComputersMove());
+    return game_ != nullptr && !browsed_ && !computer_->IsComputersMove();
 }
 
 bool GameController::ComputerMayAct() const {
@@ -57,11 +74,7 @@ void GameController::BoardClick(Cell at) {
 void GameController::MouseClick(Cell at) {
     const bool hidCursor = cursorShown_;
     cursorShown_ = false;
-    Guarded([this] {
-        if (computer_ != nullptr) {
-            computer_->ClearHint();
-        }
-    });
+    Guarded([this] { computer_->ClearHint(); });
     PersonInput([&] { BoardClick(at); });
     if (hidCursor) {
         RequestRepaint();
@@ -84,11 +97,7 @@ void GameController::CursorClick() {
         return;
     }
     const Cell at = cursor_;
-    Guarded([this] {
-        if (computer_ != nullptr) {
-            computer_->ClearHint();
-        }
-    });
+    Guarded([this] { computer_->ClearHint(); });
     PersonInput([&] { BoardClick(at); });
 }
 
@@ -141,7 +150,7 @@ void GameController::Undo() {
     if (keeper_->CanUndo()) {
         // Against the computer, one undo takes back its replies too: the person lands at the
         // start of their own last turn instead of watching the computer play again at once.
-        if (computer_ != nullptr && computer_->Side() != 0) {
+        if (computer_->Side() != 0) {
             computer_->Cancel();
             keeper_->UndoToTurnOf(OtherColor(computer_->Side()));
         } else {
@@ -153,13 +162,11 @@ void GameController::Undo() {
 
 void GameController::Redo() {
     ReturnToGame();
-    if (computer_ != nullptr) {
-        computer_->Cancel();
-    }
+    computer_->Cancel();
     if (keeper_->CanRedo()) {
         // The mirror of undo: the person's turn and the computer's reply come back as they
         // were played.
-        if (computer_ != nullptr && computer_->Side() != 0) {
+        if (computer_->Side() != 0) {
             keeper_->RedoToTurnOf(OtherColor(computer_->Side()));
         } else {
             keeper_->Redo();

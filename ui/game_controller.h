@@ -26,9 +26,22 @@ namespace pelmo {
 // Where the keyboard's cursor appears: White's corner, since White moves first.
 inline constexpr Cell kBoardCursorStart{0, 7};
 
-class ComputerPlayer;
 class QtToolkit;
 class TNastavenia;
+
+// What the controller asks of the computer opponent (ComputerPlayer), which in turn plays
+// through the controller.
+class Opponent {
+  public:
+    virtual ~Opponent() = default;
+    virtual int Side() const = 0; // 0: nobody (two people play)
+    // The side to move is the computer's: a person's input does not count.
+    virtual bool IsComputersMove() const = 0;
+    // Drops a running search and the actions not yet played.
+    virtual void Cancel() = 0;
+    virtual void Hint() = 0;
+    virtual void ClearHint() = 0;
+};
 
 class GameController {
   public:
@@ -56,9 +69,9 @@ class GameController {
     bool HasGame() const { return game_ != nullptr; }
     const GameKeeper& Keeper() const { return *keeper_; }
     const GameRecord& Record() const { return keeper_->Journal.Record; }
-    bool HasComputer() const { return computer_ != nullptr; }
-    ComputerPlayer& Computer() { return *computer_; }
-    const ComputerPlayer& Computer() const { return *computer_; }
+    // The computer opponent, which the controller keeps until Stop. Until one is given, and
+    // after Stop, nobody plays for the computer.
+    void SetOpponent(std::unique_ptr<Opponent> computer);
     TNastavenia& Settings() { return settings_; }
     QtToolkit& Ui() { return ui_; }
 
@@ -153,7 +166,7 @@ class GameController {
     TNastavenia& settings_;
     std::unique_ptr<TGame> game_;
     std::unique_ptr<GameKeeper> keeper_;
-    std::unique_ptr<ComputerPlayer> computer_;
+    std::unique_ptr<Opponent> computer_;
     std::optional<GameSnapshot> browsed_;
     int browsedTurn_ = -1;
     Cell cursor_ = kBoardCursorStart;

@@ -94,27 +94,27 @@ TEST_F(ComputerPlayerTest, MenusChooseAndRememberTheComputersSideAndStrength) {
     Item(strength, "Majster")->trigger();
     EXPECT_TRUE(Item(who, "Čierneho")->isChecked());
     EXPECT_FALSE(Item(who, "Nikoho")->isChecked()); // exclusive
-    EXPECT_TRUE(form.Controller().Computer().PlaysSide(Black));
-    EXPECT_EQ(form.Controller().Computer().Level(), 4);
+    EXPECT_TRUE(form.Computer().PlaysSide(Black));
+    EXPECT_EQ(form.Computer().Level(), 4);
     DestroyForm();
 
     EXPECT_EQ(SettingsLines().size(), 7u) << "the game's settings file is left as it was";
     TForm1& again = CreateForm();
-    EXPECT_EQ(again.Controller().Computer().Side(), Black);
-    EXPECT_EQ(again.Controller().Computer().Level(), 4);
+    EXPECT_EQ(again.Computer().Side(), Black);
+    EXPECT_EQ(again.Computer().Level(), 4);
     EXPECT_TRUE(
         Item(Submenu(again.MenuItems.at(9)->menu(), "Sila počítača"), "Majster")->isChecked());
 }
 
 TEST_F(ComputerPlayerTest, PlaysItsTurnThroughTheHandlersAndHandsTheMoveBack) {
     TForm1& form = ShowForm();
-    form.Controller().Computer().SetLevel(1);
-    form.Controller().Computer().SetSide(White);
+    form.Computer().SetLevel(1);
+    form.Computer().SetSide(White);
     ASSERT_TRUE(WaitFor([&] { return form.Controller().Game().Referee.Turn == Black; }));
     EXPECT_NE(Board(), FormatPosition(TFigurky()));
     EXPECT_FALSE(
         form.Controller().Game().Pieces.Selected); // ended with the finish button, as a person
-    EXPECT_FALSE(form.Controller().Computer().IsComputersMove());
+    EXPECT_FALSE(form.Computer().IsComputersMove());
     EXPECT_TRUE(messages_.empty());
     // The person (Black) plays; the computer answers.
     ClickCell(2, 1);
@@ -126,16 +126,16 @@ TEST_F(ComputerPlayerTest, PlaysItsTurnThroughTheHandlersAndHandsTheMoveBack) {
 
 TEST_F(ComputerPlayerTest, ThePersonsInputDoesNothingOnTheComputersMove) {
     TForm1& form = ShowForm();
-    form.Controller().Computer().SetLevel(5);
-    form.Controller().Computer().SetSide(White);
-    ASSERT_TRUE(form.Controller().Computer().IsComputersMove());
+    form.Computer().SetLevel(5);
+    form.Computer().SetSide(White);
+    ASSERT_TRUE(form.Computer().IsComputersMove());
     // The search starts on the next tick; until the computer has played, the board, the keys
     // and the buttons are not the person's.
     ClickCell(1, 6);
     EXPECT_FALSE(form.Controller().Game().Pieces.Selected);
     form.Controller().Game().Pieces.Select(1, 6);
-    form.Controller().Game().PerformMove(White, 2, 2,
-                                         5); // a move a person could not make through the UI
+    // A move a person could not make through the window.
+    form.Controller().Game().PerformMove(White, 2, 2, 5);
     form.Controller().Game().Referee.Update(form.Controller().Game().Pieces,
                                             form.Controller().Settings(), form.Ui());
     ASSERT_TRUE(form.SpeedButton2->isEnabled());
@@ -149,9 +149,9 @@ TEST_F(ComputerPlayerTest, ATurnAPersonBeganStaysTheirsToFinish) {
     TForm1& form = ShowForm();
     ClickCell(1, 6);
     ClickCell(2, 5);
-    form.Controller().Computer().SetLevel(1);
-    form.Controller().Computer().SetSide(White); // given White in the middle of White's turn
-    EXPECT_FALSE(form.Controller().Computer().IsComputersMove());
+    form.Computer().SetLevel(1);
+    form.Computer().SetSide(White); // given White in the middle of White's turn
+    EXPECT_FALSE(form.Computer().IsComputersMove());
     QTest::qWait(300);
     EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(2, 5), White);
     EXPECT_EQ(form.Controller().Game().Referee.Turn, White);
@@ -172,12 +172,12 @@ TEST_F(ComputerPlayerTest, NewGameOpenAndChangeOfPlayersDropTheSearch) {
     for (const std::string& change : changes) {
         SCOPED_TRACE(change);
         TForm1& form = ShowForm();
-        form.Controller().Computer().SetLevel(5);
-        form.Controller().Computer().SetSide(Black);
+        form.Computer().SetLevel(5);
+        form.Computer().SetSide(Black);
         ClickCell(1, 6);
         ClickCell(2, 5);
         QTest::keyClick(&form, Qt::Key_Return);
-        ASSERT_TRUE(WaitFor([&] { return form.Controller().Computer().IsThinking(); }));
+        ASSERT_TRUE(WaitFor([&] { return form.Computer().IsThinking(); }));
         const std::string before = Board();
         if (change == "new game") {
             form.MenuItem4Click();
@@ -185,9 +185,9 @@ TEST_F(ComputerPlayerTest, NewGameOpenAndChangeOfPlayersDropTheSearch) {
             openAnswer_ = "opened.ksv";
             form.MenuItem5Click();
         } else {
-            form.Controller().Computer().SetSide(0);
+            form.Computer().SetSide(0);
         }
-        EXPECT_FALSE(form.Controller().Computer().IsThinking());
+        EXPECT_FALSE(form.Computer().IsThinking());
         const std::string after = Board();
         QTest::qWait(1500); // long enough for the dropped search to have answered
         EXPECT_EQ(Board(), after) << "a stray move";
@@ -205,8 +205,8 @@ TEST_F(ComputerPlayerTest, TheComputersHuffShowsNoMessageAndItsWinDoes) {
     ASSERT_FALSE(form.Controller().Settings().MarkCapturable);
     // White stepped past a capture; Black (the computer) may take White's last man away.
     SetPosition(ParsePosition("W M 4 5; B M 1 0; B M 5 2"), Black, true, {1});
-    form.Controller().Computer().SetLevel(5);
-    form.Controller().Computer().SetSide(Black);
+    form.Computer().SetLevel(5);
+    form.Computer().SetSide(Black);
     ASSERT_TRUE(WaitFor([&] { return form.Controller().Game().Referee.GameOver; }));
     EXPECT_EQ(messages_, std::vector<std::string>{"Vyhral Čierny"});
     EXPECT_FALSE(form.Controller().Settings().MarkCapturable)
@@ -216,11 +216,11 @@ TEST_F(ComputerPlayerTest, TheComputersHuffShowsNoMessageAndItsWinDoes) {
 TEST_F(ComputerPlayerTest, HintMarksATurnUntilTheNextClickAndMovesNothing) {
     TForm1& form = ShowForm();
     const std::string start = Board();
-    form.Controller().Computer().Hint();
-    ASSERT_TRUE(WaitFor([&] { return !form.Controller().Computer().HintCells().empty(); }));
-    const Cell from = form.Controller().Computer().HintCells().front();
+    form.Computer().Hint();
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
+    const Cell from = form.Computer().HintCells().front();
     EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(from.X, from.Y), White);
-    EXPECT_GE(form.Controller().Computer().HintCells().size(), 2u);
+    EXPECT_GE(form.Computer().HintCells().size(), 2u);
     EXPECT_EQ(Board(), start);
     EXPECT_EQ(form.Controller().Game().Referee.Turn, White);
     // The piece to move is framed in green on the board.
@@ -229,7 +229,7 @@ TEST_F(ComputerPlayerTest, HintMarksATurnUntilTheNextClickAndMovesNothing) {
     const QPoint onFrame(square.left() + frame, square.center().y());
     EXPECT_EQ(BoardPixel(onFrame.x(), onFrame.y()), QColor(40, 200, 90).rgb());
     ClickCell(0, 0); // any click ends the hint
-    EXPECT_TRUE(form.Controller().Computer().HintCells().empty());
+    EXPECT_TRUE(form.Computer().HintCells().empty());
     EXPECT_NE(BoardPixel(onFrame.x(), onFrame.y()), QColor(40, 200, 90).rgb());
     QTest::qWait(100);
     EXPECT_EQ(Board(), start);
@@ -237,7 +237,7 @@ TEST_F(ComputerPlayerTest, HintMarksATurnUntilTheNextClickAndMovesNothing) {
 
 // Whether the computer's timer is running: its only source of wake-ups.
 bool Ticking(TForm1& form) {
-    const QList<QTimer*> timers = form.Controller().Computer().findChildren<QTimer*>();
+    const QList<QTimer*> timers = form.Computer().findChildren<QTimer*>();
     return std::any_of(timers.begin(), timers.end(),
                        [](const QTimer* timer) { return timer->isActive(); });
 }
@@ -247,16 +247,16 @@ bool Ticking(TForm1& form) {
 TEST_F(ComputerPlayerTest, ItsTimerRunsOnlyWhileItHasSomethingToLookAfter) {
     TForm1& form = ShowForm();
     EXPECT_FALSE(Ticking(form));
-    form.Controller().Computer().Hint();
+    form.Computer().Hint();
     EXPECT_TRUE(Ticking(form));
-    ASSERT_TRUE(WaitFor([&] { return !form.Controller().Computer().HintCells().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
     EXPECT_TRUE(WaitFor([&] { return !Ticking(form); }, 2000)); // the search reaped, then quiet
-    form.Controller().Computer().SetSide(Black);
+    form.Computer().SetSide(Black);
     EXPECT_TRUE(Ticking(form));
-    form.Controller().Computer().SetSide(0);
+    form.Computer().SetSide(0);
     EXPECT_TRUE(WaitFor([&] { return !Ticking(form); }, 2000));
     // A side stored from the last session starts it at once.
-    form.Controller().Computer().SetSide(White);
+    form.Computer().SetSide(White);
     DestroyForm();
     EXPECT_TRUE(Ticking(CreateForm()));
 }

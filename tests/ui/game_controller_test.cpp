@@ -135,9 +135,9 @@ TEST_F(GameControllerTest, VDoesNothingWhileAPastPositionIsShownOrOnTheComputers
         TForm1& form = Start();
         Cell piece{3, 2}; // Black's man after 6-10, Black to move after three turns
         if (computer) {
-            form.Controller().Computer().SetLevel(5);
-            form.Controller().Computer().SetSide(White);
-            ASSERT_TRUE(form.Controller().Computer().IsComputersMove());
+            form.Computer().SetLevel(5);
+            form.Computer().SetSide(White);
+            ASSERT_TRUE(form.Computer().IsComputersMove());
             piece = {1, 6};
         } else {
             PlayByMouse(3);
@@ -215,7 +215,7 @@ TEST_F(GameControllerTest, RedoAgainstTheComputerMirrorsUndo) {
     for (const int computerSide : {Black, White}) {
         SCOPED_TRACE(computerSide == Black ? "the computer plays Black" : "it plays White");
         TForm1& form = Start();
-        ComputerPlayer& computer = form.Controller().Computer();
+        ComputerPlayer& computer = form.Computer();
         computer.SetLevel(1);
         computer.SetSide(computerSide);
         const int person = OtherColor(computerSide);
