@@ -56,12 +56,11 @@ class GameController {
     std::function<void()> RecordChanged = [] {};    // the record, or the turn shown, changed
 
     // Start-up: the game is created once the board it paints on exists; Start judges the
-    // position once the window is laid out. Stop, before the window goes, drops the
-    // computer's search and lets no input reach the game any more.
+    // position once the window is laid out. Stop, before the window goes, drops the computer
+    // opponent and its search.
     void CreateGame();
     void Start();
     void Stop();
-    bool Started() const { return started_; }
 
     // The state, for painting and for the commands around the record.
     const TGame& Game() const { return *game_; }
@@ -171,7 +170,6 @@ class GameController {
     int browsedTurn_ = -1;
     Cell cursor_ = kBoardCursorStart;
     bool cursorShown_ = false;
-    bool started_ = false;
 };
 
 } // namespace pelmo
