@@ -207,4 +207,13 @@ std::optional<GameSnapshot> GameJournal::UndoToTurnOf(int humanSide, const GameS
     return back;
 }
 
+std::optional<GameSnapshot> GameJournal::RedoToTurnOf(int humanSide, const GameSnapshot& current) {
+    std::optional<GameSnapshot> forward = Redo(current);
+    while (forward && History.CanRedo() &&
+           !(forward->Referee.Turn == humanSide && AtTurnStart(Record))) {
+        forward = Redo(*forward);
+    }
+    return forward;
+}
+
 } // namespace pelmo

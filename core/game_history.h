@@ -111,6 +111,9 @@ class GameJournal {
     // Undo until a state where `humanSide` is about to begin its turn (the computer's
     // replies are taken back with it); stops at the oldest state when there is none.
     std::optional<GameSnapshot> UndoToTurnOf(int humanSide, const GameSnapshot& current);
+    // Its mirror: redo until `humanSide` is about to begin its turn again, bringing back the
+    // replies taken back with it; stops at the newest state when there is none.
+    std::optional<GameSnapshot> RedoToTurnOf(int humanSide, const GameSnapshot& current);
 };
 
 // The record's steps form a turn boundary here: nothing of the side to move is recorded yet.

@@ -39,4 +39,12 @@ bool GameKeeper::UndoToTurnOf(int humanSide) {
     return back.has_value();
 }
 
+bool GameKeeper::RedoToTurnOf(int humanSide) {
+    std::optional<GameSnapshot> forward = Journal.RedoToTurnOf(humanSide, TakeSnapshot(game_));
+    if (forward) {
+        Restore(*forward);
+    }
+    return forward.has_value();
+}
+
 } // namespace pelmo
