@@ -77,4 +77,29 @@ void BM_Search_MiddleGame(benchmark::State& state) {
 }
 BENCHMARK(BM_Search_MiddleGame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A search to a fixed depth: nodes per second of CPU time, comparable between builds on a
+// machine shared with other work (the wall-clock searches above are not).
+void SearchToDepth(benchmark::State& state, const Position& p) {
+    const int depth = static_cast<int>(state.range(0));
+    std::uint64_t nodes = 0;
+    for (auto _ : state) {
+        Searcher searcher;
+        const SearchResult r =
+            searcher.Search(p, Rules{}, {.MaxDepth = depth, .MaxNodes = 0, .TimeMs = 0});
+        nodes += r.Nodes;
+    }
+    state.counters["nodes"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+
+void BM_SearchDepth_Start(benchmark::State& state) {
+    SearchToDepth(state, StartPosition());
+}
+BENCHMARK(BM_SearchDepth_Start)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_SearchDepth_MiddleGame(benchmark::State& state) {
+    SearchToDepth(state, Make(kMiddleGame, White));
+}
+BENCHMARK(BM_SearchDepth_MiddleGame)->Arg(9)->Unit(benchmark::kMillisecond);
+
 } // namespace
