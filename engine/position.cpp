@@ -175,7 +175,17 @@ int LongestChain(const Position& position, int color, int square) {
 void BeginTurn(Position& position) {
     position.Capturers = 0;
     position.ChainBest = 0;
-    for (Bitboard own = position.Own(); own != 0;) {
+    // Most positions have no capture at all: only the men that can jump now, and the kings,
+    // need their chains worked out.
+    const Bitboard opponent = position.Opponent();
+    const Bitboard empty = kDark & ~position.Occupied();
+    Bitboard candidates = position.Kings[position.Side - 1];
+    const Bitboard men = position.Men[position.Side - 1];
+    for (int d = FirstForward(position.Side); d < FirstForward(position.Side) + 2; ++d) {
+        const Bitboard landings = Step(Step(men & kTwoSteps[d], d) & opponent, d) & empty;
+        candidates |= Step(Step(landings, 3 - d), 3 - d);
+    }
+    for (Bitboard own = candidates; own != 0;) {
         const int square = PopLowest(own);
         const int chain = LongestChain(position, position.Side, square);
         if (chain > 0) {
