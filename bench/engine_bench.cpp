@@ -6,6 +6,7 @@
 #include "support/positions.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -83,9 +84,12 @@ void SearchToDepth(benchmark::State& state, const Position& p) {
     const int depth = static_cast<int>(state.range(0));
     std::uint64_t nodes = 0;
     for (auto _ : state) {
-        Searcher searcher;
+        // A new table for every search, set up outside the time measured.
+        state.PauseTiming();
+        auto searcher = std::make_unique<Searcher>();
+        state.ResumeTiming();
         const SearchResult r =
-            searcher.Search(p, Rules{}, {.MaxDepth = depth, .MaxNodes = 0, .TimeMs = 0});
+            searcher->Search(p, Rules{}, {.MaxDepth = depth, .MaxNodes = 0, .TimeMs = 0});
         nodes += r.Nodes;
     }
     state.counters["nodes"] =

@@ -301,17 +301,6 @@ void TurnStack::PickBest(Range range, std::uint32_t from) {
     }
 }
 
-std::uint32_t TurnKey(const Turn& turn) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(turn.Huff + 2);
-    h = (h ^ static_cast<std::uint64_t>(turn.From + 2)) * 0xBF58476D1CE4E5B9ull;
-    for (int i = 0; i < turn.Steps; ++i) {
-        h = (h ^ static_cast<std::uint64_t>(turn.To[i] + 2)) * 0x94D049BB133111EBull;
-    }
-    h ^= h >> 31;
-    // 0 stays free for "no turn".
-    return static_cast<std::uint32_t>(h >> 32) | 1u;
-}
-
 Position Play(const Position& position, const Turn& turn) {
     return AfterTurn(position, turn, true);
 }

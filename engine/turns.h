@@ -32,10 +32,17 @@ struct Turn {
     friend bool operator==(const Turn&, const Turn&) = default;
 };
 
-// A turn's identity, independent of where the generator puts it in the list: the huff, the
-// piece and every cell it moved to. Two different turns of one position practically never
-// share it (32 bits of a mixed hash).
-std::uint32_t TurnKey(const Turn& turn);
+// A turn's identity, independent of where the generator puts it in the list, for move
+// ordering: the search tries the turn a key names first. Only a king's chains that take the
+// same pieces by different routes may share a key, and then either is as good a guess.
+inline std::uint32_t TurnKey(const Turn& turn) {
+    // The top bit keeps 0 free for "no turn".
+    return static_cast<std::uint32_t>(turn.From + 1) |
+           static_cast<std::uint32_t>(turn.Last() + 1) << 7 |
+           static_cast<std::uint32_t>(turn.Huff + 1) << 14 |
+           static_cast<std::uint32_t>(turn.Steps == 0 ? 0 : turn.To[0] + 1) << 21 |
+           static_cast<std::uint32_t>(turn.Steps & 7) << 28 | 0x8000'0000u;
+}
 
 // Every turn of the position, in a fixed order (huffs in cell order after the turns without
 // a huff; within each, pieces in cell order, then their moves in direction order).

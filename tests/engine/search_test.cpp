@@ -159,8 +159,10 @@ TEST(Levels, FiveNamedLevelsGrowingStronger) {
         if (level > 1) {
             EXPECT_LE(LevelInfo(level).Limits.Noise, LevelInfo(level - 1).Limits.Noise);
         }
-        EXPECT_GT(LevelInfo(level).Limits.TimeMs, 0);
-        EXPECT_LE(LevelInfo(level).Limits.TimeMs, 1000);
+        // Bounded by depth or nodes; the clock is only a safety net.
+        const SearchLimits& limits = LevelInfo(level).Limits;
+        EXPECT_TRUE(limits.MaxNodes > 0 || limits.MaxDepth < 64) << level;
+        EXPECT_EQ(limits.TimeMs, kSafetyTimeMs);
     }
 }
 
