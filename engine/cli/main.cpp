@@ -1,17 +1,23 @@
 // pelmo-engine: the computer opponent on the command line.
 //
 //   pelmo-engine perft D FILE.ksv
-//   pelmo-engine play FILE.ksv [--level N] [--movetime MS] [--seed S] [--no-move-loses]
+//   pelmo-engine play FILE.ksv [--level N] [--movetime MS] [--seed S] [--no-move-loses] [--pv]
+//   pelmo-engine analyze FILE.ksv|FILE.pdn [--movetime MS] [--no-move-loses]
+//
+// --movetime is capped at kMaxMoveTimeMs (10 minutes).
 //
 // Exit status: 0 done, 1 wrong arguments, 2 the file cannot be read, 3 the game in the file
 // is over or stands in the middle of a turn.
 
+#include "analyze.h"
 #include "core/turn_action.h"
+#include "engine/analysis.h"
 #include "engine/search.h"
 #include "engine/turns.h"
 #include "persistence/saved_game.h"
 #include "persistence/text_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <iostream>
@@ -32,6 +38,8 @@ constexpr int kNotPlayable = 3;
 int Usage() {
     std::cerr << "usage: pelmo-engine perft D FILE.ksv\n"
                  "       pelmo-engine play FILE.ksv [--level N] [--movetime MS] [--seed S] "
+                 "[--no-move-loses] [--pv]\n"
+                 "       pelmo-engine analyze FILE.ksv|FILE.pdn [--movetime MS] "
                  "[--no-move-loses]\n";
     return kUsageError;
 }
@@ -102,6 +110,7 @@ struct PlayRequest {
     std::optional<int> moveTime;
     std::uint64_t seed = 0;
     Rules rules;
+    bool pv = false; // print the principal variation after the turn
 };
 
 bool TakesValue(std::string_view option) {
@@ -139,6 +148,8 @@ std::optional<PlayRequest> ReadPlayRequest(const std::vector<std::string_view>& 
         const std::string_view arg = args[i];
         if (arg == "--no-move-loses") {
             request.rules.NoMoveIsDraw = false;
+        } else if (arg == "--pv") {
+            request.pv = true;
         } else if (TakesValue(arg) && i + 1 < args.size()) {
             if (!ReadOptionValue(arg, args[++i], request)) {
                 return std::nullopt;
@@ -167,7 +178,7 @@ int Play(const std::vector<std::string_view>& args) {
     SearchLimits limits = LevelInfo(request->level).Limits;
     if (request->moveTime) {
         // A time of its own: the search thinks for it, whatever the level's node budget.
-        limits.TimeMs = *request->moveTime;
+        limits.TimeMs = std::min(*request->moveTime, kMaxMoveTimeMs);
         limits.MaxNodes = 0;
     }
     Searcher searcher;
@@ -175,6 +186,9 @@ int Play(const std::vector<std::string_view>& args) {
         searcher.Search(loaded.position, request->rules, limits, request->seed);
     for (const Action& action : ToActions(result.Best)) {
         std::cout << FormatAction(action) << "\n";
+    }
+    if (request->pv) {
+        std::cout << "pv " << LineText(loaded.position, result.Pv) << "\n";
     }
     return 0;
 }
@@ -192,6 +206,9 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "play") {
         return Play(rest);
+    }
+    if (args[0] == "analyze") {
+        return pelmo::engine::cli::Analyze(rest);
     }
     return Usage();
 }
