@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <random>
 
@@ -252,6 +253,64 @@ void Searcher::ScoreTurns(TurnStack::Range turns, int ply, std::uint32_t ttMove)
     }
 }
 
+std::optional<int> Searcher::EndgameScore(const Position& p, int ply) const {
+    if (endgame_ == nullptr || std::popcount(p.Occupied()) > endgame_->MaxPieces() ||
+        !endgame_->Covers(p, rules_)) {
+        return std::nullopt;
+    }
+    const EndgameValue v = *endgame_->Probe(p);
+    switch (v.Outcome) {
+    case EndgameValue::Result::Win:
+        return kWinScore - ply - v.Turns;
+    case EndgameValue::Result::Loss:
+        return -(kWinScore - ply - v.Turns);
+    default:
+        return 0;
+    }
+}
+
+bool Searcher::SearchFromDatabase(const Position& position, const std::vector<Turn>& root,
+                                  SearchResult& result) const {
+    if (!EndgameScore(position, 0)) {
+        return false;
+    }
+    // Each turn's score one turn on; the first best in the generator's order on ties.
+    const auto scoreOf = [this, &position](const Turn& t) {
+        return t.End != Outcome::None ? TerminalScore(t, 0) : -*EndgameScore(Play(position, t), 1);
+    };
+    std::size_t best = 0;
+    int bestScore = -kInfinity;
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        const int score = scoreOf(root[i]);
+        if (score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    result.Best = root[best];
+    result.Score = bestScore;
+    result.Solved = true;
+    // The line the database expects, turn by turn, while the game goes on.
+    result.Pv.assign(1, root[best]);
+    Position p = position;
+    std::vector<Turn> turns;
+    for (Turn t = root[best]; t.End == Outcome::None && result.Pv.size() < 40;) {
+        p = Play(p, t);
+        GenerateTurns(p, rules_, turns);
+        int replyScore = -kInfinity;
+        for (const Turn& reply : turns) {
+            const int score = reply.End != Outcome::None ? TerminalScore(reply, 0)
+                                                         : -*EndgameScore(Play(p, reply), 1);
+            if (score > replyScore) {
+                replyScore = score;
+                t = reply;
+            }
+        }
+        result.Pv.push_back(t);
+    }
+    return true;
+}
+
 bool Searcher::CountNode() {
     ++nodes_;
     if ((nodes_ & 255) == 0 && OutOfTime()) {
@@ -262,10 +321,13 @@ bool Searcher::CountNode() {
 
 int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int beta) {
     pvLength_[ply] = ply;
-    horizon_ = true;
     if (CountNode()) {
         return 0;
     }
+    if (const std::optional<int> known = EndgameScore(p, ply)) {
+        return *known;
+    }
+    horizon_ = true;
     const int standPat = Evaluate(p);
     if (ply >= kMaxPly - 1 || qdepth >= kMaxQuiescence || p.ChainBest == 0 || standPat >= beta) {
         return standPat;
@@ -337,6 +399,9 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
     pvLength_[ply] = ply;
     if (CountNode()) {
         return 0;
+    }
+    if (const std::optional<int> known = EndgameScore(p, ply)) {
+        return *known;
     }
     const bool pvNode = beta - alpha > 1;
     const std::uint64_t key = Hash(p);
@@ -529,7 +594,7 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
     result.HasTurn = true;
     result.Best = root[0];
     result.Pv.assign(1, root[0]);
-    if (root.size() == 1) {
+    if (root.size() == 1 || SearchFromDatabase(position, root, result)) {
         return result;
     }
 

@@ -4,12 +4,14 @@
 // transposition table, move ordering, a quiescence search over captures and an evaluation
 // of material, advancement, back rank, mobility, king safety and the huff.
 
+#include "endgame.h"
 #include "position.h"
 #include "turns.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ class Searcher {
     SearchResult Search(const Position& position, const Rules& rules, const SearchLimits& limits,
                         std::uint64_t seed = 0, const std::atomic<bool>* stop = nullptr);
     void Clear();
+    // An endgame database to answer positions it covers, at the root and in the tree; not
+    // owned, and it must outlive the searches. nullptr for none.
+    void SetEndgameDatabase(const EndgameDatabase* database) { endgame_ = database; }
 
     // The static evaluation, from the side to move's view.
     static int Evaluate(const Position& position);
@@ -107,6 +112,11 @@ class Searcher {
     // Counts a node and checks the limits now and then; true once the search is aborted.
     bool CountNode();
     bool OutOfTime();
+    // The database's score of a position it covers, as the search scores it at `ply`.
+    std::optional<int> EndgameScore(const Position& position, int ply) const;
+    // Plays a covered root position from the database: the fastest win, the slowest loss.
+    bool SearchFromDatabase(const Position& position, const std::vector<Turn>& root,
+                            SearchResult& result) const;
 
     std::vector<Bucket> table_;
     std::uint64_t mask_;
@@ -124,6 +134,7 @@ class Searcher {
     bool aborted_ = false;
     bool horizon_ = false; // a line of the current iteration stopped before the game's end
     std::int64_t deadline_ = 0;
+    const EndgameDatabase* endgame_ = nullptr;
 };
 
 // The hash of a position: pieces, side to move and the huff offer.

@@ -3,6 +3,9 @@
 //   pelmo-engine perft D FILE.ksv
 //   pelmo-engine play FILE.ksv [--level N] [--movetime MS] [--seed S] [--no-move-loses] [--pv]
 //   pelmo-engine analyze FILE.ksv|FILE.pdn [--movetime MS] [--no-move-loses]
+//   pelmo-engine egdb build|verify DIR [...]   (see egdb.h)
+//
+// play --egdb DIR plays positions the endgame database in DIR covers from it.
 //
 // --movetime is capped at kMaxMoveTimeMs (10 minutes).
 //
@@ -11,6 +14,7 @@
 
 #include "analyze.h"
 #include "core/turn_action.h"
+#include "egdb.h"
 #include "engine/analysis.h"
 #include "engine/search.h"
 #include "engine/turns.h"
@@ -38,9 +42,10 @@ constexpr int kNotPlayable = 3;
 int Usage() {
     std::cerr << "usage: pelmo-engine perft D FILE.ksv\n"
                  "       pelmo-engine play FILE.ksv [--level N] [--movetime MS] [--seed S] "
-                 "[--no-move-loses] [--pv]\n"
+                 "[--no-move-loses] [--pv] [--egdb DIR]\n"
                  "       pelmo-engine analyze FILE.ksv|FILE.pdn [--movetime MS] "
-                 "[--no-move-loses]\n";
+                 "[--no-move-loses]\n"
+                 "       pelmo-engine egdb build|verify DIR [options]\n";
     return kUsageError;
 }
 
@@ -111,15 +116,19 @@ struct PlayRequest {
     std::uint64_t seed = 0;
     Rules rules;
     bool pv = false; // print the principal variation after the turn
+    std::optional<std::string> endgameFolder;
 };
 
 bool TakesValue(std::string_view option) {
-    return option == "--level" || option == "--movetime" || option == "--seed";
+    return option == "--level" || option == "--movetime" || option == "--seed" ||
+           option == "--egdb";
 }
 
 // Sets what an option with a value asks for; false for a value out of its range.
 bool ReadOptionValue(std::string_view option, std::string_view value, PlayRequest& request) {
-    if (option == "--level") {
+    if (option == "--egdb") {
+        request.endgameFolder = std::string(value);
+    } else if (option == "--level") {
         const auto n = Number<int>(value);
         if (!n || *n < 1 || *n > kLevelCount) {
             return false;
@@ -182,6 +191,14 @@ int Play(const std::vector<std::string_view>& args) {
         limits.MaxNodes = 0;
     }
     Searcher searcher;
+    std::optional<EndgameDatabase> endgame;
+    if (request->endgameFolder) {
+        endgame = pelmo::engine::cli::LoadEndgame(*request->endgameFolder, request->rules);
+        if (!endgame) {
+            return kUnreadable;
+        }
+        searcher.SetEndgameDatabase(&*endgame);
+    }
     const SearchResult result =
         searcher.Search(loaded.position, request->rules, limits, request->seed);
     for (const Action& action : ToActions(result.Best)) {
@@ -206,6 +223,9 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "play") {
         return Play(rest);
+    }
+    if (args[0] == "egdb") {
+        return pelmo::engine::cli::Egdb(rest);
     }
     if (args[0] == "analyze") {
         return pelmo::engine::cli::Analyze(rest);
