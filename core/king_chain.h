@@ -53,6 +53,9 @@ int KingLongestChain(const KingJumps& first, int bound, FindJumps&& findJumps) {
         return 0;
     }
     bound = std::min(bound, kKingChainJumps);
+    if (bound <= 1) {
+        return 1; // a jump at hand, and no second piece to take
+    }
     std::array<KingJumps, 64> jumpsFrom;                    // filled for a cell when first expanded
     std::array<std::array<std::uint64_t, 4>, 64> seen{};    // [cell] 256 bits, one per marks
     std::array<std::uint16_t, std::size_t{32} * 256> queue; // cell * 256 + marks

@@ -324,8 +324,10 @@ int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int 
     if (CountNode()) {
         return 0;
     }
-    if (const std::optional<int> known = EndgameScore(p, ply)) {
-        return *known;
+    if (endgame_ != nullptr) {
+        if (const std::optional<int> known = EndgameScore(p, ply)) {
+            return *known;
+        }
     }
     horizon_ = true;
     const int standPat = Evaluate(p);
@@ -400,8 +402,10 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
     if (CountNode()) {
         return 0;
     }
-    if (const std::optional<int> known = EndgameScore(p, ply)) {
-        return *known;
+    if (endgame_ != nullptr) {
+        if (const std::optional<int> known = EndgameScore(p, ply)) {
+            return *known;
+        }
     }
     const bool pvNode = beta - alpha > 1;
     const std::uint64_t key = Hash(p);
