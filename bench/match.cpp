@@ -81,7 +81,8 @@ SearchLimits LimitsOf(const Options& o, const SearchLimits& level) {
         limits.TimeMs = o.moveTimeMs;
         limits.MaxNodes = 0;
     } else {
-        limits.MaxNodes = static_cast<std::uint64_t>(limits.MaxNodes * o.nodesScale);
+        limits.MaxNodes =
+            static_cast<std::uint64_t>(static_cast<double>(limits.MaxNodes) * o.nodesScale);
     }
     return limits;
 }
@@ -151,7 +152,8 @@ int PlayGame(const Options& o, int game, Searchers& searchers) {
         } else if (mover.level == 0) {
             turn = turns[std::uniform_int_distribution<size_t>(0, turns.size() - 1)(randomPlayer)];
         } else {
-            turn = SearchedTurn(o, mover, p, o.seed + game * 1000 + n, searchers);
+            turn = SearchedTurn(o, mover, p, o.seed + static_cast<std::uint64_t>(game) * 1000 + n,
+                                searchers);
         }
         if (turn.End == Outcome::Draw) {
             return 0;
@@ -182,49 +184,49 @@ bool ParsePlayer(std::string_view text, Player& player) {
     return false;
 }
 
-} // namespace
+// Sets an option that takes a value; false for an unknown one.
+bool SetOption(std::string_view arg, const char* value, Options& o) {
+    if (arg == "--games") {
+        o.games = std::atoi(value);
+    } else if (arg == "--seed") {
+        o.seed = std::strtoull(value, nullptr, 10);
+    } else if (arg == "--max-turns") {
+        o.maxTurns = std::atoi(value);
+    } else if (arg == "--nodes-scale") {
+        o.nodesScale = std::atof(value);
+    } else if (arg == "--movetime") {
+        o.moveTimeMs = std::max(1, std::atoi(value));
+    } else if (arg == "--threads") {
+        o.threads = std::max(1, std::atoi(value));
+    } else {
+        return false;
+    }
+    return true;
+}
 
-int main(int argc, char** argv) {
-    Options o;
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+bool ReadOptions(const std::vector<std::string_view>& args, Options& o) {
     if (args.size() < 2 || !ParsePlayer(args[0], o.a) || !ParsePlayer(args[1], o.b)) {
         std::fprintf(stderr, "usage: pelmo-match A B [--games N] [--seed S] [--max-turns T] "
                              "[--nodes-scale F] [--no-move-loses] [--threads K] "
                              "[--movetime MS]\n"
                              "       A, B: 1..5, random, or base1..base5 (the baseline "
                              "commit's engine, when built with it)\n");
-        return 1;
+        return false;
     }
     for (size_t i = 2; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const char* value = i + 1 < args.size() ? args[i + 1].data() : nullptr;
-        if (arg == "--no-move-loses") {
+        if (args[i] == "--no-move-loses") {
             o.rules.NoMoveIsDraw = false;
-            continue;
-        }
-        if (value == nullptr) {
-            std::fprintf(stderr, "pelmo-match: %s needs a value\n", args[i].data());
-            return 1;
-        }
-        ++i;
-        if (arg == "--games") {
-            o.games = std::atoi(value);
-        } else if (arg == "--seed") {
-            o.seed = std::strtoull(value, nullptr, 10);
-        } else if (arg == "--max-turns") {
-            o.maxTurns = std::atoi(value);
-        } else if (arg == "--nodes-scale") {
-            o.nodesScale = std::atof(value);
-        } else if (arg == "--movetime") {
-            o.moveTimeMs = std::max(1, std::atoi(value));
-        } else if (arg == "--threads") {
-            o.threads = std::max(1, std::atoi(value));
+        } else if (i + 1 >= args.size() || !SetOption(args[i], args[i + 1].data(), o)) {
+            std::fprintf(stderr, "pelmo-match: %s is unknown or needs a value\n", args[i].data());
+            return false;
         } else {
-            std::fprintf(stderr, "pelmo-match: unknown option %s\n", args[i - 1].data());
-            return 1;
+            ++i;
         }
     }
+    return true;
+}
 
+std::vector<int> PlayAll(const Options& o) {
     std::vector<int> results(o.games, 0);
     std::atomic<int> next{0};
     std::vector<std::thread> workers;
@@ -239,7 +241,17 @@ int main(int argc, char** argv) {
     for (auto& w : workers) {
         w.join();
     }
+    return results;
+}
 
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ReadOptions(std::vector<std::string_view>(argv + 1, argv + argc), o)) {
+        return 1;
+    }
+    const std::vector<int> results = PlayAll(o);
     int wins = 0, draws = 0, losses = 0;
     for (int r : results) {
         (r > 0 ? wins : r < 0 ? losses : draws) += 1;

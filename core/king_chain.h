@@ -45,17 +45,9 @@ struct KingJumps {
 
 inline constexpr int kKingChainJumps = 8;
 
-// `first`: the jumps from the king's own cell. `findJumps(cell, jumps)` fills the jumps from
-// a landing cell. `bound`: no chain can mark more than this (the pieces there are to take).
+// The walk itself, for a king with a jump at hand and a bound of at least two.
 template <typename FindJumps>
-int KingLongestChain(const KingJumps& first, int bound, FindJumps&& findJumps) {
-    if (first.Count <= 0) {
-        return 0;
-    }
-    bound = std::min(bound, kKingChainJumps);
-    if (bound <= 1) {
-        return 1; // a jump at hand, and no second piece to take
-    }
+int KingChainWalk(const KingJumps& first, int bound, FindJumps& findJumps) {
     std::array<KingJumps, 64> jumpsFrom;                    // filled for a cell when first expanded
     std::array<std::array<std::uint64_t, 4>, 64> seen{};    // [cell] 256 bits, one per marks
     std::array<std::uint16_t, std::size_t{32} * 256> queue; // cell * 256 + marks
@@ -93,6 +85,20 @@ int KingLongestChain(const KingJumps& first, int bound, FindJumps&& findJumps) {
         }
     }
     return best;
+}
+
+// `first`: the jumps from the king's own cell. `findJumps(cell, jumps)` fills the jumps from
+// a landing cell. `bound`: no chain can mark more than this (the pieces there are to take).
+template <typename FindJumps>
+int KingLongestChain(const KingJumps& first, int bound, FindJumps&& findJumps) {
+    if (first.Count <= 0) {
+        return 0;
+    }
+    bound = std::min(bound, kKingChainJumps);
+    if (bound <= 1) {
+        return 1; // a jump at hand, and no second piece to take
+    }
+    return KingChainWalk(first, bound, findJumps);
 }
 
 } // namespace pelmo

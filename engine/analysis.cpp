@@ -32,9 +32,9 @@ RecordedTurn ToRecordedTurn(const Position& before, const Turn& turn) {
         return recorded;
     }
     recorded.Path.push_back(CellOf(turn.From));
-    int at = turn.From;
+    int at = static_cast<unsigned char>(turn.From);
     for (int i = 0; i < turn.Steps; ++i) {
-        const int to = turn.To[i];
+        const int to = static_cast<unsigned char>(turn.To[i]);
         const int d = DirectionOf(at, to);
         // A step jumped a piece when one of the opponent's stood between its ends.
         bool captured = false;
@@ -117,6 +117,47 @@ SearchLimits ReviewLimits() {
     return {.MaxDepth = 64, .MaxNodes = kReviewNodes, .TimeMs = kSafetyTimeMs, .Noise = 0};
 }
 
+namespace {
+
+// The search of each position in turn; fewer when cancelled (a search cut short is no
+// judgement and is left out).
+std::vector<SearchResult> SearchEach(const std::vector<Position>& positions, const Rules& rules,
+                                     const SearchLimits& limits, const ReviewProgress& progress,
+                                     const std::atomic<bool>* cancel) {
+    const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
+    Searcher searcher;
+    std::vector<SearchResult> results;
+    for (const Position& p : positions) {
+        SearchResult r = searcher.Search(p, rules, limits, 0, cancel);
+        if (cancelled()) {
+            break;
+        }
+        results.push_back(std::move(r));
+        if (progress) {
+            progress(results.size(), positions.size());
+        }
+    }
+    return results;
+}
+
+// The evaluation with the turn played, from the mover's view; nothing when the position
+// after it was not searched.
+std::optional<int> PlayedScore(const Turn& played, const SearchResult& before,
+                               const SearchResult* after) {
+    if (played == before.Best) {
+        return ShownScore(before.Score);
+    }
+    if (played.End != Outcome::None) {
+        return played.End == Outcome::MoverWins ? kDecidedScore : 0;
+    }
+    if (after == nullptr) {
+        return std::nullopt;
+    }
+    return -ShownScore(after->Score);
+}
+
+} // namespace
+
 std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Turn>& played,
                                      const Rules& rules, const SearchLimits& limits,
                                      const ReviewProgress& progress,
@@ -129,37 +170,19 @@ std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Tu
         }
         positions.push_back(Play(positions.back(), t));
     }
-    Searcher searcher;
-    std::vector<SearchResult> results;
-    for (const Position& p : positions) {
-        if (cancel != nullptr && cancel->load()) {
-            break;
-        }
-        results.push_back(searcher.Search(p, rules, limits, 0, cancel));
-        if (cancel != nullptr && cancel->load()) {
-            results.pop_back(); // cut short: not a judgement
-            break;
-        }
-        if (progress) {
-            progress(results.size(), positions.size());
-        }
-    }
+    const std::vector<SearchResult> results =
+        SearchEach(positions, rules, limits, progress, cancel);
     std::vector<ReviewedTurn> reviewed;
     for (std::size_t i = 0; i < played.size() && i < results.size(); ++i) {
-        const Turn& t = played[i];
         const SearchResult& r = results[i];
-        ReviewedTurn turn{positions[i], t, r.Best, r.Pv, ShownScore(r.Score), 0, 0};
-        if (TurnKey(t) == TurnKey(r.Best) && t == r.Best) {
-            turn.PlayedScore = turn.BestScore;
-        } else if (t.End != Outcome::None) {
-            turn.PlayedScore = t.End == Outcome::MoverWins ? kDecidedScore : 0;
-        } else if (i + 1 < results.size()) {
-            turn.PlayedScore = -ShownScore(results[i + 1].Score);
-        } else {
-            break; // the position after it was not searched (cancelled)
+        const std::optional<int> after =
+            PlayedScore(played[i], r, i + 1 < results.size() ? &results[i + 1] : nullptr);
+        if (!after) {
+            break;
         }
-        turn.Loss = std::max(0, turn.BestScore - turn.PlayedScore);
-        reviewed.push_back(std::move(turn));
+        const int best = ShownScore(r.Score);
+        reviewed.push_back(
+            {positions[i], played[i], r.Best, r.Pv, best, *after, std::max(0, best - *after)});
     }
     return reviewed;
 }

@@ -21,6 +21,11 @@ constexpr std::int16_t kWin = 1000;
 constexpr std::int16_t kUnknown = std::numeric_limits<std::int16_t>::min();
 constexpr int kMaxTurns = 127; // what a value byte holds
 
+// A turn that ends the game: won at once, or drawn.
+constexpr std::int16_t EndScore(const Turn& t) {
+    return t.End == Outcome::MoverWins ? static_cast<std::int16_t>(kWin - 1) : std::int16_t{0};
+}
+
 // The value one turn earlier, seen by the other side.
 constexpr std::int16_t Negate(std::int16_t v) {
     return static_cast<std::int16_t>(v > 0 ? -v + 1 : v < 0 ? -v - 1 : 0);
@@ -225,7 +230,11 @@ class EndgameBuilder {
         return true;
     }
     std::uint32_t HuffNode(const Position& q, bool create);
+    std::uint32_t ChildNode(const Position& q, bool create);
+    std::int16_t FirstLook(const Position& p, const Turn& t, std::uint64_t node);
     void FirstPass(std::vector<Turn>& turns);
+    EndgameMaterialStats Count() const;
+    void Pack(std::vector<std::uint8_t>& data);
     void SecondPass(std::vector<Turn>& turns);
     void Retrograde();
     void Finalize(std::uint32_t node, std::int16_t value);
@@ -275,6 +284,25 @@ std::uint32_t EndgameBuilder::HuffNode(const Position& q, bool create) {
     return node;
 }
 
+std::uint32_t EndgameBuilder::ChildNode(const Position& q, bool create) {
+    return q.Huff == 0 ? static_cast<std::uint32_t>(IndexIn(q, counts_)) : HuffNode(q, create);
+}
+
+// A turn's value when it ends the game or leaves the material (known already); an edge of
+// the graph, counted, when it stays.
+std::int16_t EndgameBuilder::FirstLook(const Position& p, const Turn& t, std::uint64_t node) {
+    if (t.End != Outcome::None) {
+        return EndScore(t);
+    }
+    const Position q = Play(p, t);
+    if (!SameMaterial(q)) {
+        return Negate(db_.Score(q));
+    }
+    ++unresolved_[node];
+    ++predCount_[ChildNode(q, true)];
+    return kUnknown;
+}
+
 void EndgameBuilder::FirstPass(std::vector<Turn>& turns) {
     for (std::uint64_t i = 0; i < size_; ++i) {
         const std::optional<Position> p = PositionAt(i, counts_);
@@ -284,22 +312,7 @@ void EndgameBuilder::FirstPass(std::vector<Turn>& turns) {
         valid_[i] = 1;
         GenerateTurns(*p, rules_, turns);
         for (const Turn& t : turns) {
-            std::int16_t v = 0;
-            if (t.End != Outcome::None) {
-                v = t.End == Outcome::MoverWins ? kWin - 1 : 0;
-            } else {
-                const Position q = Play(*p, t);
-                if (SameMaterial(q)) {
-                    const std::uint32_t child =
-                        q.Huff == 0 ? static_cast<std::uint32_t>(IndexIn(q, counts_))
-                                    : HuffNode(q, true);
-                    ++unresolved_[i];
-                    ++predCount_[child];
-                    continue;
-                }
-                v = Negate(db_.Score(q));
-            }
-            best_[i] = std::max(best_[i], v);
+            best_[i] = std::max(best_[i], FirstLook(*p, t, i));
         }
     }
 }
@@ -319,15 +332,9 @@ void EndgameBuilder::SecondPass(std::vector<Turn>& turns) {
         const Position p = *PositionAt(i, counts_);
         GenerateTurns(p, rules_, turns);
         for (const Turn& t : turns) {
-            if (t.End != Outcome::None) {
-                continue;
-            }
-            const Position q = Play(p, t);
-            if (SameMaterial(q)) {
-                const std::uint32_t child = q.Huff == 0
-                                                ? static_cast<std::uint32_t>(IndexIn(q, counts_))
-                                                : HuffNode(q, false);
-                preds_[fill[child]++] = static_cast<std::uint32_t>(i);
+            const Position q = t.End == Outcome::None ? Play(p, t) : Position{};
+            if (t.End == Outcome::None && SameMaterial(q)) {
+                preds_[fill[ChildNode(q, false)]++] = static_cast<std::uint32_t>(i);
             }
         }
     }
@@ -415,10 +422,31 @@ EndgameMaterialStats EndgameBuilder::Solve(const int counts[4], std::vector<std:
     SecondPass(turns);
     Retrograde();
 
+    EndgameMaterialStats stats = Count();
+    Pack(data);
+    return stats;
+}
+
+EndgameMaterialStats EndgameBuilder::Count() const {
     EndgameMaterialStats stats;
-    stats.Name = MaterialName(counts);
+    stats.Name = MaterialName(counts_);
+    for (std::uint64_t i = 0; i < size_; ++i) {
+        if (valid_[i] == 0) {
+            continue;
+        }
+        ++stats.Positions;
+        const std::int16_t v = value_[i];
+        (v > 0 ? stats.Won : v < 0 ? stats.Lost : stats.Drawn) += 1;
+        stats.LongestWin = std::max(stats.LongestWin, v > 0 ? kWin - v : 0);
+    }
+    return stats;
+}
+
+// Appends the material's values to `data`, each as a code of a few bits into the
+// dictionary of the values it holds.
+void EndgameBuilder::Pack(std::vector<std::uint8_t>& data) {
     EndgameDatabase::Material m;
-    std::copy(counts, counts + 4, m.Counts);
+    std::copy(counts_, counts_ + 4, m.Counts);
     m.Size = size_;
     m.Dictionary.push_back(0);
     std::array<int, 256> code{};
@@ -430,14 +458,6 @@ EndgameMaterialStats EndgameBuilder::Solve(const int counts[4], std::vector<std:
         if (code[bytes[i]] < 0) {
             code[bytes[i]] = static_cast<int>(m.Dictionary.size());
             m.Dictionary.push_back(bytes[i]);
-        }
-        if (valid_[i] != 0) {
-            ++stats.Positions;
-            const std::int16_t v = value_[i];
-            (v > 0 ? stats.Won : v < 0 ? stats.Lost : stats.Drawn) += 1;
-            if (v > 0) {
-                stats.LongestWin = std::max(stats.LongestWin, kWin - v);
-            }
         }
     }
     m.Bits = std::max(1, static_cast<int>(std::bit_width(m.Dictionary.size() - 1)));
@@ -451,32 +471,40 @@ EndgameMaterialStats EndgameBuilder::Solve(const int counts[4], std::vector<std:
     }
     // The next material probes this one while it is built.
     db_.bytes_ = data;
-    db_.byCounts_[CountsKey(counts)] = static_cast<std::int16_t>(db_.materials_.size());
+    db_.byCounts_[CountsKey(counts_)] = static_cast<std::int16_t>(db_.materials_.size());
     db_.materials_.push_back(std::move(m));
-    return stats;
 }
+
+namespace {
+
+// Fewer pieces first, and within a number of pieces fewer men first: a capture or a huff
+// leads to fewer pieces, a crowning to fewer men.
+std::vector<std::array<int, 4>> MaterialOrder(int maxPieces) {
+    std::vector<std::array<int, 4>> order;
+    for (int pieces = 2; pieces <= maxPieces; ++pieces) {
+        for (int men = 0; men <= pieces; ++men) {
+            // Black's men and kings; White has the rest of the men and of the kings.
+            for (int code = 0; code <= men * (pieces + 1) + pieces; ++code) {
+                const int bm = code / (pieces + 1);
+                const int bk = code % (pieces + 1);
+                const int wk = pieces - men - bk;
+                if (bm <= men && wk >= 0 && bm + bk > 0 && men - bm + wk > 0) {
+                    order.push_back({bm, bk, men - bm, wk});
+                }
+            }
+        }
+    }
+    return order;
+}
+
+} // namespace
 
 std::optional<std::vector<std::uint8_t>> BuildEndgameDatabase(int maxPieces, const Rules& rules,
                                                               const EndgameProgress& progress,
                                                               const std::atomic<bool>* cancel,
                                                               EndgameBuildReport* report) {
     maxPieces = std::clamp(maxPieces, 2, kEndgameMaxPieces);
-    // Fewer pieces first, and within a number of pieces fewer men first: a capture or a huff
-    // leads to fewer pieces, a crowning to fewer men.
-    std::vector<std::array<int, 4>> order;
-    for (int pieces = 2; pieces <= maxPieces; ++pieces) {
-        for (int men = 0; men <= pieces; ++men) {
-            for (int bm = 0; bm <= men; ++bm) {
-                const int wm = men - bm;
-                for (int bk = 0; bm + bk + wm <= pieces; ++bk) {
-                    const int wk = pieces - bm - bk - wm;
-                    if (bm + bk > 0 && wm + wk > 0) {
-                        order.push_back({bm, bk, wm, wk});
-                    }
-                }
-            }
-        }
-    }
+    const std::vector<std::array<int, 4>> order = MaterialOrder(maxPieces);
     EndgameDatabase db;
     std::vector<std::uint8_t> data;
     EndgameBuilder builder(db, rules, maxPieces);
@@ -489,9 +517,9 @@ std::optional<std::vector<std::uint8_t>> BuildEndgameDatabase(int maxPieces, con
         if (cancel != nullptr && cancel->load()) {
             return std::nullopt;
         }
-        const EndgameMaterialStats stats = builder.Solve(order[n].data(), data);
+        EndgameMaterialStats stats = builder.Solve(order[n].data(), data);
         if (report != nullptr) {
-            report->Materials.push_back(stats);
+            report->Materials.push_back(std::move(stats));
         }
         builder.Describe(header);
         if (progress) {
@@ -503,6 +531,33 @@ std::optional<std::vector<std::uint8_t>> BuildEndgameDatabase(int maxPieces, con
     return header;
 }
 
+std::optional<EndgameDatabase::Material>
+EndgameDatabase::ReadMaterial(const std::vector<std::uint8_t>& bytes, std::size_t& at) {
+    if (at + 6 > bytes.size()) {
+        return std::nullopt;
+    }
+    Material m;
+    m.Size = 2;
+    for (int g = 0; g < 4; ++g) {
+        m.Counts[g] = std::min<int>(bytes[at + g], 4);
+        m.Size *= Choose(kGroups[g].Count, m.Counts[g]);
+    }
+    m.Bits = bytes[at + 4];
+    const std::size_t words = std::size_t{bytes[at + 5]} + 1;
+    at += 6;
+    if (m.Bits < 1 || m.Bits > 8 || at + words + 8 > bytes.size()) {
+        return std::nullopt;
+    }
+    m.Dictionary.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at + words));
+    // Codes the dictionary does not name read as draws rather than past its end.
+    m.Dictionary.resize(std::size_t{1} << m.Bits, 0);
+    at += words;
+    m.Offset = GetU64(&bytes[at]);
+    at += 8;
+    return m;
+}
+
 std::optional<EndgameDatabase> EndgameDatabase::FromBytes(std::vector<std::uint8_t> bytes) {
     constexpr std::size_t kFixed = sizeof kMagic + 4;
     if (bytes.size() < kFixed || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
@@ -512,45 +567,20 @@ std::optional<EndgameDatabase> EndgameDatabase::FromBytes(std::vector<std::uint8
     EndgameDatabase db;
     db.maxPieces_ = bytes[9];
     db.rules_.NoMoveIsDraw = bytes[10] != 0;
-    const int count = bytes[11];
     std::size_t at = kFixed;
-    for (int n = 0; n < count; ++n) {
-        if (at + 6 > bytes.size()) {
+    for (int n = 0; n < bytes[11]; ++n) {
+        std::optional<Material> m = ReadMaterial(bytes, at);
+        if (!m) {
             return std::nullopt;
         }
-        Material m;
-        m.Size = 2;
-        for (int g = 0; g < 4; ++g) {
-            m.Counts[g] = bytes[at + g];
-            if (m.Counts[g] > 4) {
-                return std::nullopt;
-            }
-            m.Size *= Choose(kGroups[g].Count, m.Counts[g]);
-        }
-        m.Bits = bytes[at + 4];
-        const std::size_t words = std::size_t{bytes[at + 5]} + 1;
-        at += 6;
-        if (m.Bits < 1 || m.Bits > 8 || at + words + 8 > bytes.size()) {
-            return std::nullopt;
-        }
-        m.Dictionary.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                            bytes.begin() + static_cast<std::ptrdiff_t>(at + words));
-        // Codes the dictionary does not name read as draws rather than past its end.
-        m.Dictionary.resize(std::size_t{1} << m.Bits, 0);
-        at += words;
-        m.Offset = GetU64(&bytes[at]);
-        at += 8;
-        db.byCounts_[CountsKey(m.Counts)] = static_cast<std::int16_t>(db.materials_.size());
-        db.materials_.push_back(std::move(m));
+        db.byCounts_[CountsKey(m->Counts)] = static_cast<std::int16_t>(db.materials_.size());
+        db.materials_.push_back(std::move(*m));
     }
-    if (at + 8 > bytes.size()) {
+    if (at + 8 > bytes.size() || bytes.size() - at - 8 != GetU64(&bytes[at])) {
         return std::nullopt;
     }
-    const std::uint64_t dataSize = GetU64(&bytes[at]);
     at += 8;
-    if (bytes.size() - at != dataSize) {
-        return std::nullopt;
-    }
+    const std::size_t dataSize = bytes.size() - at;
     for (Material& m : db.materials_) {
         if (m.Offset + (m.Size * m.Bits + 7) / 8 + 2 > dataSize) {
             return std::nullopt;
@@ -587,8 +617,7 @@ std::int16_t EndgameDatabase::HuffScore(const Position& p) const {
         if (t.Huff < 0) {
             continue;
         }
-        const std::int16_t v = t.End != Outcome::None ? (t.End == Outcome::MoverWins ? kWin - 1 : 0)
-                                                      : Negate(Score(Play(p, t)));
+        const std::int16_t v = t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(p, t)));
         best = std::max(best, v);
     }
     return best;
@@ -616,8 +645,8 @@ std::optional<EndgameValue> EndgameDatabase::Probe(const Position& p) const {
     if (v == 0) {
         return EndgameValue{};
     }
-    return v > 0 ? EndgameValue{EndgameValue::Result::Win, kWin - v}
-                 : EndgameValue{EndgameValue::Result::Loss, kWin + v};
+    return v > 0 ? EndgameValue{EndgameValue::Result::Win, kWin - static_cast<int>(v)}
+                 : EndgameValue{EndgameValue::Result::Loss, kWin + static_cast<int>(v)};
 }
 
 namespace {
@@ -649,8 +678,9 @@ bool LossWithin(const Position& p, const Rules& rules, int turns) {
     });
 }
 
-// A position between turns with up to `maxPieces` pieces, each side at least one.
-std::optional<Position> RandomPosition(std::mt19937_64& rng, int maxPieces) {
+// Up to `maxPieces` pieces on distinct cells, each side at least one; nothing when two
+// fell on one cell.
+std::optional<Position> PlacePieces(std::mt19937_64& rng, int maxPieces) {
     const int pieces = std::uniform_int_distribution<int>(2, maxPieces)(rng);
     const int black = std::uniform_int_distribution<int>(1, pieces - 1)(rng);
     Position p;
@@ -658,8 +688,7 @@ std::optional<Position> RandomPosition(std::mt19937_64& rng, int maxPieces) {
     for (int n = 0; n < pieces; ++n) {
         const int color = n < black ? Black : White;
         const bool king = std::bernoulli_distribution(0.5)(rng);
-        const int group = (color == Black ? 0 : 2) + (king ? 1 : 0);
-        const Squares& s = kGroups[group];
+        const Squares& s = kGroups[(color == Black ? 0 : 2) + (king ? 1 : 0)];
         const int square = s.Square[std::uniform_int_distribution<int>(0, s.Count - 1)(rng)];
         if ((used & Bit(square)) != 0) {
             return std::nullopt;
@@ -667,19 +696,26 @@ std::optional<Position> RandomPosition(std::mt19937_64& rng, int maxPieces) {
         used |= Bit(square);
         (king ? p.Kings : p.Men)[color - 1] |= Bit(square);
     }
-    p.Side = std::bernoulli_distribution(0.5)(rng) ? White : Black;
-    const Bitboard kings = p.Kings[0] | p.Kings[1];
-    if (!HasMove(p.Own(), p.Opponent(), kings, p.Side) ||
-        !HasMove(p.Opponent(), p.Own(), kings, OtherColor(p.Side))) {
+    return p;
+}
+
+// A position between turns the database covers, a quarter of them with a huff on offer.
+std::optional<Position> RandomPosition(std::mt19937_64& rng, int maxPieces) {
+    std::optional<Position> p = PlacePieces(rng, maxPieces);
+    if (!p) {
         return std::nullopt;
     }
-    BeginTurn(p);
+    p->Side = std::bernoulli_distribution(0.5)(rng) ? White : Black;
+    const Bitboard kings = p->Kings[0] | p->Kings[1];
+    if (!HasMove(p->Own(), p->Opponent(), kings, p->Side) ||
+        !HasMove(p->Opponent(), p->Own(), kings, OtherColor(p->Side))) {
+        return std::nullopt;
+    }
+    BeginTurn(*p);
     if (std::bernoulli_distribution(0.25)(rng)) {
-        for (Bitboard b = p.Opponent(); b != 0;) {
-            const int square = PopLowest(b);
-            if (std::bernoulli_distribution(0.5)(rng)) {
-                p.Huff |= Bit(square);
-            }
+        for (Bitboard b = p->Opponent(); b != 0;) {
+            const Bitboard piece = Bit(PopLowest(b));
+            p->Huff |= std::bernoulli_distribution(0.5)(rng) ? piece : 0;
         }
     }
     return p;

@@ -87,6 +87,8 @@ class EndgameDatabase {
     std::int16_t Score(const Position& position) const;
     std::int16_t HuffScore(const Position& position) const;
     const Material* MaterialOf(const Position& position) const;
+    static std::optional<Material> ReadMaterial(const std::vector<std::uint8_t>& bytes,
+                                                std::size_t& at);
 
     std::vector<std::uint8_t> bytes_;
     std::vector<Material> materials_;

@@ -269,43 +269,38 @@ std::optional<int> Searcher::EndgameScore(const Position& p, int ply) const {
     }
 }
 
+std::size_t Searcher::DatabaseChoice(const Position& p, const std::vector<Turn>& turns,
+                                     int& score) const {
+    // Each turn's score one turn on; the first best in the generator's order on ties.
+    std::size_t best = 0;
+    score = -kInfinity;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        const Turn& t = turns[i];
+        const int s = t.End != Outcome::None ? TerminalScore(t, 0) : -*EndgameScore(Play(p, t), 1);
+        if (s > score) {
+            score = s;
+            best = i;
+        }
+    }
+    return best;
+}
+
 bool Searcher::SearchFromDatabase(const Position& position, const std::vector<Turn>& root,
                                   SearchResult& result) const {
     if (!EndgameScore(position, 0)) {
         return false;
     }
-    // Each turn's score one turn on; the first best in the generator's order on ties.
-    const auto scoreOf = [this, &position](const Turn& t) {
-        return t.End != Outcome::None ? TerminalScore(t, 0) : -*EndgameScore(Play(position, t), 1);
-    };
-    std::size_t best = 0;
-    int bestScore = -kInfinity;
-    for (std::size_t i = 0; i < root.size(); ++i) {
-        const int score = scoreOf(root[i]);
-        if (score > bestScore) {
-            bestScore = score;
-            best = i;
-        }
-    }
-    result.Best = root[best];
-    result.Score = bestScore;
+    result.Best = root[DatabaseChoice(position, root, result.Score)];
     result.Solved = true;
     // The line the database expects, turn by turn, while the game goes on.
-    result.Pv.assign(1, root[best]);
+    result.Pv.assign(1, result.Best);
     Position p = position;
     std::vector<Turn> turns;
-    for (Turn t = root[best]; t.End == Outcome::None && result.Pv.size() < 40;) {
+    for (Turn t = result.Best; t.End == Outcome::None && result.Pv.size() < 40;) {
         p = Play(p, t);
         GenerateTurns(p, rules_, turns);
-        int replyScore = -kInfinity;
-        for (const Turn& reply : turns) {
-            const int score = reply.End != Outcome::None ? TerminalScore(reply, 0)
-                                                         : -*EndgameScore(Play(p, reply), 1);
-            if (score > replyScore) {
-                replyScore = score;
-                t = reply;
-            }
-        }
+        int replyScore = 0;
+        t = turns[DatabaseChoice(p, turns, replyScore)];
         result.Pv.push_back(t);
     }
     return true;
@@ -324,10 +319,8 @@ int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int 
     if (CountNode()) {
         return 0;
     }
-    if (endgame_ != nullptr) {
-        if (const std::optional<int> known = EndgameScore(p, ply)) {
-            return *known;
-        }
+    if (const std::optional<int> known = KnownScore(p, ply)) {
+        return *known;
     }
     horizon_ = true;
     const int standPat = Evaluate(p);
@@ -349,14 +342,8 @@ int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int 
         if (aborted_) {
             break;
         }
-        if (score <= best) {
-            continue;
-        }
-        best = score;
-        if (score <= alpha) {
-            continue;
-        }
-        alpha = score;
+        best = std::max(best, score);
+        alpha = std::max(alpha, score);
         if (alpha >= beta) {
             break;
         }
@@ -402,10 +389,8 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
     if (CountNode()) {
         return 0;
     }
-    if (endgame_ != nullptr) {
-        if (const std::optional<int> known = EndgameScore(p, ply)) {
-            return *known;
-        }
+    if (const std::optional<int> known = KnownScore(p, ply)) {
+        return *known;
     }
     const bool pvNode = beta - alpha > 1;
     const std::uint64_t key = Hash(p);
@@ -566,18 +551,24 @@ void PickWithNoise(const std::vector<Turn>& root, const std::vector<int>& scores
     }
 }
 
+std::int32_t RootKey(const Turn& t, std::uint32_t ttMove) {
+    if (ttMove != 0 && TurnKey(t) == ttMove) {
+        return 1 << 30;
+    }
+    if (t.End == Outcome::MoverWins) {
+        return 1 << 29;
+    }
+    return Quiet(t) ? 0 : 1'000'000 * t.Captures + (t.Huff >= 0 ? 500'000 : 0);
+}
+
 // The first ordering of the root: the table's turn, then captures and wins first, as inside
 // the tree; later iterations sort by the scores found.
 std::vector<int> FirstOrder(const std::vector<Turn>& root, std::uint32_t ttMove) {
     std::vector<int> order(root.size());
     std::vector<std::int32_t> keys(root.size());
     for (size_t i = 0; i < root.size(); ++i) {
-        const Turn& t = root[i];
         order[i] = static_cast<int>(i);
-        keys[i] = ttMove != 0 && TurnKey(t) == ttMove ? 1 << 30
-                  : t.End == Outcome::MoverWins       ? 1 << 29
-                  : Quiet(t)                          ? 0
-                             : 1'000'000 * t.Captures + (t.Huff >= 0 ? 500'000 : 0);
+        keys[i] = RootKey(root[i], ttMove);
     }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] > keys[b]; });
     return order;

@@ -114,6 +114,12 @@ class Searcher {
     bool OutOfTime();
     // The database's score of a position it covers, as the search scores it at `ply`.
     std::optional<int> EndgameScore(const Position& position, int ply) const;
+    std::optional<int> KnownScore(const Position& position, int ply) const {
+        return endgame_ != nullptr ? EndgameScore(position, ply) : std::nullopt;
+    }
+    // The turn of `turns` the database rates best, and its score.
+    std::size_t DatabaseChoice(const Position& position, const std::vector<Turn>& turns,
+                               int& score) const;
     // Plays a covered root position from the database: the fastest win, the slowest loss.
     bool SearchFromDatabase(const Position& position, const std::vector<Turn>& root,
                             SearchResult& result) const;

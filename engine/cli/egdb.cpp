@@ -34,33 +34,38 @@ struct Options {
     std::uint64_t seed = 1;
 };
 
+// Sets one option from its value; false for an unknown option or a value out of range.
+bool SetOption(std::string_view name, std::string_view text, Options& o) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value > 100'000'000) {
+        return false;
+    }
+    if (name == "--pieces" && value >= 2 && value <= kEndgameMaxPieces) {
+        o.pieces = static_cast<int>(value);
+    } else if (name == "--positions" && value > 0) {
+        o.positions = static_cast<int>(value);
+    } else if (name == "--depth" && value > 0 && value <= 12) {
+        o.depth = static_cast<int>(value);
+    } else if (name == "--seed") {
+        o.seed = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::optional<Options> ReadOptions(const std::vector<std::string_view>& args) {
-    if (args.empty() || args[0].starts_with("--")) {
+    // The folder, then options with their values.
+    if (args.empty() || args[0].starts_with("--") || args.size() % 2 == 0) {
         return std::nullopt;
     }
     Options o;
     o.folder = std::filesystem::path(std::string(args[0]));
     for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
-        std::uint64_t value = 0;
-        const std::string_view text = args[i + 1];
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc{} || end != text.data() + text.size() || value > 100'000'000) {
+        if (!SetOption(args[i], args[i + 1], o)) {
             return std::nullopt;
         }
-        if (args[i] == "--pieces" && value >= 2 && value <= kEndgameMaxPieces) {
-            o.pieces = static_cast<int>(value);
-        } else if (args[i] == "--positions" && value > 0) {
-            o.positions = static_cast<int>(value);
-        } else if (args[i] == "--depth" && value > 0 && value <= 12) {
-            o.depth = static_cast<int>(value);
-        } else if (args[i] == "--seed") {
-            o.seed = value;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (args.size() % 2 == 0) {
-        return std::nullopt; // an option without its value
     }
     return o;
 }
