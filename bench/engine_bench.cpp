@@ -1,11 +1,14 @@
 // The engine: the turn generator by perft (bulk counting at the last turn) and the search in
 // a fixed time from the start and from a middle game.
 
+#include "engine/endgame.h"
 #include "engine/search.h"
 #include "engine/turns.h"
 #include "support/positions.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -76,5 +79,60 @@ void BM_Search_MiddleGame(benchmark::State& state) {
     SearchFor(state, Make(kMiddleGame, White));
 }
 BENCHMARK(BM_Search_MiddleGame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A search to a fixed depth: nodes per second of CPU time, comparable between builds on a
+// machine shared with other work (the wall-clock searches above are not).
+void SearchToDepth(benchmark::State& state, const Position& p) {
+    const int depth = static_cast<int>(state.range(0));
+    std::uint64_t nodes = 0;
+    for (auto _ : state) {
+        // A new table for every search, set up outside the time measured.
+        state.PauseTiming();
+        auto searcher = std::make_unique<Searcher>();
+        state.ResumeTiming();
+        const SearchResult r =
+            searcher->Search(p, Rules{}, {.MaxDepth = depth, .MaxNodes = 0, .TimeMs = 0});
+        nodes += r.Nodes;
+    }
+    state.counters["nodes"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+
+void BM_SearchDepth_Start(benchmark::State& state) {
+    SearchToDepth(state, StartPosition());
+}
+BENCHMARK(BM_SearchDepth_Start)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_SearchDepth_MiddleGame(benchmark::State& state) {
+    SearchToDepth(state, Make(kMiddleGame, White));
+}
+BENCHMARK(BM_SearchDepth_MiddleGame)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// Endgame database lookups of positions it covers (without a huff on offer, as nearly all
+// are), from a database of up to three pieces built once.
+void BM_EndgameProbe(benchmark::State& state) {
+    static const EndgameDatabase db =
+        *EndgameDatabase::FromBytes(*BuildEndgameDatabase(3, Rules{}));
+    std::vector<Position> positions;
+    std::mt19937_64 rng(3);
+    while (positions.size() < 4096) {
+        Position p;
+        p.Kings[0] = Bit(SquareOf(1, 0)) << (2 * std::uniform_int_distribution<int>(0, 3)(rng));
+        p.Kings[1] = Bit(SquareOf(0, 7)) << (2 * std::uniform_int_distribution<int>(0, 3)(rng));
+        p.Men[1] = Bit(SquareOf(std::uniform_int_distribution<int>(0, 3)(rng) * 2, 5));
+        p.Side = std::bernoulli_distribution(0.5)(rng) ? White : Black;
+        BeginTurn(p);
+        if (p.ChainBest == 0 && db.Probe(p).has_value()) {
+            positions.push_back(p);
+        }
+    }
+    std::size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.Probe(positions[n++ % positions.size()]));
+    }
+    state.counters["probes"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EndgameProbe);
 
 } // namespace

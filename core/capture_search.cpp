@@ -7,6 +7,7 @@
 // without walking each chain separately; see KingLongestCapture for why that is exact.
 
 #include "figurky.h"
+#include "king_chain.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,7 @@ namespace pelmo {
 namespace {
 
 // The jump limit of a chain, for men and kings alike.
-constexpr int kMaxJumps = 8;
+constexpr int kMaxJumps = kKingChainJumps;
 // How far along a diagonal the rules look for the piece to take, and for landing cells
 // behind it. On the board a diagonal never runs longer than these; they only matter for a
 // piece standing off the board, which no game produces but the rules still answer for.
@@ -95,23 +96,10 @@ int ManCaptureDepth(const Grid& grid, int Color, int X, int Y, int Depth) {
     return best;
 }
 
-// One jump of a king: the mark of the piece taken (bit index - 1) and a cell it may land on.
-struct Jump {
-    std::uint8_t mark;
-    std::uint8_t landing;
-};
-
 // Every jump from one cell. Only the cell decides them, never the marks or the chain so
-// far, because the position does not change during the search. Four directions, at most
-// one piece to take in each (the first one met), at most six landing cells behind it.
-struct Jumps {
-    int count = -1; // -1: not worked out yet
-    std::array<Jump, std::size_t{4} * kMaxLandings> list;
-};
-
-Jumps JumpsFrom(const Grid& grid, int Color, int X, int Y) {
-    Jumps jumps;
-    jumps.count = 0;
+// far, because the position does not change during the search.
+void JumpsFrom(const Grid& grid, int Color, int X, int Y, KingJumps& jumps) {
+    jumps.Count = 0;
     for (const auto& d : kDirections) {
         const int distance = grid.CaptureDistance(Color, X, Y, d[0], d[1], kMaxTakeDistance);
         if (distance == 0) {
@@ -129,75 +117,20 @@ Jumps JumpsFrom(const Grid& grid, int Color, int X, int Y) {
             if (!grid.IsEmptyCell(lx, ly)) {
                 break;
             }
-            jumps.list[jumps.count++] = {mark, static_cast<std::uint8_t>(CellOf(lx, ly))};
+            jumps.List[jumps.Count++] = {mark, static_cast<std::uint8_t>(CellOf(lx, ly))};
         }
     }
-    return jumps;
 }
 
-// The king's best chain, as a breadth-first search over states (cell, marks): where the king
-// stands after some jumps and which pieces it has taken on the way.
-//
-// Why this equals the exhaustive walk:
-// - A chain's value is the number of distinct pieces marked when it ends, and marks are only
-//   ever added. So continuing a chain never lowers its value, and the best chain that must
-//   go on while it can is worth exactly as much as the best of all chains of 1 to 8 jumps,
-//   stopped anywhere. The answer is the most marks in any state reachable within 8 jumps.
-// - The position never changes, so what may follow a state depends only on its cell, its
-//   marks and the jumps left, never on the path that led to it. Reaching a state again with
-//   no more jumps left than before cannot lead anywhere new; breadth-first order reaches
-//   every state first with the most jumps left, so each state is expanded once.
-// - The starting cell is never a landing (the king itself occupies it), so the start is not
-//   one of the states; it is expanded on its own, which also lets it lie off the board.
-// A king keeps to the 32 cells of its own shade, and there are 256 sets of marks: the queue
-// never holds more than 32 * 256 states, and all tables together take about 22 KB of stack.
+// The king's best chain (see king_chain.h for why the breadth-first walk is exact).
 int KingLongestCapture(const Grid& grid, int Color, int X, int Y) {
-    const Jumps first = JumpsFrom(grid, Color, X, Y);
-    if (first.count == 0) {
-        return 0;
-    }
-
+    KingJumps first;
+    JumpsFrom(grid, Color, X, Y, first);
     // No chain can mark more pieces than the other colour has on the board.
     const auto opponents = std::count(grid.color.begin(), grid.color.end(), OtherColor(Color));
-    const int bound = std::min(static_cast<int>(opponents), kMaxJumps);
-
-    std::array<Jumps, 64> jumpsFrom;                        // filled for a cell when first expanded
-    std::array<std::array<std::uint64_t, 4>, 64> seen{};    // [cell] 256 bits, one per marks
-    std::array<std::uint16_t, std::size_t{32} * 256> queue; // cell * 256 + marks
-    int tail = 0;
-    int best = 0;
-
-    const auto visit = [&](int cell, unsigned marks) {
-        std::uint64_t& word = seen[cell][marks / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (marks % 64);
-        if ((word & bit) != 0) {
-            return;
-        }
-        word |= bit;
-        queue[tail++] = static_cast<std::uint16_t>(cell * 256 + marks);
-        best = std::max(best, std::popcount(marks));
-    };
-
-    for (int n = 0; n < first.count; ++n) {
-        visit(first.list[n].landing, first.list[n].mark);
-    }
-    int head = 0;
-    // States in queue[head, tail) have made `jumps` jumps; those that made all eight stay put.
-    for (int jumps = 1; jumps < kMaxJumps && head < tail && best < bound; ++jumps) {
-        const int layerEnd = tail;
-        for (; head < layerEnd && best < bound; ++head) {
-            const int cell = queue[head] / 256;
-            const unsigned marks = queue[head] % 256;
-            Jumps& from = jumpsFrom[cell];
-            if (from.count < 0) {
-                from = JumpsFrom(grid, Color, cell % 8, cell / 8);
-            }
-            for (int n = 0; n < from.count; ++n) {
-                visit(from.list[n].landing, marks | from.list[n].mark);
-            }
-        }
-    }
-    return best;
+    return KingLongestChain(first, static_cast<int>(opponents), [&](int cell, KingJumps& jumps) {
+        JumpsFrom(grid, Color, cell % 8, cell / 8, jumps);
+    });
 }
 
 } // namespace

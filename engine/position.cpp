@@ -1,5 +1,7 @@
 #include "position.h"
 
+#include "core/king_chain.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,7 +9,7 @@ namespace pelmo::engine {
 
 namespace {
 
-constexpr int kMaxJumps = 8;
+constexpr int kMaxJumps = kKingChainJumps;
 
 // Forward for a man of `color`: directions 0, 1 for Black (down), 2, 3 for White (up).
 constexpr int FirstForward(int color) {
@@ -32,16 +34,10 @@ int ManChain(Bitboard opponent, Bitboard empty, int color, int square, int depth
     return best;
 }
 
-// The jumps a king could make from one cell on the unchanged position: the piece taken (its
-// number among the opponent's pieces) and a landing cell.
-struct KingJumps {
-    int count = -1; // -1: not worked out yet
-    std::array<std::uint8_t, 24> taken;
-    std::array<std::uint8_t, 24> landing;
-};
-
+// The jumps a king could make from one cell on the unchanged position: the piece taken
+// (marked by its number among the opponent's pieces) and a landing cell.
 void FindKingJumps(Bitboard occupied, Bitboard opponent, int square, KingJumps& jumps) {
-    jumps.count = 0;
+    jumps.Count = 0;
     for (int d = 0; d < 4; ++d) {
         int at = square;
         // Run to the first piece on the diagonal.
@@ -55,62 +51,24 @@ void FindKingJumps(Bitboard occupied, Bitboard opponent, int square, KingJumps& 
         if ((opponent & Bit(over)) == 0) {
             continue; // the first piece met is the king's own colour
         }
-        const auto number = static_cast<std::uint8_t>(std::popcount(opponent & (Bit(over) - 1)));
+        const auto mark =
+            static_cast<std::uint8_t>(1u << std::popcount(opponent & (Bit(over) - 1)));
         // Landings run on behind it up to the next piece or the edge. The king's own starting
         // cell stays occupied throughout, so it is never passed or landed on.
         for (at = over; (Bit(at) & kOneStep[d]) != 0 && (occupied & Bit(at + kShift[d])) == 0;) {
             at += kShift[d];
-            jumps.taken[jumps.count] = number;
-            jumps.landing[jumps.count] = static_cast<std::uint8_t>(at);
-            ++jumps.count;
+            jumps.List[jumps.Count++] = {mark, static_cast<std::uint8_t>(at)};
         }
     }
 }
 
-// The most distinct pieces a king can mark within eight jumps on the unchanged position. What
-// may follow depends only on the king's cell and the pieces marked so far, never on the path,
-// and marks only grow: a breadth-first walk over the states (cell, marks), each expanded the
-// first time it is reached (then with the most jumps left), finds the best chain exactly.
+// The most distinct pieces a king can mark within eight jumps on the unchanged position.
 int KingChain(Bitboard occupied, Bitboard opponent, int square) {
-    std::array<KingJumps, 64> jumpsFrom;
-    KingJumps& first = jumpsFrom[square];
+    KingJumps first;
     FindKingJumps(occupied, opponent, square, first);
-    if (first.count == 0) {
-        return 0;
-    }
-    const int bound = std::min(std::popcount(opponent), kMaxJumps);
-    std::array<std::array<std::uint64_t, 4>, 32> seen{};    // [dark cell][marks / 64]
-    std::array<std::uint16_t, std::size_t{32} * 256> queue; // landing * 256 + marks
-    int tail = 0;
-    int best = 0;
-    const auto visit = [&](int cell, unsigned marks) {
-        std::uint64_t& word = seen[cell / 2][marks / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (marks % 64);
-        if ((word & bit) == 0) {
-            word |= bit;
-            queue[tail++] = static_cast<std::uint16_t>(cell * 256 + marks);
-            best = std::max(best, std::popcount(marks));
-        }
-    };
-    for (int n = 0; n < first.count; ++n) {
-        visit(first.landing[n], 1u << first.taken[n]);
-    }
-    int head = 0;
-    for (int jumps = 1; jumps < kMaxJumps && head < tail && best < bound; ++jumps) {
-        const int layerEnd = tail;
-        for (; head < layerEnd && best < bound; ++head) {
-            const int cell = queue[head] / 256;
-            const unsigned marks = queue[head] % 256;
-            KingJumps& from = jumpsFrom[cell];
-            if (from.count < 0) {
-                FindKingJumps(occupied, opponent, cell, from);
-            }
-            for (int n = 0; n < from.count; ++n) {
-                visit(from.landing[n], marks | (1u << from.taken[n]));
-            }
-        }
-    }
-    return best;
+    return KingLongestChain(first, std::popcount(opponent), [&](int cell, KingJumps& jumps) {
+        FindKingJumps(occupied, opponent, cell, jumps);
+    });
 }
 
 Bitboard Targets(Bitboard pieces, Bitboard opponent, Bitboard empty, int d) {
@@ -215,7 +173,17 @@ int LongestChain(const Position& position, int color, int square) {
 void BeginTurn(Position& position) {
     position.Capturers = 0;
     position.ChainBest = 0;
-    for (Bitboard own = position.Own(); own != 0;) {
+    // Most positions have no capture at all: only the men that can jump now, and the kings,
+    // need their chains worked out.
+    const Bitboard opponent = position.Opponent();
+    const Bitboard empty = kDark & ~position.Occupied();
+    Bitboard candidates = position.Kings[position.Side - 1];
+    const Bitboard men = position.Men[position.Side - 1];
+    for (int d = FirstForward(position.Side); d < FirstForward(position.Side) + 2; ++d) {
+        const Bitboard landings = Step(Step(men & kTwoSteps[d], d) & opponent, d) & empty;
+        candidates |= Step(Step(landings, 3 - d), 3 - d);
+    }
+    for (Bitboard own = candidates; own != 0;) {
         const int square = PopLowest(own);
         const int chain = LongestChain(position, position.Side, square);
         if (chain > 0) {

@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <random>
 
@@ -16,6 +17,7 @@ constexpr int kManValue = 100;
 constexpr int kKingValue = 280;
 
 enum Bound : std::uint8_t { kExact = 1, kLower = 2, kUpper = 3 };
+constexpr int kBucketBits = 2; // four entries a bucket
 
 // Zobrist keys from a fixed generator, so that hashes (and with them the search) are the
 // same on every run.
@@ -99,13 +101,6 @@ int SideScore(const Position& p, int color) {
     return score + 2 * steps;
 }
 
-std::uint32_t Signature(const Turn& t) {
-    return static_cast<std::uint32_t>(t.From & 0xFF) |
-           (static_cast<std::uint32_t>(t.Last() & 0xFF) << 8) |
-           (static_cast<std::uint32_t>((t.Huff + 1) & 0xFF) << 16) |
-           (static_cast<std::uint32_t>(t.Steps) << 24);
-}
-
 bool Quiet(const Turn& t) {
     return t.Captures == 0 && t.Huff < 0 && t.End == Outcome::None;
 }
@@ -139,12 +134,14 @@ std::int64_t NowMs() {
         .count();
 }
 
+// Every level is bounded by depth or nodes, never by the clock: the same position and seed
+// give the same turn on a busy machine as on an idle one.
 const Level kLevels[kLevelCount] = {
-    {"Začiatočník", {.MaxDepth = 1, .MaxNodes = 0, .TimeMs = 1000, .Noise = 250}},
-    {"Mierne pokročilý", {.MaxDepth = 2, .MaxNodes = 0, .TimeMs = 1000, .Noise = 60}},
-    {"Pokročilý", {.MaxDepth = 4, .MaxNodes = 0, .TimeMs = 1000, .Noise = 15}},
-    {"Majster", {.MaxDepth = 64, .MaxNodes = 10'000, .TimeMs = 1000, .Noise = 0}},
-    {"Veľmajster", {.MaxDepth = 64, .MaxNodes = 400'000, .TimeMs = 1000, .Noise = 0}},
+    {"Začiatočník", {.MaxDepth = 1, .MaxNodes = 0, .TimeMs = kSafetyTimeMs, .Noise = 250}},
+    {"Mierne pokročilý", {.MaxDepth = 2, .MaxNodes = 0, .TimeMs = kSafetyTimeMs, .Noise = 60}},
+    {"Pokročilý", {.MaxDepth = 4, .MaxNodes = 0, .TimeMs = kSafetyTimeMs, .Noise = 15}},
+    {"Majster", {.MaxDepth = 64, .MaxNodes = 10'000, .TimeMs = kSafetyTimeMs, .Noise = 0}},
+    {"Veľmajster", {.MaxDepth = 64, .MaxNodes = 400'000, .TimeMs = kSafetyTimeMs, .Noise = 0}},
 };
 
 } // namespace
@@ -172,8 +169,55 @@ int Searcher::Evaluate(const Position& p) {
 }
 
 Searcher::Searcher(int tableBits)
-    : table_(std::size_t{1} << tableBits), mask_((std::uint64_t{1} << tableBits) - 1),
-      turnStack_(kMaxPly + 1), orderStack_(kMaxPly + 1), killers_(kMaxPly + 1) {}
+    : table_(std::size_t{1} << std::max(0, tableBits - kBucketBits)),
+      mask_((std::uint64_t{1} << std::max(0, tableBits - kBucketBits)) - 1),
+      pv_(std::size_t{kMaxPly} * kMaxPly), pvLength_(kMaxPly + 1), killers_(kMaxPly + 1) {}
+
+void Searcher::Clear() {
+    std::fill(table_.begin(), table_.end(), Bucket{});
+    for (auto& row : history_) {
+        row.fill(0);
+    }
+    age_ = 0;
+}
+
+const Searcher::Entry* Searcher::Probe(std::uint64_t key) const {
+    for (const Entry& e : table_[key & mask_].Entries) {
+        if (e.Key == key && e.Depth >= 0) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+// The same position replaces its own entry; otherwise the entry least worth keeping goes: an
+// empty one, else the shallowest, where every search since an entry was written counts
+// against it as much as two turns of depth.
+void Searcher::Store(std::uint64_t key, int score, int depth, int bound, std::uint32_t move) {
+    Bucket& bucket = table_[key & mask_];
+    Entry* victim = &bucket.Entries[0];
+    int victimWorth = 1 << 30;
+    for (Entry& e : bucket.Entries) {
+        if (e.Key == key) {
+            victim = &e;
+            if (move == 0) {
+                move = e.Move;
+            }
+            break;
+        }
+        const int staleness = (age_ - (e.BoundAge >> 2)) & 63;
+        const int worth = e.Depth < 0 ? -1000 : e.Depth - 2 * staleness;
+        if (worth < victimWorth) {
+            victimWorth = worth;
+            victim = &e;
+        }
+    }
+    victim->Key = key;
+    victim->Move = move;
+    victim->Score = static_cast<std::int16_t>(score);
+    victim->Depth = static_cast<std::int8_t>(std::min(depth, 127));
+    victim->BoundAge = static_cast<std::uint8_t>(bound | (age_ << 2));
+}
 
 bool Searcher::OutOfTime() {
     if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
@@ -185,33 +229,81 @@ bool Searcher::OutOfTime() {
     return limits_.TimeMs != 0 && NowMs() >= deadline_;
 }
 
-void Searcher::Order(std::vector<Turn>& turns, std::vector<int>& order, int ply, int ttBest) const {
-    std::vector<std::pair<std::int64_t, int>> keyed;
-    keyed.reserve(turns.size());
-    for (int i = 0; i < static_cast<int>(turns.size()); ++i) {
-        const Turn& t = turns[i];
-        std::int64_t key = 0;
-        if (i == ttBest) {
-            key = 1'000'000'000;
+// Ordering keys: the table's turn, then winning turns, captures by length, huffs, the killers,
+// and quiet turns by their history.
+void Searcher::ScoreTurns(TurnStack::Range turns, int ply, std::uint32_t ttMove) {
+    for (std::uint32_t i = turns.Begin; i < turns.End; ++i) {
+        const Turn& t = stack_[i];
+        std::int32_t key = 0;
+        const std::uint32_t turnKey = (ttMove != 0 || Quiet(t)) ? TurnKey(t) : 0;
+        if (ttMove != 0 && turnKey == ttMove) {
+            key = 1 << 30;
         } else if (t.End == Outcome::MoverWins) {
-            key = 900'000'000;
+            key = 1 << 29;
         } else if (!Quiet(t)) {
-            key = 1'000'000 * std::int64_t{t.Captures} + (t.Huff >= 0 ? 500'000 : 0);
-        } else if (Signature(t) == killers_[ply][0]) {
+            key = 1'000'000 * t.Captures + (t.Huff >= 0 ? 500'000 : 0);
+        } else if (turnKey == killers_[ply][0]) {
             key = 400'000;
-        } else if (Signature(t) == killers_[ply][1]) {
+        } else if (turnKey == killers_[ply][1]) {
             key = 300'000;
         } else {
             key = std::min(history_[t.From][t.Last()], 200'000);
         }
-        keyed.emplace_back(key, i);
+        stack_.Key(i) = key;
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    order.clear();
-    for (const auto& k : keyed) {
-        order.push_back(k.second);
+}
+
+std::optional<int> Searcher::EndgameScore(const Position& p, int ply) const {
+    if (endgame_ == nullptr || std::popcount(p.Occupied()) > endgame_->MaxPieces() ||
+        !endgame_->Covers(p, rules_)) {
+        return std::nullopt;
     }
+    const EndgameValue v = *endgame_->Probe(p);
+    switch (v.Outcome) {
+    case EndgameValue::Result::Win:
+        return kWinScore - ply - v.Turns;
+    case EndgameValue::Result::Loss:
+        return -(kWinScore - ply - v.Turns);
+    default:
+        return 0;
+    }
+}
+
+std::size_t Searcher::DatabaseChoice(const Position& p, const std::vector<Turn>& turns,
+                                     int& score) const {
+    // Each turn's score one turn on; the first best in the generator's order on ties.
+    std::size_t best = 0;
+    score = -kInfinity;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        const Turn& t = turns[i];
+        const int s = t.End != Outcome::None ? TerminalScore(t, 0) : -*EndgameScore(Play(p, t), 1);
+        if (s > score) {
+            score = s;
+            best = i;
+        }
+    }
+    return best;
+}
+
+bool Searcher::SearchFromDatabase(const Position& position, const std::vector<Turn>& root,
+                                  SearchResult& result) const {
+    if (!EndgameScore(position, 0)) {
+        return false;
+    }
+    result.Best = root[DatabaseChoice(position, root, result.Score)];
+    result.Solved = true;
+    // The line the database expects, turn by turn, while the game goes on.
+    result.Pv.assign(1, result.Best);
+    Position p = position;
+    std::vector<Turn> turns;
+    for (Turn t = result.Best; t.End == Outcome::None && result.Pv.size() < 40;) {
+        p = Play(p, t);
+        GenerateTurns(p, rules_, turns);
+        int replyScore = 0;
+        t = turns[DatabaseChoice(p, turns, replyScore)];
+        result.Pv.push_back(t);
+    }
+    return true;
 }
 
 bool Searcher::CountNode() {
@@ -223,42 +315,41 @@ bool Searcher::CountNode() {
 }
 
 int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int beta) {
+    pvLength_[ply] = ply;
     if (CountNode()) {
         return 0;
     }
+    if (const std::optional<int> known = KnownScore(p, ply)) {
+        return *known;
+    }
+    horizon_ = true;
     const int standPat = Evaluate(p);
     if (ply >= kMaxPly - 1 || qdepth >= kMaxQuiescence || p.ChainBest == 0 || standPat >= beta) {
         return standPat;
     }
     alpha = std::max(alpha, standPat);
-    std::vector<Turn>& turns = turnStack_[ply];
-    GenerateTurns(p, rules_, turns);
     const int huff = p.Huff != 0 ? HuffSquare(p) : -1;
-    std::erase_if(turns, [huff](const Turn& t) { return QuietForQuiescence(t, huff); });
-    std::vector<int>& order = orderStack_[ply];
-    Order(turns, order, ply, -1);
+    const TurnStack::Range turns = stack_.Filter(
+        stack_.Push(p, rules_), [huff](const Turn& t) { return !QuietForQuiescence(t, huff); });
+    ScoreTurns(turns, ply, 0);
     int best = standPat;
-    for (int index : order) {
-        const Turn& t = turns[index];
+    for (std::uint32_t n = turns.Begin; n < turns.End; ++n) {
+        stack_.PickBest(turns, n);
+        const Turn t = stack_[n];
         const int score = t.End != Outcome::None
                               ? TerminalScore(t, ply)
                               : -Quiescence(Play(p, t), ply + 1, qdepth + 1, -beta, -alpha);
         if (aborted_) {
-            return 0;
+            break;
         }
-        if (score <= best) {
-            continue;
-        }
-        best = score;
-        if (score <= alpha) {
-            continue;
-        }
-        alpha = score;
+        best = std::max(best, score);
+        alpha = std::max(alpha, score);
         if (alpha >= beta) {
             break;
         }
     }
-    return best;
+    stack_.Pop(turns);
+    return aborted_ ? 0 : best;
 }
 
 void Searcher::RememberCutoff(const Turn& t, int ply, int depth) {
@@ -267,12 +358,23 @@ void Searcher::RememberCutoff(const Turn& t, int ply, int depth) {
     if (!Quiet(t)) {
         return;
     }
-    const std::uint32_t sig = Signature(t);
-    if (killers_[ply][0] != sig) {
+    const std::uint32_t key = TurnKey(t);
+    if (killers_[ply][0] != key) {
         killers_[ply][1] = killers_[ply][0];
-        killers_[ply][0] = sig;
+        killers_[ply][0] = key;
     }
     history_[t.From][t.Last()] += depth * depth;
+}
+
+void Searcher::UpdatePv(int ply, const Turn& turn) {
+    Turn* line = &pv_[std::size_t{static_cast<std::size_t>(ply)} * kMaxPly];
+    line[ply] = turn;
+    const int childLength = pvLength_[ply + 1];
+    const Turn* child = &pv_[std::size_t{static_cast<std::size_t>(ply + 1)} * kMaxPly];
+    for (int n = ply + 1; n < childLength; ++n) {
+        line[n] = child[n];
+    }
+    pvLength_[ply] = std::max(childLength, ply + 1);
 }
 
 // The alpha-beta loop is kept in one piece: its window updates and cutoffs read best where
@@ -283,41 +385,49 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
     if (depth <= 0 || ply >= kMaxPly - 1) {
         return Quiescence(p, ply, 0, alpha, beta);
     }
+    pvLength_[ply] = ply;
     if (CountNode()) {
         return 0;
     }
+    if (const std::optional<int> known = KnownScore(p, ply)) {
+        return *known;
+    }
+    const bool pvNode = beta - alpha > 1;
     const std::uint64_t key = Hash(p);
-    Entry& entry = table_[key & mask_];
-    int ttBest = -1;
-    if (entry.Key == key) {
-        ttBest = entry.Best;
-        if (entry.Depth >= depth) {
-            const int score = FromTable(entry.Score, ply);
-            if (Settles(entry.Bound, score, alpha, beta)) {
+    std::uint32_t ttMove = 0;
+    if (const Entry* entry = Probe(key)) {
+        ttMove = entry->Move;
+        // The principal variation is followed to its end, so only the other nodes take a
+        // stored score.
+        if (!pvNode && entry->Depth >= depth) {
+            const int score = FromTable(entry->Score, ply);
+            if (Settles(entry->BoundAge & 3, score, alpha, beta)) {
+                // A stored score that is no game's end came from a search cut short.
+                horizon_ = horizon_ || (score <= kWinBound && score >= -kWinBound);
                 return score;
             }
         }
     }
-    std::vector<Turn>& turns = turnStack_[ply];
-    GenerateTurns(p, rules_, turns);
-    if (turns.empty()) {
+    const TurnStack::Range turns = stack_.Push(p, rules_);
+    if (turns.Size() == 0) {
+        stack_.Pop(turns);
         return 0; // not reached: a side without a move has ended the game already
     }
-    std::vector<int>& order = orderStack_[ply];
-    Order(turns, order, ply, ttBest < static_cast<int>(turns.size()) ? ttBest : -1);
+    ScoreTurns(turns, ply, ttMove);
     const int alphaIn = alpha;
     int best = -kInfinity;
-    int bestIndex = order[0];
-    for (size_t n = 0; n < order.size(); ++n) {
-        const int index = order[n];
-        // The turn lists of deeper plies are reused; this ply's list stays put.
-        const Turn& t = turnStack_[ply][index];
+    std::uint32_t bestMove = 0;
+    for (std::uint32_t n = turns.Begin; n < turns.End; ++n) {
+        stack_.PickBest(turns, n);
+        // A copy: the lists of deeper plies may move the buffer.
+        const Turn t = stack_[n];
         int score;
         if (t.End != Outcome::None) {
             score = TerminalScore(t, ply);
+            pvLength_[ply + 1] = ply + 1;
         } else {
             const Position child = Play(p, t);
-            if (n == 0) {
+            if (n == turns.Begin) {
                 score = -Pvs(child, depth - 1, ply + 1, -beta, -alpha);
             } else {
                 score = -Pvs(child, depth - 1, ply + 1, -alpha - 1, -alpha);
@@ -327,13 +437,15 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
             }
         }
         if (aborted_) {
+            stack_.Pop(turns);
             return 0;
         }
         if (score > best) {
             best = score;
-            bestIndex = index;
+            bestMove = TurnKey(t);
             if (score > alpha) {
                 alpha = score;
+                UpdatePv(ply, t);
                 if (alpha >= beta) {
                     RememberCutoff(t, ply, depth);
                     break;
@@ -341,28 +453,37 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
             }
         }
     }
-    entry.Key = key;
-    entry.Score = static_cast<std::int16_t>(ToTable(best, ply));
-    entry.Depth = static_cast<std::int8_t>(depth);
-    entry.Bound = best >= beta ? kLower : best > alphaIn ? kExact : kUpper;
-    entry.Best = static_cast<std::uint16_t>(bestIndex);
+    stack_.Pop(turns);
+    Store(key, ToTable(best, ply), depth,
+          best >= beta     ? kLower
+          : best > alphaIn ? kExact
+                           : kUpper,
+          bestMove);
     return best;
 }
 
 void Searcher::Reset(const Rules& rules, const SearchLimits& limits,
                      const std::atomic<bool>* stop) {
+    // What was learnt under the other end-of-game rule does not hold under this one.
+    if (rulesKnown_ && rules.NoMoveIsDraw != rules_.NoMoveIsDraw) {
+        Clear();
+    }
+    rulesKnown_ = true;
     rules_ = rules;
     limits_ = limits;
     stop_ = stop;
     nodes_ = 0;
     aborted_ = false;
     deadline_ = NowMs() + limits.TimeMs;
-    std::fill(table_.begin(), table_.end(), Entry{});
+    age_ = static_cast<std::uint8_t>((age_ + 1) & 63);
     for (auto& k : killers_) {
         k = {0, 0};
     }
+    // The history of earlier searches still orders well, but this search's own counts more.
     for (auto& row : history_) {
-        row.fill(0);
+        for (int& h : row) {
+            h /= 4;
+        }
     }
 }
 
@@ -381,20 +502,26 @@ int Searcher::RootScore(const Position& child, int depth, bool first, int alpha)
 Searcher::RootIteration Searcher::SearchRoot(const Position& position,
                                              const std::vector<Turn>& root,
                                              const std::vector<int>& order, int depth) {
-    RootIteration iteration{-kInfinity, order[0], std::vector<int>(root.size(), -kInfinity)};
+    RootIteration iteration{
+        -kInfinity, order[0], false, std::vector<int>(root.size(), -kInfinity), {}};
     for (size_t n = 0; n < order.size(); ++n) {
         const int index = order[n];
         const Turn& t = root[index];
+        pvLength_[1] = 1;
         const int score = t.End != Outcome::None
                               ? TerminalScore(t, 0)
                               : RootScore(Play(position, t), depth, n == 0, iteration.Alpha);
         if (aborted_) {
             break;
         }
+        iteration.FirstDone = true;
         iteration.Scores[index] = score;
         if (score > iteration.Alpha) {
             iteration.Alpha = score;
             iteration.BestIndex = index;
+            iteration.Pv.assign(1, t);
+            const Turn* line = &pv_[kMaxPly];
+            iteration.Pv.insert(iteration.Pv.end(), line + 1, line + std::max(1, pvLength_[1]));
         }
     }
     return iteration;
@@ -416,9 +543,35 @@ void PickWithNoise(const std::vector<Turn>& root, const std::vector<int>& scores
     }
     if (!close.empty()) {
         const int pick = close[std::uniform_int_distribution<size_t>(0, close.size() - 1)(rng)];
+        if (!(root[pick] == result.Best)) {
+            result.Pv.assign(1, root[pick]);
+        }
         result.Best = root[pick];
         result.Score = scores[pick];
     }
+}
+
+std::int32_t RootKey(const Turn& t, std::uint32_t ttMove) {
+    if (ttMove != 0 && TurnKey(t) == ttMove) {
+        return 1 << 30;
+    }
+    if (t.End == Outcome::MoverWins) {
+        return 1 << 29;
+    }
+    return Quiet(t) ? 0 : 1'000'000 * t.Captures + (t.Huff >= 0 ? 500'000 : 0);
+}
+
+// The first ordering of the root: the table's turn, then captures and wins first, as inside
+// the tree; later iterations sort by the scores found.
+std::vector<int> FirstOrder(const std::vector<Turn>& root, std::uint32_t ttMove) {
+    std::vector<int> order(root.size());
+    std::vector<std::int32_t> keys(root.size());
+    for (size_t i = 0; i < root.size(); ++i) {
+        order[i] = static_cast<int>(i);
+        keys[i] = RootKey(root[i], ttMove);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] > keys[b]; });
+    return order;
 }
 
 } // namespace
@@ -435,22 +588,25 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
     }
     result.HasTurn = true;
     result.Best = root[0];
-    if (root.size() == 1) {
+    result.Pv.assign(1, root[0]);
+    if (root.size() == 1 || SearchFromDatabase(position, root, result)) {
         return result;
     }
 
-    // The first ordering: captures and wins first, as inside the tree.
-    std::vector<int> order;
-    Order(root, order, 0, -1);
+    const Entry* entry = Probe(Hash(position));
+    std::vector<int> order = FirstOrder(root, entry != nullptr ? entry->Move : 0);
     std::vector<int> completedScores;
     for (int depth = 1; depth <= std::max(1, limits.MaxDepth); ++depth) {
-        const RootIteration iteration = SearchRoot(position, root, order, depth);
+        horizon_ = false;
+        RootIteration iteration = SearchRoot(position, root, order, depth);
         if (aborted_) {
-            // A partly searched iteration still improves on the last one when its best turn,
-            // searched first or with an exact score above the old best, beat the rest so far.
-            if (completedScores.empty() && iteration.Alpha > -kInfinity) {
+            // The first turn, the last iteration's best, was searched to the end: any turn
+            // that beat it did so with an exact score, so the part searched still improves
+            // on the last complete iteration.
+            if (iteration.FirstDone) {
                 result.Best = root[iteration.BestIndex];
                 result.Score = iteration.Alpha;
+                result.Pv = std::move(iteration.Pv);
             }
             break;
         }
@@ -458,11 +614,16 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
         result.Best = root[iteration.BestIndex];
         result.Score = iteration.Alpha;
         result.Depth = depth;
+        result.Pv = std::move(iteration.Pv);
+        Store(Hash(position), ToTable(iteration.Alpha, 0), depth, kExact, TurnKey(result.Best));
         // The next iteration starts with this one's best, then by score.
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return iteration.Scores[a] > iteration.Scores[b]; });
-        if (iteration.Alpha > kWinBound || iteration.Alpha < -kWinBound) {
-            break; // a forced end found; deeper search changes nothing
+        if (iteration.Alpha > kWinBound || iteration.Alpha < -kWinBound || !horizon_) {
+            // A forced end found, or every line ran to the game's end: deeper search changes
+            // nothing.
+            result.Solved = !horizon_;
+            break;
         }
     }
     result.Nodes = nodes_;

@@ -11,6 +11,17 @@ constexpr int FirstForward(int color) {
     return color == Black ? 0 : 2;
 }
 
+// The squares from which a man of `color` could jump forward over one of `opp` into `empty`.
+Bitboard ManJumpSquares(Bitboard opp, Bitboard empty, int color) {
+    Bitboard from = 0;
+    for (int d = FirstForward(color); d < FirstForward(color) + 2; ++d) {
+        const int back = 3 - d;
+        const Bitboard over = opp & Step(empty & kOneStep[back], back);
+        from |= Step(over & kOneStep[back], back);
+    }
+    return from;
+}
+
 // The turn being walked: the board as it stands after the actions so far, and the actions.
 struct Walker {
     Bitboard own = 0;
@@ -19,6 +30,9 @@ struct Walker {
     int color = White;
     Rules rules;
     Turn turn;
+    // Counting only: the cells a man may step to that end its turn for sure (no capture can
+    // follow, no crowning); such a step is one turn, counted without being walked.
+    Bitboard quietSteps = 0;
 
     void Move(int from, int to) {
         own ^= Bit(from) | Bit(to);
@@ -33,6 +47,17 @@ struct Walker {
     // After every action the game judges the position; a turn that ends the game stops there.
     // Otherwise the player may end the turn here, or capture on with the same piece.
     template <typename Sink> void Moved(int square, Sink& sink) {
+        if constexpr (Sink::kBulk) {
+            // Counting: the turn may end here whatever the judgement; the judgement only
+            // matters when a capture could follow, which is rare, so it is asked only then.
+            sink.Add();
+            const std::uint64_t counted = sink.count;
+            Captures(square, sink);
+            if (sink.count != counted && Judge(own, opp, kings, color, rules) != Outcome::None) {
+                sink.count = counted;
+            }
+            return;
+        }
         const Outcome end = Judge(own, opp, kings, color, rules);
         turn.End = end;
         sink(static_cast<const Turn&>(turn), own, opp, kings);
@@ -99,6 +124,11 @@ struct Walker {
             const int next = square + kShift[d];
             if ((occupied & Bit(next)) == 0) {
                 if (firstMove) {
+                    if constexpr (Sink::kBulk) {
+                        if ((quietSteps & Bit(next)) != 0) {
+                            continue; // counted in bulk by EveryPiece
+                        }
+                    }
                     Step(square, next, sink);
                 }
             } else if ((opp & Bit(next)) != 0 && (Bit(square) & kTwoSteps[d]) != 0 &&
@@ -110,8 +140,33 @@ struct Walker {
 
     template <typename Sink> void Captures(int square, Sink& sink) { Moves(square, false, sink); }
 
+    // Counting: the men's steps that surely end the turn are counted by their number; only
+    // the kings and the men with a capture or another step are walked.
+    template <typename Sink> Bitboard CountQuietSteps(Sink& sink) {
+        const Bitboard empty = kDark & ~(own | opp);
+        const Bitboard men = own & ~kings;
+        // A man's forward jump from the cell it stepped to never lands on the cell it left
+        // (that lies behind), so the board before the step decides.
+        quietSteps = kDark & ~PromotionRow(color) & ~ManJumpSquares(opp, empty, color);
+        Bitboard walked = own & kings;
+        for (int d = FirstForward(color); d < FirstForward(color) + 2; ++d) {
+            const int back = 3 - d;
+            const Bitboard steps = engine::Step(men & kOneStep[d], d) & empty;
+            sink.count += static_cast<std::uint64_t>(std::popcount(steps & quietSteps));
+            walked |= engine::Step(steps & ~quietSteps, back);
+            const Bitboard jumps =
+                engine::Step(engine::Step(men & kTwoSteps[d], d) & opp, d) & empty;
+            walked |= engine::Step(engine::Step(jumps, back), back);
+        }
+        return walked;
+    }
+
     template <typename Sink> void EveryPiece(Sink& sink) {
-        for (Bitboard pieces = own; pieces != 0;) {
+        Bitboard walked = own;
+        if constexpr (Sink::kBulk) {
+            walked = CountQuietSteps(sink);
+        }
+        for (Bitboard pieces = walked; pieces != 0;) {
             const int square = PopLowest(pieces);
             turn.From = static_cast<std::int8_t>(square);
             Moves(square, true, sink);
@@ -173,22 +228,77 @@ Position AfterTurn(const Position& position, const Turn& turn, bool beginTurn) {
 
 } // namespace
 
-void GenerateTurns(const Position& position, const Rules& rules, std::vector<Turn>& turns) {
-    turns.clear();
-    auto sink = [&turns](const Turn& turn, Bitboard own, Bitboard opp, Bitboard kings) {
+namespace {
+
+struct VectorSink {
+    static constexpr bool kBulk = false;
+    std::vector<Turn>& turns;
+    void operator()(const Turn& turn, Bitboard own, Bitboard opp, Bitboard kings) {
         Turn& t = turns.emplace_back(turn);
         t.Own = own;
         t.Opp = opp;
         t.Kings = kings;
-    };
+    }
+};
+
+struct CountSink {
+    static constexpr bool kBulk = true;
+    std::uint64_t count = 0;
+    void operator()(const Turn&, Bitboard, Bitboard, Bitboard) { ++count; }
+    void Add() { ++count; }
+};
+
+} // namespace
+
+struct TurnStackSink {
+    static constexpr bool kBulk = false;
+    TurnStack& stack;
+    void operator()(const Turn& turn, Bitboard own, Bitboard opp, Bitboard kings) {
+        if (stack.top_ == stack.turns_.size()) {
+            stack.turns_.resize(stack.turns_.size() * 2);
+            stack.keys_.resize(stack.turns_.size());
+        }
+        Turn& t = stack.turns_[stack.top_++];
+        t = turn;
+        t.Own = own;
+        t.Opp = opp;
+        t.Kings = kings;
+    }
+};
+
+void GenerateTurns(const Position& position, const Rules& rules, std::vector<Turn>& turns) {
+    turns.clear();
+    VectorSink sink{turns};
     WalkTurns(position, rules, sink);
 }
 
 std::uint64_t CountTurns(const Position& position, const Rules& rules) {
-    std::uint64_t count = 0;
-    auto sink = [&count](const Turn&, Bitboard, Bitboard, Bitboard) { ++count; };
+    CountSink sink;
     WalkTurns(position, rules, sink);
-    return count;
+    return sink.count;
+}
+
+TurnStack::TurnStack(std::size_t capacity) : turns_(capacity), keys_(capacity) {}
+
+TurnStack::Range TurnStack::Push(const Position& position, const Rules& rules) {
+    Range range{top_, top_};
+    TurnStackSink sink{*this};
+    WalkTurns(position, rules, sink);
+    range.End = top_;
+    return range;
+}
+
+void TurnStack::PickBest(Range range, std::uint32_t from) {
+    std::uint32_t best = from;
+    for (std::uint32_t i = from + 1; i < range.End; ++i) {
+        if (keys_[i] > keys_[best]) {
+            best = i;
+        }
+    }
+    if (best != from) {
+        std::swap(turns_[best], turns_[from]);
+        std::swap(keys_[best], keys_[from]);
+    }
 }
 
 Position Play(const Position& position, const Turn& turn) {
@@ -215,26 +325,28 @@ TurnActions ToActions(const Turn& turn) {
 
 namespace {
 
-std::uint64_t PerftFrom(const Position& position, const Rules& rules, int depth) {
+std::uint64_t PerftFrom(const Position& position, const Rules& rules, int depth, TurnStack& stack) {
     if (depth == 1) {
         return CountTurns(position, rules);
     }
-    std::vector<Turn> turns;
-    GenerateTurns(position, rules, turns);
+    const TurnStack::Range turns = stack.Push(position, rules);
     std::uint64_t total = 0;
-    for (const Turn& turn : turns) {
+    for (std::uint32_t i = turns.Begin; i < turns.End; ++i) {
+        const Turn& turn = stack[i];
         if (turn.End == Outcome::None) {
             // The last turn is only counted: its position needs no huff bookkeeping.
-            total += PerftFrom(AfterTurn(position, turn, depth > 2), rules, depth - 1);
+            total += PerftFrom(AfterTurn(position, turn, depth > 2), rules, depth - 1, stack);
         }
     }
+    stack.Pop(turns);
     return total;
 }
 
 } // namespace
 
 std::uint64_t Perft(const Position& position, const Rules& rules, int depth) {
-    return depth <= 0 ? 1 : PerftFrom(position, rules, depth);
+    TurnStack stack;
+    return depth <= 0 ? 1 : PerftFrom(position, rules, depth, stack);
 }
 
 } // namespace pelmo::engine

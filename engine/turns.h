@@ -10,6 +10,7 @@
 #include "position.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,9 +32,66 @@ struct Turn {
     friend bool operator==(const Turn&, const Turn&) = default;
 };
 
+// A turn's identity, independent of where the generator puts it in the list, for move
+// ordering: the search tries the turn a key names first. Only a king's chains that take the
+// same pieces by different routes may share a key, and then either is as good a guess.
+inline std::uint32_t TurnKey(const Turn& turn) {
+    // The top bit keeps 0 free for "no turn".
+    return static_cast<std::uint32_t>(turn.From + 1) |
+           static_cast<std::uint32_t>(turn.Last() + 1) << 7 |
+           static_cast<std::uint32_t>(turn.Huff + 1) << 14 |
+           static_cast<std::uint32_t>(turn.Steps == 0 ? 0 : turn.To[0] + 1) << 21 |
+           static_cast<std::uint32_t>(turn.Steps & 7) << 28 | 0x8000'0000u;
+}
+
 // Every turn of the position, in a fixed order (huffs in cell order after the turns without
 // a huff; within each, pieces in cell order, then their moves in direction order).
 void GenerateTurns(const Position& position, const Rules& rules, std::vector<Turn>& turns);
+
+// The turn lists of every ply of a search in one buffer: each ply's list lies above its
+// parent's, so a search reuses the same memory throughout. It grows (allocates) only for a
+// position with more turns than all plies have used so far, which a few crowded king
+// positions reach once; after that the search allocates nothing. Each turn carries an
+// ordering key beside it.
+class TurnStack {
+  public:
+    explicit TurnStack(std::size_t capacity = 4096);
+
+    struct Range {
+        std::uint32_t Begin = 0;
+        std::uint32_t End = 0;
+        std::uint32_t Size() const { return End - Begin; }
+    };
+
+    // Generates the position's turns above the lists in use.
+    Range Push(const Position& position, const Rules& rules);
+    // Drops a list and every list above it.
+    void Pop(Range range) { top_ = range.Begin; }
+
+    Turn& operator[](std::uint32_t i) { return turns_[i]; }
+    const Turn& operator[](std::uint32_t i) const { return turns_[i]; }
+    std::int32_t& Key(std::uint32_t i) { return keys_[i]; }
+    // Moves the turn with the highest key in [from, range.End) to `from` (the first of equal
+    // keys, so that the order stays the generator's on ties).
+    void PickBest(Range range, std::uint32_t from);
+    // Keeps only the turns `keep` accepts, in their order; returns the shortened range.
+    template <typename Keep> Range Filter(Range range, Keep keep) {
+        std::uint32_t out = range.Begin;
+        for (std::uint32_t i = range.Begin; i < range.End; ++i) {
+            if (keep(turns_[i])) {
+                turns_[out++] = turns_[i];
+            }
+        }
+        top_ = out;
+        return {range.Begin, out};
+    }
+
+  private:
+    friend struct TurnStackSink;
+    std::vector<Turn> turns_;
+    std::vector<std::int32_t> keys_;
+    std::uint32_t top_ = 0;
+};
 
 // The number of turns, without building them.
 std::uint64_t CountTurns(const Position& position, const Rules& rules);

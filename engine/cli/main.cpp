@@ -2,6 +2,13 @@
 //
 //   pelmo-engine perft D FILE.ksv|FILE.pdn
 //   pelmo-engine play FILE.ksv|FILE.pdn [--level N] [--movetime MS] [--seed S] [--no-move-loses]
+//                     [--pv] [--egdb DIR]
+//   pelmo-engine analyze FILE.ksv|FILE.pdn [--movetime MS] [--no-move-loses]
+//   pelmo-engine egdb build|verify DIR [...]   (see egdb.h)
+//
+// play --egdb DIR plays positions the endgame database in DIR covers from it.
+//
+// --movetime is capped at kMaxMoveTimeMs (10 minutes).
 //
 // A saved game (.ksv) is played from where it stands, a game record (.pdn) from the position
 // after its last turn, read through the game's own reader.
@@ -9,7 +16,10 @@
 // Exit status: 0 done, 1 wrong arguments, 2 the file cannot be read or is damaged, 3 the game
 // in the file is over or stands in the middle of a turn.
 
+#include "analyze.h"
 #include "core/turn_action.h"
+#include "egdb.h"
+#include "engine/analysis.h"
 #include "engine/search.h"
 #include "engine/turns.h"
 #include "persistence/pdn.h"
@@ -38,7 +48,10 @@ constexpr int kNotPlayable = 3;
 int Usage() {
     std::cerr << "usage: pelmo-engine perft D FILE.ksv|FILE.pdn\n"
                  "       pelmo-engine play FILE.ksv|FILE.pdn [--level N] [--movetime MS] "
-                 "[--seed S] [--no-move-loses]\n";
+                 "[--seed S] [--no-move-loses] [--pv] [--egdb DIR]\n"
+                 "       pelmo-engine analyze FILE.ksv|FILE.pdn [--movetime MS] "
+                 "[--no-move-loses]\n"
+                 "       pelmo-engine egdb build|verify DIR [options]\n";
     return kUsageError;
 }
 
@@ -157,15 +170,20 @@ struct PlayRequest {
     std::optional<int> moveTime;
     std::uint64_t seed = 0;
     Rules rules;
+    bool pv = false; // print the principal variation after the turn
+    std::optional<std::string> endgameFolder;
 };
 
 bool TakesValue(std::string_view option) {
-    return option == "--level" || option == "--movetime" || option == "--seed";
+    return option == "--level" || option == "--movetime" || option == "--seed" ||
+           option == "--egdb";
 }
 
 // Sets what an option with a value asks for; false for a value out of its range.
 bool ReadOptionValue(std::string_view option, std::string_view value, PlayRequest& request) {
-    if (option == "--level") {
+    if (option == "--egdb") {
+        request.endgameFolder = std::string(value);
+    } else if (option == "--level") {
         const auto n = Number<int>(value);
         if (!n || *n < 1 || *n > kLevelCount) {
             return false;
@@ -194,6 +212,8 @@ std::optional<PlayRequest> ReadPlayRequest(const std::vector<std::string_view>& 
         const std::string_view arg = args[i];
         if (arg == "--no-move-loses") {
             request.rules.NoMoveIsDraw = false;
+        } else if (arg == "--pv") {
+            request.pv = true;
         } else if (TakesValue(arg) && i + 1 < args.size()) {
             if (!ReadOptionValue(arg, args[++i], request)) {
                 return std::nullopt;
@@ -222,14 +242,25 @@ int Play(const std::vector<std::string_view>& args) {
     SearchLimits limits = LevelInfo(request->level).Limits;
     if (request->moveTime) {
         // A time of its own: the search thinks for it, whatever the level's node budget.
-        limits.TimeMs = *request->moveTime;
+        limits.TimeMs = std::min(*request->moveTime, kMaxMoveTimeMs);
         limits.MaxNodes = 0;
     }
     Searcher searcher;
+    std::optional<EndgameDatabase> endgame;
+    if (request->endgameFolder) {
+        endgame = pelmo::engine::cli::LoadEndgame(*request->endgameFolder, request->rules);
+        if (!endgame) {
+            return kUnreadable;
+        }
+        searcher.SetEndgameDatabase(&*endgame);
+    }
     const SearchResult result =
         searcher.Search(loaded.position, request->rules, limits, request->seed);
     for (const Action& action : ToActions(result.Best)) {
         std::cout << FormatAction(action) << "\n";
+    }
+    if (request->pv) {
+        std::cout << "pv " << LineText(loaded.position, result.Pv) << "\n";
     }
     return 0;
 }
@@ -247,6 +278,12 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "play") {
         return Play(rest);
+    }
+    if (args[0] == "egdb") {
+        return pelmo::engine::cli::Egdb(rest);
+    }
+    if (args[0] == "analyze") {
+        return pelmo::engine::cli::Analyze(rest);
     }
     return Usage();
 }

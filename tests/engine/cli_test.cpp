@@ -3,6 +3,7 @@
 
 #include "../persistence/temp_folder.h"
 #include "core/game.h"
+#include "core/notation.h"
 #include "core/turn_action.h"
 #include "engine/turns.h"
 #include "persistence/pdn.h"
@@ -128,6 +129,56 @@ TEST_F(EngineCli, PlaysFromTheEndOfAGameRecord) {
         EXPECT_EQ(fromRecord.status, 0) << ReadStderr();
         EXPECT_EQ(fromRecord.out, fromSave.out);
     }
+}
+
+TEST_F(EngineCli, PvIsOneLineStartingWithThePrintedTurn) {
+    Save("start.ksv", TFigurky(), White);
+    const EngineRun run = RunEngine("play start.ksv --level 4 --pv");
+    ASSERT_EQ(run.status, 0) << ReadStderr();
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<int> squares; // the printed turn's cells as square numbers
+    while (std::getline(lines, line) && !line.starts_with("pv ")) {
+        const auto action = ParseAction(line);
+        ASSERT_TRUE(action.has_value()) << line;
+        if (action->Kind != ActionKind::Finish) {
+            squares.push_back(SquareNumber(action->At));
+        }
+    }
+    ASSERT_TRUE(line.starts_with("pv ")) << run.out;
+    std::istringstream turns(line.substr(3));
+    std::string first;
+    turns >> first;
+    const auto parsed = ParseMove(first);
+    ASSERT_TRUE(parsed.has_value()) << line;
+    EXPECT_EQ(parsed->Squares, squares) << line;
+    std::string rest;
+    EXPECT_FALSE(std::getline(lines, rest)) << "one line only";
+}
+
+TEST_F(EngineCli, AnalyzeGivesTheBestTurnOrALineForEveryTurn) {
+    Save("start.ksv", TFigurky(), White);
+    const EngineRun position = RunEngine("analyze start.ksv --movetime 100");
+    ASSERT_EQ(position.status, 0) << ReadStderr();
+    EXPECT_TRUE(position.out.starts_with("best ")) << position.out;
+    EXPECT_NE(position.out.find("\neval "), std::string::npos) << position.out;
+
+    std::ofstream("game.pdn") << "[GameType \"Pelmo\"]\n1. 25-22 5-9 2. 26-23 6-10 3. 22-18 *\n";
+    const EngineRun record = RunEngine("analyze game.pdn --movetime 50");
+    ASSERT_EQ(record.status, 0) << ReadStderr();
+    std::istringstream lines(record.out);
+    const char* starts[] = {"1. 25-22 ", "1... 5-9 ", "2. 26-23 ", "2... 6-10 ", "3. 22-18 "};
+    std::string line;
+    for (const char* start : starts) {
+        ASSERT_TRUE(std::getline(lines, line)) << record.out;
+        EXPECT_TRUE(line.starts_with(start)) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << record.out;
+
+    std::ofstream("broken.pdn") << "[GameType \"Pelmo\"]\n1. 25-18 *\n";
+    EXPECT_EQ(RunEngine("analyze broken.pdn").status, 2);
+    EXPECT_EQ(RunEngine("analyze missing.pdn").status, 2);
+    EXPECT_EQ(RunEngine("analyze game.pdn --movetime x").status, 1);
 }
 
 TEST_F(EngineCli, RefusesWhatItCannotPlay) {

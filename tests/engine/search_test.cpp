@@ -123,6 +123,66 @@ TEST(Search, StopsWhenToldAndStillAnswers) {
     EXPECT_LT(r.Nodes, 1000u);
 }
 
+TEST(Search, ThePrincipalVariationIsAPlayableLineFromTheBestTurn) {
+    std::mt19937 rng(7);
+    Searcher searcher(16);
+    std::vector<Turn> turns;
+    for (int n = 0; n < 30; ++n) {
+        Position p = testing::ScatteredPosition(rng, Rules{});
+        const SearchResult r = searcher.Search(p, Rules{}, kQuick);
+        ASSERT_FALSE(r.Pv.empty());
+        EXPECT_EQ(r.Pv.front(), r.Best);
+        for (const Turn& t : r.Pv) {
+            GenerateTurns(p, Rules{}, turns);
+            ASSERT_NE(std::find(turns.begin(), turns.end(), t), turns.end());
+            if (t.End != Outcome::None) {
+                break;
+            }
+            p = Play(p, t);
+        }
+    }
+}
+
+TEST(Search, WhatItLearntServesTheNextSearchUntilCleared) {
+    const Position p = StartPosition();
+    const SearchLimits deep{.MaxDepth = 8, .MaxNodes = 0, .TimeMs = 0, .Noise = 0};
+    Searcher searcher(16);
+    const SearchResult first = searcher.Search(p, Rules{}, deep);
+    const SearchResult again = searcher.Search(p, Rules{}, deep);
+    EXPECT_LT(again.Nodes, first.Nodes / 2);
+    EXPECT_EQ(again.Best, first.Best);
+    searcher.Clear();
+    EXPECT_EQ(searcher.Search(p, Rules{}, deep).Nodes, first.Nodes);
+}
+
+TEST(Search, EndsWhenEveryLineIsSolved) {
+    // White's king can only take Black's last man or step aside into a quick loss: the
+    // whole tree ends within a few turns, so even an unlimited search returns at once.
+    const Position p = Make("W K 0 7; B M 1 6", White);
+    Searcher searcher(16);
+    const SearchResult r =
+        searcher.Search(p, Rules{}, {.MaxDepth = 64, .MaxNodes = 0, .TimeMs = 0, .Noise = 0});
+    EXPECT_TRUE(r.Solved || r.Score > kWinBound);
+    EXPECT_LT(r.Depth, 10);
+}
+
+TEST(Search, APartlySearchedIterationStillCounts) {
+    // Within a budget that ends the search inside an iteration, the turn is that of the
+    // last iteration or a better one found by it, never an unsearched one.
+    const Position p =
+        Make("W M 1 6; W M 3 6; W M 0 5; W M 4 5; W M 6 5; W M 7 6; W M 2 7; B M 1 0; B M 2 1; "
+             "B M 4 1; B M 3 2; B M 5 2; B M 7 2; B M 6 1",
+             White);
+    for (std::uint64_t nodes : {3'000u, 7'000u, 20'000u}) {
+        Searcher searcher(16);
+        const SearchResult r = searcher.Search(
+            p, Rules{}, {.MaxDepth = 64, .MaxNodes = nodes, .TimeMs = 0, .Noise = 0});
+        ASSERT_FALSE(r.Pv.empty());
+        EXPECT_EQ(r.Pv.front(), r.Best) << nodes;
+        EXPECT_GT(r.Depth, 0) << nodes;
+    }
+}
+
 // The same position with the colours swapped and the board turned half round.
 Position Mirrored(const Position& p) {
     const auto turn = [](Bitboard b) {
@@ -159,8 +219,10 @@ TEST(Levels, FiveNamedLevelsGrowingStronger) {
         if (level > 1) {
             EXPECT_LE(LevelInfo(level).Limits.Noise, LevelInfo(level - 1).Limits.Noise);
         }
-        EXPECT_GT(LevelInfo(level).Limits.TimeMs, 0);
-        EXPECT_LE(LevelInfo(level).Limits.TimeMs, 1000);
+        // Bounded by depth or nodes; the clock is only a safety net.
+        const SearchLimits& limits = LevelInfo(level).Limits;
+        EXPECT_TRUE(limits.MaxNodes > 0 || limits.MaxDepth < 64) << level;
+        EXPECT_EQ(limits.TimeMs, kSafetyTimeMs);
     }
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+// Reviewing a game: every position searched once, and for each turn played the evaluation
+// before and after it, the best turn and a verdict by the evaluation lost. Also the engine's
+// turns written as the move list writes them. Runs on any thread; the caller sees progress
+// through a callback and may cancel through a flag.
+
+#include "core/notation.h"
+#include "search.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmo::engine {
+
+// The turn as the move list records it, from the position it is played in.
+RecordedTurn ToRecordedTurn(const Position& before, const Turn& turn);
+// "h12 22-18x9".
+std::string TurnText(const Position& before, const Turn& turn);
+// Turns played one after another from `start`, separated by blanks.
+std::string LineText(const Position& start, const std::vector<Turn>& line);
+
+// The engine's turns for a recorded game from `start`: each recorded turn matched to the
+// position's turn that the move list writes the same way. Stops before a turn left
+// unfinished; nothing when a recorded turn is none of the position's.
+std::optional<std::vector<Turn>>
+TurnsOfRecord(const Position& start, const std::vector<RecordedTurn>& recorded, const Rules& rules);
+
+// Evaluations for people are in hundredths of a man, from the mover's view; a won or lost
+// game counts as kDecidedScore, so that a lost win costs more than any material.
+inline constexpr int kDecidedScore = 3000;
+int ShownScore(int searchScore);
+
+// The verdict thresholds: the evaluation lost, in hundredths of a man.
+inline constexpr int kInaccuracyLoss = 30; // "?!"
+inline constexpr int kMistakeLoss = 90;    // "?"
+inline constexpr int kBlunderLoss = 200;   // "??"
+// "", "?!", "?" or "??".
+const char* Verdict(int loss);
+
+// The search a review gives each position when not told otherwise: the top level's nodes.
+inline constexpr std::uint64_t kReviewNodes = 400'000;
+SearchLimits ReviewLimits();
+
+struct ReviewedTurn {
+    Position Before; // the position the turn was played in
+    Turn Played;
+    Turn Best;            // the search's best turn there
+    std::vector<Turn> Pv; // its principal variation, Best first
+    int BestScore = 0;    // the position's evaluation with the best turn (ShownScore)
+    int PlayedScore = 0;  // with the turn played
+    int Loss = 0;         // BestScore - PlayedScore, never below 0
+};
+
+// (done, total) after each position searched.
+using ReviewProgress = std::function<void(std::size_t, std::size_t)>;
+
+// Reviews `played`, the turns of a game from `start` (as TurnsOfRecord gives them). One
+// table serves the whole game, so neighbouring positions reuse each other's work. Returns
+// fewer turns than played when `cancel` was set.
+std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Turn>& played,
+                                     const Rules& rules, const SearchLimits& limits,
+                                     const ReviewProgress& progress = {},
+                                     const std::atomic<bool>* cancel = nullptr);
+
+} // namespace pelmo::engine

@@ -1,0 +1,163 @@
+#include "egdb.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+namespace pelmo::engine::cli {
+
+namespace {
+
+constexpr int kUsageError = 1;
+constexpr int kFileError = 2;
+constexpr int kMismatch = 4;
+
+int Usage() {
+    std::cerr << "usage: pelmo-engine egdb build DIR [--pieces N]\n"
+                 "       pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S]\n";
+    return kUsageError;
+}
+
+std::filesystem::path FileOf(const std::filesystem::path& folder, const Rules& rules) {
+    return folder / (rules.NoMoveIsDraw ? "endgame-draw.bin" : "endgame-loss.bin");
+}
+
+struct Options {
+    std::filesystem::path folder;
+    int pieces = kEndgameMaxPieces;
+    int positions = 10'000;
+    int depth = 7;
+    std::uint64_t seed = 1;
+};
+
+// Sets one option from its value; false for an unknown option or a value out of range.
+bool SetOption(std::string_view name, std::string_view text, Options& o) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value > 100'000'000) {
+        return false;
+    }
+    if (name == "--pieces" && value >= 2 && value <= kEndgameMaxPieces) {
+        o.pieces = static_cast<int>(value);
+    } else if (name == "--positions" && value > 0) {
+        o.positions = static_cast<int>(value);
+    } else if (name == "--depth" && value > 0 && value <= 12) {
+        o.depth = static_cast<int>(value);
+    } else if (name == "--seed") {
+        o.seed = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<Options> ReadOptions(const std::vector<std::string_view>& args) {
+    // The folder, then options with their values.
+    if (args.empty() || args[0].starts_with("--") || args.size() % 2 == 0) {
+        return std::nullopt;
+    }
+    Options o;
+    o.folder = std::filesystem::path(std::string(args[0]));
+    for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+        if (!SetOption(args[i], args[i + 1], o)) {
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int Build(const Options& o) {
+    std::error_code error;
+    std::filesystem::create_directories(o.folder, error);
+    for (bool draw : {true, false}) {
+        const Rules rules{.NoMoveIsDraw = draw};
+        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
+        EndgameBuildReport report;
+        const auto bytes = BuildEndgameDatabase(o.pieces, rules, {}, nullptr, &report);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const std::filesystem::path file = FileOf(o.folder, rules);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()),
+                  static_cast<std::streamsize>(bytes->size()));
+        if (!out) {
+            std::cerr << "pelmo-engine: cannot write " << file << "\n";
+            return kFileError;
+        }
+        std::printf("%s: %zu bytes, %.1f s (%.1f s of CPU)\n", file.string().c_str(), bytes->size(),
+                    seconds, cpu);
+        std::printf("%-10s %10s %10s %10s %10s %8s\n", "material", "positions", "won", "lost",
+                    "drawn", "longest");
+        for (const EndgameMaterialStats& m : report.Materials) {
+            std::printf("%-10s %10llu %10llu %10llu %10llu %8d\n", m.Name.c_str(),
+                        static_cast<unsigned long long>(m.Positions),
+                        static_cast<unsigned long long>(m.Won),
+                        static_cast<unsigned long long>(m.Lost),
+                        static_cast<unsigned long long>(m.Drawn), m.LongestWin);
+        }
+    }
+    return 0;
+}
+
+int Verify(const Options& o) {
+    int status = 0;
+    for (bool draw : {true, false}) {
+        const Rules rules{.NoMoveIsDraw = draw};
+        const std::optional<EndgameDatabase> db = LoadEndgame(o.folder, rules);
+        if (!db) {
+            return kFileError;
+        }
+        const EndgameCheck check = VerifyEndgameDatabase(*db, o.positions, o.depth, o.seed);
+        std::printf("%s: %llu positions, %llu decided within %d turns, %llu mismatches\n",
+                    FileOf(o.folder, rules).string().c_str(),
+                    static_cast<unsigned long long>(check.Checked),
+                    static_cast<unsigned long long>(check.Decided), o.depth,
+                    static_cast<unsigned long long>(check.Mismatches));
+        if (check.Mismatches != 0) {
+            std::printf("  first: %s\n", check.FirstMismatch.c_str());
+            status = kMismatch;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+std::optional<EndgameDatabase> LoadEndgame(const std::filesystem::path& folder,
+                                           const Rules& rules) {
+    const std::filesystem::path file = FileOf(folder, rules);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    std::optional<EndgameDatabase> db = EndgameDatabase::FromBytes(std::move(bytes));
+    if (!db) {
+        std::cerr << "pelmo-engine: " << file << " is no endgame database\n";
+    }
+    return db;
+}
+
+int Egdb(const std::vector<std::string_view>& args) {
+    if (args.empty()) {
+        return Usage();
+    }
+    const std::optional<Options> o =
+        ReadOptions(std::vector<std::string_view>(args.begin() + 1, args.end()));
+    if (!o) {
+        return Usage();
+    }
+    if (args[0] == "build") {
+        return Build(*o);
+    }
+    if (args[0] == "verify") {
+        return Verify(*o);
+    }
+    return Usage();
+}
+
+} // namespace pelmo::engine::cli

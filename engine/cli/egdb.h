@@ -1,0 +1,23 @@
+#pragma once
+
+// pelmo-engine egdb build DIR [--pieces N]: builds the endgame databases of both end-of-game
+// rules into DIR (endgame-draw.bin, endgame-loss.bin) and prints each material's counts.
+// pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S]: checks both against
+// a plain search on random positions.
+
+#include "engine/endgame.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace pelmo::engine::cli {
+
+int Egdb(const std::vector<std::string_view>& args);
+
+// The database for `rules` in `folder`; nothing (with a message on stderr) when it is
+// missing or unreadable.
+std::optional<EndgameDatabase> LoadEndgame(const std::filesystem::path& folder, const Rules& rules);
+
+} // namespace pelmo::engine::cli

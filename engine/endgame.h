@@ -1,0 +1,113 @@
+#pragma once
+
+// The endgame database: every position with few pieces (men and kings of both colours, the
+// side to move, the huff on offer) solved by retrograde analysis as a win, a loss or a draw
+// for the side to move, with the number of turns to the game's end under perfect play (the
+// winner ends the game as soon as it can, the loser as late as it can). One database holds
+// one end-of-game rule.
+//
+// The database is bytes: built here, read back here, written to and read from files by the
+// program that holds it (no file I/O in the engine). Only the positions without a huff on
+// offer are stored; a huff on offer is worked out at lookup from the positions with a piece
+// fewer, which are stored.
+
+#include "position.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pelmo::engine {
+
+struct EndgameValue {
+    enum class Result : std::uint8_t { Draw, Win, Loss };
+    Result Outcome = Result::Draw;
+    int Turns = 0; // turns of both sides until the game ends (0 for a draw)
+    friend bool operator==(const EndgameValue&, const EndgameValue&) = default;
+};
+
+// The most pieces the database can be built for. Four pieces take about 15 MB before packing
+// and a minute to build; five would take some 360 million positions.
+inline constexpr int kEndgameMaxPieces = 4;
+
+// Counts of one material: e.g. "1m1k-2k" (Black's men and kings - White's).
+struct EndgameMaterialStats {
+    std::string Name;
+    std::uint64_t Positions = 0; // legal positions between turns, either side to move
+    std::uint64_t Won = 0;       // for the side to move
+    std::uint64_t Lost = 0;
+    std::uint64_t Drawn = 0;
+    int LongestWin = 0; // in turns
+};
+
+struct EndgameBuildReport {
+    std::vector<EndgameMaterialStats> Materials;
+};
+
+// (done, total) in materials.
+using EndgameProgress = std::function<void(std::size_t, std::size_t)>;
+
+// Every position with 2..maxPieces pieces (clamped to kEndgameMaxPieces) under `rules`.
+// Nothing when `cancel` was set before it finished.
+std::optional<std::vector<std::uint8_t>>
+BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& progress = {},
+                     const std::atomic<bool>* cancel = nullptr,
+                     EndgameBuildReport* report = nullptr);
+
+class EndgameDatabase {
+  public:
+    // Reads what BuildEndgameDatabase made; nothing when the bytes are not such a database.
+    static std::optional<EndgameDatabase> FromBytes(std::vector<std::uint8_t> bytes);
+
+    int MaxPieces() const { return maxPieces_; }
+    const Rules& GameRules() const { return rules_; }
+    // Whether the database holds positions with this many pieces, under these rules.
+    bool Covers(const Position& position, const Rules& rules) const;
+    // The value for the side to move of a position between turns; nothing when the
+    // position is not covered. A position whose side to move has no move is not one.
+    std::optional<EndgameValue> Probe(const Position& position) const;
+
+  private:
+    friend class EndgameBuilder;
+    struct Material {
+        int Counts[4] = {}; // black men, black kings, white men, white kings
+        std::uint64_t Size = 0;
+        int Bits = 0;
+        std::vector<std::uint8_t> Dictionary; // code -> value byte
+        std::size_t Offset = 0;               // into bytes_ of the packed codes
+    };
+    // The value byte of a position without a huff on offer: 0 draw, 2d - 1 win in d turns,
+    // 2d loss in d turns.
+    std::uint8_t Stored(const Position& position) const;
+    std::int16_t Score(const Position& position) const;
+    std::int16_t HuffScore(const Position& position) const;
+    const Material* MaterialOf(const Position& position) const;
+    static std::optional<Material> ReadMaterial(const std::vector<std::uint8_t>& bytes,
+                                                std::size_t& at);
+
+    std::vector<std::uint8_t> bytes_;
+    std::vector<Material> materials_;
+    std::vector<std::int16_t> byCounts_ = std::vector<std::int16_t>(625, -1); // 5^4 -> material
+    int maxPieces_ = 0;
+    Rules rules_;
+};
+
+// The database compared with a plain search that asks only "can the side to move force a
+// win (or is it forced to lose) within n turns?", on random positions it covers, some with
+// a huff on offer. A win or loss within `depth` turns must be found at exactly its distance;
+// anything else must stay undecided within `depth`.
+struct EndgameCheck {
+    std::uint64_t Checked = 0;
+    std::uint64_t Decided = 0; // of them, won or lost within `depth`
+    std::uint64_t Mismatches = 0;
+    std::string FirstMismatch; // the first position that disagreed, described
+};
+EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
+                                   std::uint64_t seed);
+
+} // namespace pelmo::engine

@@ -1,0 +1,97 @@
+// Game review: turns written as the move list writes them and read back, evaluations lost
+// and their verdicts.
+
+#include "engine/analysis.h"
+#include "random_positions.h"
+#include "support/positions.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace pelmo::engine {
+namespace {
+
+Position Make(const char* pieces, int side) {
+    TRozhodca referee;
+    referee.Turn = side;
+    Position p = FromGame(pelmo::testing::ParsePosition(pieces), referee, false);
+    BeginTurn(p);
+    return p;
+}
+
+TEST(Analysis, EveryTurnIsWrittenAndReadBackAsItself) {
+    std::mt19937 rng(11);
+    std::vector<Turn> turns;
+    for (int n = 0; n < 200; ++n) {
+        const Position p = testing::ScatteredPosition(rng, Rules{});
+        GenerateTurns(p, Rules{}, turns);
+        for (const Turn& t : turns) {
+            const RecordedTurn recorded = ToRecordedTurn(p, t);
+            const auto back = TurnsOfRecord(p, {recorded}, Rules{});
+            ASSERT_TRUE(back.has_value()) << TurnText(p, t);
+            ASSERT_EQ(back->size(), 1u) << TurnText(p, t);
+            // Turns that differ only in a king's route are written alike; the position after
+            // them is the same.
+            EXPECT_EQ(TurnText(p, back->front()), TurnText(p, t));
+            EXPECT_EQ(back->front().Own, t.Own);
+            EXPECT_EQ(back->front().Opp, t.Opp);
+        }
+    }
+}
+
+TEST(Analysis, VerdictsByTheEvaluationLost) {
+    const struct {
+        int loss;
+        const char* verdict;
+    } cases[] = {{0, ""},
+                 {kInaccuracyLoss - 1, ""},
+                 {kInaccuracyLoss, "?!"},
+                 {kMistakeLoss, "?"},
+                 {kBlunderLoss - 1, "?"},
+                 {kBlunderLoss, "??"},
+                 {kDecidedScore * 2, "??"}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(Verdict(c.loss), c.verdict) << c.loss;
+    }
+}
+
+TEST(Analysis, ALostWinIsABlunderAndTheBestTurnCostsNothing) {
+    // White's man takes both Black men and wins; stepping aside instead throws the win away.
+    const Position p = Make("W M 2 5; W M 6 7; B M 3 4; B M 5 2", White);
+    std::vector<Turn> turns;
+    GenerateTurns(p, Rules{}, turns);
+    const SearchLimits limits{.MaxDepth = 6, .MaxNodes = 100'000, .TimeMs = 0, .Noise = 0};
+    const auto winning = std::find_if(turns.begin(), turns.end(),
+                                      [](const Turn& t) { return t.End == Outcome::MoverWins; });
+    ASSERT_NE(winning, turns.end());
+    const auto quiet = std::find_if(turns.begin(), turns.end(),
+                                    [](const Turn& t) { return t.From == SquareOf(6, 7); });
+    ASSERT_NE(quiet, turns.end());
+
+    const auto best = ReviewGame(p, {*winning}, Rules{}, limits);
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best[0].Loss, 0);
+    EXPECT_EQ(best[0].BestScore, kDecidedScore);
+
+    std::size_t reported = 0;
+    const auto lost =
+        ReviewGame(p, {*quiet}, Rules{}, limits, [&](std::size_t done, std::size_t total) {
+            EXPECT_EQ(total, 2u);
+            reported = done;
+        });
+    EXPECT_EQ(reported, 2u);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_STREQ(Verdict(lost[0].Loss), "??");
+    EXPECT_EQ(lost[0].Best.End, Outcome::MoverWins);
+}
+
+TEST(Analysis, ACancelledReviewReturnsWhatItFinished) {
+    const std::atomic<bool> cancel{true};
+    std::vector<Turn> turns;
+    GenerateTurns(StartPosition(), Rules{}, turns);
+    EXPECT_TRUE(
+        ReviewGame(StartPosition(), {turns[0]}, Rules{}, ReviewLimits(), {}, &cancel).empty());
+}
+
+} // namespace
+} // namespace pelmo::engine

@@ -1,0 +1,145 @@
+// The endgame database: solved by retrograde analysis, checked against a plain search that
+// only asks whether a side can force the end within n turns; its bytes; the search playing
+// from it.
+
+#include "engine/endgame.h"
+#include "engine/search.h"
+#include "support/positions.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmo::engine {
+namespace {
+
+#ifndef PELMO_ENDGAME_TEST_PIECES
+#define PELMO_ENDGAME_TEST_PIECES 3
+#endif
+
+Position Make(const char* pieces, int side) {
+    TRozhodca referee;
+    referee.Turn = side;
+    Position p = FromGame(pelmo::testing::ParsePosition(pieces), referee, false);
+    BeginTurn(p);
+    return p;
+}
+
+class Endgame : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        for (bool draw : {true, false}) {
+            const auto bytes =
+                BuildEndgameDatabase(PELMO_ENDGAME_TEST_PIECES, Rules{.NoMoveIsDraw = draw}, {},
+                                     nullptr, draw ? &report_ : nullptr);
+            ASSERT_TRUE(bytes.has_value());
+            (draw ? drawBytes_ : lossBytes_) = *bytes;
+        }
+    }
+    static const EndgameDatabase& Db(bool draw) {
+        static const EndgameDatabase drawDb = *EndgameDatabase::FromBytes(drawBytes_);
+        static const EndgameDatabase lossDb = *EndgameDatabase::FromBytes(lossBytes_);
+        return draw ? drawDb : lossDb;
+    }
+    static std::vector<std::uint8_t> drawBytes_, lossBytes_;
+    static EndgameBuildReport report_;
+};
+std::vector<std::uint8_t> Endgame::drawBytes_, Endgame::lossBytes_;
+EndgameBuildReport Endgame::report_;
+
+TEST_F(Endgame, AgreesWithAPlainSearchUnderBothRules) {
+    for (bool draw : {true, false}) {
+        SCOPED_TRACE(draw ? "no move is a draw" : "no move loses");
+        const EndgameCheck check = VerifyEndgameDatabase(Db(draw), 400, 7, 17);
+        EXPECT_EQ(check.Mismatches, 0u) << check.FirstMismatch;
+        EXPECT_EQ(check.Checked, 400u);
+        EXPECT_GT(check.Decided, 40u);
+    }
+}
+
+TEST_F(Endgame, KnownPositions) {
+    using R = EndgameValue::Result;
+    const struct {
+        const char* pieces;
+        int side;
+        bool draw;
+        EndgameValue value;
+    } cases[] = {
+        // The king takes the last man at once.
+        {"W K 2 5; B M 3 4", White, true, {R::Win, 1}},
+        // Black to move with its man in front of the king: any step is taken.
+        {"W K 2 5; B M 3 2", Black, true, {R::Loss, 2}},
+        // Black's man on (7, 4) blocked by White's on (7, 6) and (6, 5)... after White steps
+        // there it has no move: a win only when that loses.
+        {"W M 5 6; W M 7 6; B M 7 4", White, false, {R::Win, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        const Position p = Make(c.pieces, c.side);
+        ASSERT_TRUE(Db(c.draw).Covers(p, Rules{.NoMoveIsDraw = c.draw}));
+        EXPECT_FALSE(Db(c.draw).Covers(p, Rules{.NoMoveIsDraw = !c.draw}));
+        EXPECT_EQ(Db(c.draw).Probe(p), c.value);
+    }
+    EXPECT_FALSE(Db(true).Probe(StartPosition()).has_value());
+}
+
+TEST_F(Endgame, CountsAreTheSameForBothColours) {
+    ASSERT_FALSE(report_.Materials.empty());
+    for (const EndgameMaterialStats& m : report_.Materials) {
+        EXPECT_EQ(m.Won + m.Lost + m.Drawn, m.Positions) << m.Name;
+        const std::size_t dash = m.Name.find('-');
+        const std::string mirrored = m.Name.substr(dash + 1) + "-" + m.Name.substr(0, dash);
+        const auto other = std::find_if(report_.Materials.begin(), report_.Materials.end(),
+                                        [&](const auto& o) { return o.Name == mirrored; });
+        ASSERT_NE(other, report_.Materials.end()) << m.Name;
+        EXPECT_EQ(other->Won, m.Won) << m.Name;
+        EXPECT_EQ(other->Lost, m.Lost) << m.Name;
+    }
+}
+
+TEST_F(Endgame, RefusesBytesThatAreNoDatabase) {
+    std::vector<std::uint8_t> truncated(drawBytes_.begin(), drawBytes_.end() - 1);
+    std::vector<std::uint8_t> renamed = drawBytes_;
+    renamed[0] = 'X';
+    std::vector<std::uint8_t> longer = drawBytes_;
+    longer.push_back(0);
+    for (const auto& bytes : {truncated, renamed, longer, std::vector<std::uint8_t>{}}) {
+        EXPECT_FALSE(EndgameDatabase::FromBytes(bytes).has_value());
+    }
+}
+
+TEST_F(Endgame, BuildingReportsProgressAndStopsWhenCancelled) {
+    std::size_t last = 0, total = 0;
+    const auto bytes = BuildEndgameDatabase(2, Rules{}, [&](std::size_t done, std::size_t all) {
+        last = done;
+        total = all;
+    });
+    EXPECT_TRUE(bytes.has_value());
+    EXPECT_EQ(last, total);
+    EXPECT_EQ(total, 4u); // king or man against king or man
+    const std::atomic<bool> cancel{true};
+    EXPECT_FALSE(BuildEndgameDatabase(2, Rules{}, {}, &cancel).has_value());
+}
+
+TEST_F(Endgame, TheSearchPlaysTheFastestWinFromIt) {
+    // Two kings against a man: the database knows the shortest way.
+    const Position p = Make("W K 0 7; W K 7 6; B M 2 1", White);
+    const auto value = Db(true).Probe(p);
+    ASSERT_TRUE(value.has_value());
+    ASSERT_EQ(value->Outcome, EndgameValue::Result::Win);
+    Searcher searcher(16);
+    searcher.SetEndgameDatabase(&Db(true));
+    const SearchResult r = searcher.Search(p, Rules{}, {});
+    EXPECT_TRUE(r.Solved);
+    EXPECT_EQ(r.Score, kWinScore - value->Turns);
+    // Each turn of the line takes the win one turn closer.
+    Position at = p;
+    for (std::size_t n = 0; n + 1 < r.Pv.size(); ++n) {
+        at = Play(at, r.Pv[n]);
+        const auto next = Db(true).Probe(at);
+        ASSERT_TRUE(next.has_value());
+        EXPECT_EQ(next->Turns, value->Turns - static_cast<int>(n) - 1);
+    }
+    EXPECT_EQ(r.Pv.size(), static_cast<std::size_t>(value->Turns));
+}
+
+} // namespace
+} // namespace pelmo::engine
