@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelmo {
 
@@ -81,7 +84,11 @@ RecordChoiceDialog::RecordChoiceDialog(QWidget* parent, const std::vector<PdnGam
     layout->addWidget(intro);
     layout->addWidget(list_);
     layout->addWidget(buttons);
-    resize(640, 320);
+    // Wide enough for every column, a refusal included, as far as the screen allows.
+    const int wanted = list_->header()->length() + 2 * list_->frameWidth() + 40;
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const int most = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : wanted;
+    resize(std::clamp(wanted, 640, std::max(640, most)), 320);
 
     import_->setEnabled(false);
     for (int row = 0; row < RowCount(); ++row) {
