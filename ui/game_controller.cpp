@@ -230,6 +230,10 @@ void GameController::Adopt(const GameSnapshot& state, GameRecord record) {
     NotifyRecordChanged();
 }
 
+void GameController::PressDrawOfAdoptedGame() {
+    Guarded([this] { Recorded([this] { game_->SpeedButton1Click(); }); });
+}
+
 void GameController::ShowTurn(int turn) {
     if (browsed_ && browsedTurn_ == turn) {
         return; // a click and the highlight moving to it both ask for the same turn

@@ -120,6 +120,9 @@ class GameController {
     void SaveGame();
     // A game read with its record (an imported record, a resumed game), in place of this one.
     void Adopt(const GameSnapshot& state, GameRecord record);
+    // An adopted game that its players ended with the draw button ends so again: the button
+    // is pressed as a person presses it, with its message, whoever's side is to move.
+    void PressDrawOfAdoptedGame();
 
     // The move list: a past position shown read-only, and back to the game.
     void ShowTurn(int turn);

@@ -185,18 +185,27 @@ std::optional<std::string> QtToolkit::RunFileDialog(bool save) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(QString::fromUtf8(SavedGameFilter));
     dialog.setDefaultSuffix(SavedGameSuffix);
+    dialog.setDirectory(Folders.StartFolder(FileKind::SavedGame));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
+// The folder of a chosen saved game is where the next dialog for one starts.
+std::optional<std::string> QtToolkit::SavedGameChosen(std::optional<std::string> chosen) {
+    if (chosen) {
+        Folders.Used(FileKind::SavedGame, *chosen);
+    }
+    return chosen;
+}
+
 std::optional<std::string> QtToolkit::RunOpenDialog() {
-    return Hooks.RunOpenDialog ? Hooks.RunOpenDialog() : RunFileDialog(false);
+    return SavedGameChosen(Hooks.RunOpenDialog ? Hooks.RunOpenDialog() : RunFileDialog(false));
 }
 
 std::optional<std::string> QtToolkit::RunSaveDialog() {
-    return Hooks.RunSaveDialog ? Hooks.RunSaveDialog() : RunFileDialog(true);
+    return SavedGameChosen(Hooks.RunSaveDialog ? Hooks.RunSaveDialog() : RunFileDialog(true));
 }
 
 void QtToolkit::RequestTermination() {

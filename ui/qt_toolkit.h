@@ -3,6 +3,7 @@
 // The window operations of the game, done with Qt on the main window.
 
 #include "core/toolkit.h"
+#include "dialog_folders.h"
 
 #include <QString>
 #include <QTranslator>
@@ -56,6 +57,8 @@ class QtToolkit : public Toolkit {
     explicit QtToolkit(ToolkitHooks Hooks);
 
     ToolkitHooks Hooks;
+    // Where the file dialogs start, the game's and the record's.
+    DialogFolders Folders;
     bool TerminationRequested = false;
     // Start-up has ended: from now on a termination ends the event loop.
     bool Running = false;
@@ -97,6 +100,7 @@ class QtToolkit : public Toolkit {
 
     void ShowButtonStates();
     std::optional<std::string> RunFileDialog(bool save);
+    std::optional<std::string> SavedGameChosen(std::optional<std::string> chosen);
 };
 
 // Qt's own dialogs in Slovak for as long as the object lives: Qt's translations where they

@@ -8,6 +8,7 @@
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "qt_toolkit.h"
+#include "record_choice.h"
 
 #include <QAction>
 #include <QDate>
@@ -125,9 +126,17 @@ void RecordCommands::ShowMoveList() {
 }
 
 std::optional<std::string> RecordCommands::RunRecordFileDialog(bool save) {
-    if (RunRecordDialog) {
-        return RunRecordDialog(save);
+    DialogFolders& folders = controller_.Ui().Folders;
+    std::optional<std::string> chosen =
+        RunRecordDialog ? RunRecordDialog(save)
+                        : RunQtRecordDialog(save, folders.StartFolder(FileKind::Record));
+    if (chosen) {
+        folders.Used(FileKind::Record, *chosen);
     }
+    return chosen;
+}
+
+std::optional<std::string> RecordCommands::RunQtRecordDialog(bool save, const QString& folder) {
     QFileDialog dialog(&window_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -136,6 +145,7 @@ std::optional<std::string> RecordCommands::RunRecordFileDialog(bool save) {
     dialog.setNameFilter(QString::fromUtf8(RecordFilter));
     dialog.setDefaultSuffix(RecordSuffix);
     dialog.setWindowTitle(save ? "Exportovať záznam hry" : "Importovať záznam hry");
+    dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -165,15 +175,38 @@ void RecordCommands::Import() {
     if (!chosen) {
         return;
     }
-    ImportedGame imported;
+    // Nothing is touched until a game has been read, replayed and chosen: a refused or
+    // cancelled import leaves the game on the board whole.
+    std::vector<PdnGameEntry> games;
     try {
-        imported = ReadPdnFile(*chosen, controller_.Settings());
+        games = ReadPdnGames(*chosen, controller_.Settings());
     } catch (const PdnError& refused) {
-        // Nothing has been touched: the record was read and replayed on its own.
-        controller_.Ui().ShowMessage(std::string(ImportFailedMessage) + "\r\n" + refused.what());
+        ShowImportRefusal(refused.what());
         return;
     }
-    controller_.Adopt(imported.State, std::move(imported.Record));
+    const std::optional<std::size_t> index = games.size() == 1 ? 0 : ChooseGame(games);
+    if (!index || *index >= games.size()) {
+        return;
+    }
+    PdnGameEntry& entry = games[*index];
+    if (!entry.Game) {
+        ShowImportRefusal(entry.Refusal);
+        return;
+    }
+    const bool drawn = entry.Game->End == PdnEnd::DrawButton;
+    controller_.Adopt(entry.Game->State, std::move(entry.Game->Record));
+    if (drawn) {
+        // The record holds no step for the draw button: it is pressed again, as it was then.
+        controller_.PressDrawOfAdoptedGame();
+    }
+}
+
+std::optional<std::size_t> RecordCommands::ChooseGame(const std::vector<PdnGameEntry>& games) {
+    return RunGameChoice ? RunGameChoice(games) : ChooseRecordedGame(&window_, games);
+}
+
+void RecordCommands::ShowImportRefusal(const std::string& why) {
+    controller_.Ui().ShowMessage(std::string(ImportFailedMessage) + "\r\n" + why);
 }
 
 QString RecordCommands::ResumePath(const char* name) const {

@@ -5,9 +5,11 @@
 // Whatever changes the game (an import, a resume, the turn shown from the move list) goes
 // through the controller; this class reads and writes the files and shows the record.
 
+#include "persistence/pdn.h"
 #include "piece_drawing.h"
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -40,6 +42,9 @@ class RecordCommands {
     QString ResumeFolder; // where the game in progress is kept at the close
     // Tests answer the record file dialogs here (save: the export); empty means Qt's dialog.
     std::function<std::optional<std::string>(bool save)> RunRecordDialog;
+    // Tests choose among the games of a file holding several here: the index of the chosen
+    // game, or nothing for a cancel; empty means the window's own list.
+    std::function<std::optional<std::size_t>(const std::vector<PdnGameEntry>& games)> RunGameChoice;
 
     // The record or the turn shown changed: the take-back items, the move list and the
     // last-turn marks follow it.
@@ -60,6 +65,9 @@ class RecordCommands {
   private:
     void ShowTurnsInList();
     std::optional<std::string> RunRecordFileDialog(bool save);
+    std::optional<std::string> RunQtRecordDialog(bool save, const QString& folder);
+    std::optional<std::size_t> ChooseGame(const std::vector<PdnGameEntry>& games);
+    void ShowImportRefusal(const std::string& why);
     std::string RecordText() const;
     QString ResumePath(const char* name) const;
 

@@ -75,6 +75,10 @@ bool StoredOptions::Boolean(const QString& key, bool fallback) const {
     return fallback;
 }
 
+QString StoredOptions::Text(const QString& key) const {
+    return settings_ ? settings_->value(key).toString() : QString();
+}
+
 void StoredOptions::Set(const QString& key, const QVariant& value) {
     if (settings_) {
         settings_->setValue(key, value);

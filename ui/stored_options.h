@@ -33,6 +33,8 @@ class StoredOptions {
     int Integer(const QString& key, int fallback, int low, int high) const;
     // "true" or "false" (any letter case, as QSettings writes them) or 1 or 0, else `fallback`.
     bool Boolean(const QString& key, bool fallback) const;
+    // The text under the key; empty when there is none.
+    QString Text(const QString& key) const;
     void Set(const QString& key, const QVariant& value);
 
   private:

@@ -1,0 +1,350 @@
+// Importing records in the real window: how a game ended comes back with it, a damaged record
+// never reaches the board, other programs' files read, and a file of several games offers
+// the list to choose from.
+
+#include "core/notation.h"
+#include "persistence/pdn.h"
+#include "persistence/saved_game.h"
+#include "ui/record_choice.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace pelmo::testing {
+namespace {
+
+const std::string kOurGameType = "[GameType \"29,W,8,8,N2,0\"]\r\n";
+// Two kings, White to move: only the draw button or a capture can end it.
+const std::string kTwoKings = kOurGameType + "[SetUp \"1\"]\r\n[FEN \"W:WK29:BK4\"]\r\n\r\n*\r\n";
+// White's man on 18 can take Black's last piece on 14.
+const std::string kLastBlackMan =
+    kOurGameType + "[SetUp \"1\"]\r\n[FEN \"W:W18:B14\"]\r\n\r\n*\r\n";
+const char* const kRefusedPrefix = "Záznam hry sa nepodarilo načítať.\r\n";
+
+// Everything of the game on the board that an import must keep or replace whole.
+struct BoardState {
+    std::string Saved;
+    bool Over = false;
+    std::vector<RecordStep> Steps;
+    std::size_t UndoCount = 0;
+    std::array<bool, 3> Buttons{};
+    bool operator==(const BoardState&) const = default;
+};
+
+class RecordImportTest : public WindowTest {
+  protected:
+    // The window with the record's dialogs and the list of games answered by the test.
+    TForm1& Start() {
+        WritePlainSettings();
+        TForm1& form = ShowForm();
+        form.Records().ResumeFolder = QDir::current().filePath("data");
+        form.Records().RunRecordDialog = [this](bool save) {
+            return save ? exportAnswer_ : importAnswer_;
+        };
+        form.Records().RunGameChoice = [this](const std::vector<PdnGameEntry>& games) {
+            offered_ = games;
+            ++choices_;
+            return choice_;
+        };
+        return form;
+    }
+
+    void Trigger(int item) { form_->MenuItems.at(item)->trigger(); }
+
+    BoardState State() const {
+        const GameController& controller = form_->Controller();
+        return {FormatSavedGame(controller.Game()),
+                controller.Game().Referee.GameOver,
+                controller.Record().Steps,
+                controller.Keeper().Journal.History.UndoCount(),
+                {form_->SpeedButton1->isEnabled(), form_->SpeedButton2->isEnabled(),
+                 form_->SpeedButton3->isEnabled()}};
+    }
+
+    static void WriteFile(const std::string& name, const std::string& text) {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+
+    static std::string ReadFile(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    void Import(const std::string& name) {
+        importAnswer_ = name;
+        Trigger(kImportItem);
+    }
+
+    void ImportText(const std::string& text) {
+        WriteFile("import.pdn", text);
+        Import("import.pdn");
+    }
+
+    std::string Export(const std::string& name) {
+        exportAnswer_ = name;
+        Trigger(kExportItem);
+        return ReadFile(name);
+    }
+
+    void Move(Cell from, Cell to) {
+        ClickCell(from.X, from.Y);
+        ClickCell(to.X, to.Y);
+    }
+
+    std::optional<std::string> exportAnswer_;
+    std::optional<std::string> importAnswer_;
+    std::optional<std::size_t> choice_;
+    std::vector<PdnGameEntry> offered_;
+    int choices_ = 0;
+};
+
+// A game ended in the window, exported and imported again, comes back ended: the same message
+// as when it ended, the same buttons, moves refused, and the same record byte for byte.
+TEST_F(RecordImportTest, AnEndedGameComesBackEndedWithItsResult) {
+    const struct {
+        const char* name;
+        std::string start;
+        std::function<void()> end;
+        const char* message;
+        const char* result;
+    } cases[] = {
+        {"the draw button", kTwoKings,
+         [this] {
+             Move({0, 7}, {1, 6}); // 29-25
+             QTest::keyClick(form_.get(), Qt::Key_Return);
+             QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton); // the draw button
+         },
+         "Remiza", "1-1"},
+        {"the last piece taken", kLastBlackMan,
+         [this] {
+             Move({3, 4}, {1, 2}); // 18x9
+             QTest::keyClick(form_.get(), Qt::Key_Return);
+         },
+         "Vyhral Biely", "2-0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        ImportText(c.start);
+        ASSERT_TRUE(messages_.empty()) << messages_.front();
+        c.end();
+        ASSERT_EQ(messages_, std::vector<std::string>{c.message});
+        const BoardState ended = State();
+        ASSERT_TRUE(ended.Over);
+        const std::string exported = Export("ended.pdn");
+        ASSERT_NE(exported.find(std::string("[Result \"") + c.result + "\"]"), std::string::npos)
+            << exported;
+
+        Trigger(4); // a new game in its place
+        messages_.clear();
+        Import("ended.pdn");
+        EXPECT_EQ(messages_, std::vector<std::string>{c.message});
+        EXPECT_EQ(State().Saved, ended.Saved);
+        EXPECT_TRUE(State().Over);
+        EXPECT_EQ(State().Steps, ended.Steps);
+        EXPECT_EQ(State().Buttons, ended.Buttons);
+        EXPECT_EQ(choices_, 0); // one game: no list
+        // Over: a move of either side is refused.
+        const BoardState imported = State();
+        for (const auto& [from, to] :
+             {std::pair{Cell{1, 6}, Cell{2, 5}}, std::pair{Cell{7, 0}, Cell{6, 1}},
+              std::pair{Cell{1, 2}, Cell{0, 1}}}) {
+            Move(from, to);
+            QTest::keyClick(form_.get(), Qt::Key_Return);
+        }
+        EXPECT_EQ(State(), imported);
+        EXPECT_EQ(Export("again.pdn"), exported);
+        DestroyForm();
+        messages_.clear();
+    }
+}
+
+// A record cut after any byte of its moves, up to the end of its result, is refused with a
+// message, and the game on the board (here one that has ended) stays whole; cut after the
+// result, the whole game is there.
+TEST_F(RecordImportTest, ARecordCutAnywhereIsRefusedAndTheBoardKept) {
+    Start();
+    ImportText(kTwoKings);
+    Move({0, 7}, {1, 6});
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    Move({7, 0}, {6, 1});
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton); // the draw button
+    const std::string text = Export("drawn.pdn");
+    const BoardState drawn = State();
+
+    ImportText(kLastBlackMan);
+    Move({3, 4}, {1, 2});
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    ASSERT_TRUE(State().Over);
+    const BoardState board = State();
+    messages_.clear();
+
+    const std::size_t moves = text.find("\r\n\r\n") + 4;
+    // A 1-1 ending the text could be a move from square 1 cut short: without its line end it
+    // is a cut as well.
+    const std::size_t whole = text.rfind("1-1") + 3;
+    ASSERT_LT(moves, whole);
+    ASSERT_LT(whole, text.size());
+    for (std::size_t cut = moves; cut <= whole; ++cut) {
+        SCOPED_TRACE(text.substr(0, cut));
+        messages_.clear();
+        ImportText(text.substr(0, cut));
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].rfind(kRefusedPrefix, 0), 0u) << messages_[0];
+        EXPECT_GT(messages_[0].size(), std::string(kRefusedPrefix).size());
+        ASSERT_EQ(State(), board);
+    }
+    for (std::size_t cut = whole + 1; cut <= text.size(); ++cut) {
+        SCOPED_TRACE(text.substr(0, cut));
+        messages_.clear();
+        ImportText(text.substr(0, cut));
+        EXPECT_EQ(messages_, std::vector<std::string>{"Remiza"});
+        EXPECT_EQ(State().Saved, drawn.Saved);
+        EXPECT_EQ(State().Steps, drawn.Steps);
+        EXPECT_TRUE(State().Over);
+    }
+}
+
+// A record as another program writes it: comments of both kinds, escape lines, NAGs, move
+// suffixes and the standard's GameType.
+TEST_F(RecordImportTest, AnotherProgramsRecordImports) {
+    Start();
+    const std::string theirs = "% exported by another program\r\n"
+                               "[Event \"Klubový turnaj\"]\r\n"
+                               "[White \"Anna\"]\r\n"
+                               "[Black \"Boris\"]\r\n"
+                               "[Result \"*\"]\r\n"
+                               "[GameType \"29,W,8,8,N2,0\"]\r\n"
+                               "\r\n"
+                               "{Opening notes} 1. 26-22 $1 6-10 ; the usual reply\r\n"
+                               "% an escape line between the moves\r\n"
+                               "2. 22-18!? {threatens nothing yet} $14 *\r\n";
+    ImportText(theirs);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    const std::vector<RecordedTurn> turns = SplitTurns(form_->Controller().Record());
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_EQ(FormatTurn(turns[0]), "26-22");
+    EXPECT_EQ(FormatTurn(turns[1]), "6-10");
+    EXPECT_EQ(FormatTurn(turns[2]), "22-18");
+    EXPECT_FALSE(State().Over);
+    // The game goes on: Black plays 10-14 on the board.
+    Move({3, 2}, {2, 3});
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    EXPECT_EQ(SplitTurns(form_->Controller().Record()).size(), 4u);
+}
+
+class RecordChoiceTest : public RecordImportTest {
+  protected:
+    // Anna's game of one turn, Boris's of three, and a game of other rules.
+    const std::string file_ = "[White \"Anna\"]\r\n[Black \"Cyril\"]\r\n[Event \"Klub\"]\r\n"
+                              "[Date \"2026.12.01\"]\r\n" +
+                              kOurGameType + "\r\n1. 26-22 *\r\n\r\n" +
+                              "[White \"Boris\"]\r\n[Black \"Dana\"]\r\n[Result \"*\"]\r\n" +
+                              kOurGameType + "\r\n1. 26-22 6-10 2. 22-18 *\r\n\r\n" +
+                              "[White \"Eva\"]\r\n[GameType \"20\"]\r\n\r\n1. 32-28 *\r\n";
+};
+
+TEST_F(RecordChoiceTest, AFileOfSeveralGamesOffersTheListAndImportsTheChosenOne) {
+    Start();
+    ClickCell(3, 6);
+    ClickCell(4, 5); // 26-23 on the board, the turn not finished
+    const BoardState before = State();
+    WriteFile("several.pdn", file_);
+
+    // Cancelled: nothing changes.
+    Import("several.pdn");
+    ASSERT_EQ(choices_, 1);
+    ASSERT_EQ(offered_.size(), 3u);
+    EXPECT_EQ(offered_[0].Tags.White, "Anna");
+    EXPECT_EQ(offered_[1].Tags.White, "Boris");
+    EXPECT_TRUE(offered_[0].Game && offered_[1].Game);
+    EXPECT_FALSE(offered_[2].Game);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(State(), before);
+
+    // The refused game, chosen anyway: its refusal, and nothing changes.
+    choice_ = 2;
+    Import("several.pdn");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], kRefusedPrefix + offered_[2].Refusal);
+    EXPECT_EQ(State(), before);
+
+    // The second game.
+    messages_.clear();
+    choice_ = 1;
+    Import("several.pdn");
+    EXPECT_TRUE(messages_.empty());
+    const std::vector<RecordedTurn> turns = SplitTurns(form_->Controller().Record());
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_EQ(FormatTurn(turns[2]), "22-18");
+    EXPECT_EQ(State().Saved,
+              FormatSavedGame(offered_[1].Game->State.Pieces, offered_[1].Game->State.Referee,
+                              offered_[1].Game->State.HuffButtonEnabled));
+    // Undo brings back the game the import replaced.
+    Trigger(kUndoItem);
+    EXPECT_EQ(State().Saved, before.Saved);
+}
+
+// The list itself: a row a game, the refused one greyed with its reason; Esc cancels, Enter
+// takes the highlighted game.
+TEST_F(RecordChoiceTest, TheListShowsEveryGameAndOnlyImportableOnesCanBeChosen) {
+    const std::vector<PdnGameEntry> games = ParsePdnGames(file_, PlayOptions{});
+    {
+        RecordChoiceDialog dialog(nullptr, games);
+        ASSERT_EQ(dialog.RowCount(), 3);
+        EXPECT_EQ(dialog.windowTitle(), "Vyberte hru zo záznamu");
+        EXPECT_EQ(dialog.CellText(0, 0), "Anna – Cyril");
+        EXPECT_EQ(dialog.CellText(0, 1), "Klub");
+        EXPECT_EQ(dialog.CellText(0, 2), "2026.12.01");
+        EXPECT_EQ(dialog.CellText(0, 3), "*");
+        EXPECT_EQ(dialog.CellText(0, 4), "");
+        EXPECT_EQ(dialog.CellText(1, 0), "Boris – Dana");
+        EXPECT_TRUE(dialog.Choosable(0));
+        EXPECT_TRUE(dialog.Choosable(1));
+        EXPECT_FALSE(dialog.Choosable(2));
+        EXPECT_FALSE(dialog.CellText(2, 4).isEmpty());
+        EXPECT_FALSE(dialog.CellText(2, 4).contains('\n'));
+        EXPECT_EQ(dialog.Chosen(), std::optional<std::size_t>(0));
+        dialog.Highlight(2);
+        EXPECT_NE(dialog.Chosen(), std::optional<std::size_t>(2));
+        dialog.Highlight(1);
+        EXPECT_EQ(dialog.Chosen(), std::optional<std::size_t>(1));
+    }
+    // Through exec, as the window runs it: a key once the dialog is up.
+    for (const auto& [key, expected] : {std::pair{Qt::Key_Escape, std::optional<std::size_t>()},
+                                        std::pair{Qt::Key_Return, std::optional<std::size_t>(0)}}) {
+        QTimer::singleShot(0, [key = key] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            QTest::keyClick(dialog, key);
+        });
+        EXPECT_EQ(ChooseRecordedGame(nullptr, games), expected);
+    }
+}
+
+// With no test hook, the window's own list is shown and its choice imported.
+TEST_F(RecordChoiceTest, TheWindowShowsItsOwnList) {
+    TForm1& form = Start();
+    form.Records().RunGameChoice = nullptr;
+    WriteFile("several.pdn", file_);
+    int shown = 0;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = dynamic_cast<RecordChoiceDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ++shown;
+        dialog->Highlight(1);
+        dialog->accept();
+    });
+    Import("several.pdn");
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(SplitTurns(form.Controller().Record()).size(), 3u);
+}
+
+} // namespace
+} // namespace pelmo::testing

@@ -1,0 +1,136 @@
+#include "record_choice.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace pelmo {
+
+namespace {
+
+const char* const Context = "RecordChoice";
+
+enum Column { Players, Event, Date, Result, Note, ColumnCount };
+
+QString FromFile(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A refusal may run over several lines; the row shows it on one.
+QString OnOneLine(const std::string& text) {
+    return FromFile(text).replace("\r\n", " ").replace('\n', ' ');
+}
+
+} // namespace
+
+RecordChoiceDialog::RecordChoiceDialog(QWidget* parent, const std::vector<PdnGameEntry>& games)
+    : QDialog(parent) {
+    setWindowTitle(QCoreApplication::translate(Context, "Vyberte hru zo záznamu"));
+    auto* intro =
+        new QLabel(QCoreApplication::translate(
+                       Context, "Záznam obsahuje viac hier. Vyberte, ktorú chcete importovať."),
+                   this);
+    intro->setWordWrap(true);
+
+    list_ = new QTreeWidget(this);
+    list_->setColumnCount(ColumnCount);
+    list_->setHeaderLabels({QCoreApplication::translate(Context, "Hráči"),
+                            QCoreApplication::translate(Context, "Podujatie"),
+                            QCoreApplication::translate(Context, "Dátum"),
+                            QCoreApplication::translate(Context, "Výsledok"),
+                            QCoreApplication::translate(Context, "Poznámka")});
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setAllColumnsShowFocus(true);
+    for (const PdnGameEntry& game : games) {
+        auto* row = new QTreeWidgetItem(list_);
+        row->setText(Players, FromFile(game.Tags.White) + " – " + FromFile(game.Tags.Black));
+        row->setText(Event, FromFile(game.Tags.Event));
+        row->setText(Date, FromFile(game.Tags.Date));
+        row->setText(Result, FromFile(game.Result));
+        if (!game.Game) {
+            // Listed, so that the player sees the file whole, but not to be chosen.
+            row->setText(Note, OnOneLine(game.Refusal));
+            row->setToolTip(Note, FromFile(game.Refusal));
+            row->setFlags(row->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        }
+    }
+    for (int column = 0; column < ColumnCount; ++column) {
+        list_->resizeColumnToContents(column);
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    import_ = buttons->button(QDialogButtonBox::Ok);
+    import_->setText(QCoreApplication::translate(Context, "Importovať"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (item != nullptr && (item->flags() & Qt::ItemIsEnabled)) {
+            accept();
+        }
+    });
+    connect(list_, &QTreeWidget::itemSelectionChanged, this,
+            [this] { import_->setEnabled(Chosen().has_value()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(list_);
+    layout->addWidget(buttons);
+    // Wide enough for every column, a refusal included, as far as the screen allows.
+    const int wanted = list_->header()->length() + 2 * list_->frameWidth() + 40;
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const int most = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : wanted;
+    resize(std::clamp(wanted, 640, std::max(640, most)), 320);
+
+    import_->setEnabled(false);
+    for (int row = 0; row < RowCount(); ++row) {
+        if (Choosable(row)) {
+            Highlight(row);
+            break;
+        }
+    }
+    list_->setFocus();
+}
+
+std::optional<std::size_t> RecordChoiceDialog::Chosen() const {
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty() || !(selected.constFirst()->flags() & Qt::ItemIsEnabled)) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(list_->indexOfTopLevelItem(selected.constFirst()));
+}
+
+int RecordChoiceDialog::RowCount() const {
+    return list_->topLevelItemCount();
+}
+
+QString RecordChoiceDialog::CellText(int row, int column) const {
+    return list_->topLevelItem(row)->text(column);
+}
+
+bool RecordChoiceDialog::Choosable(int row) const {
+    return (list_->topLevelItem(row)->flags() & Qt::ItemIsEnabled) != 0;
+}
+
+void RecordChoiceDialog::Highlight(int row) {
+    list_->setCurrentItem(list_->topLevelItem(row));
+}
+
+std::optional<std::size_t> ChooseRecordedGame(QWidget* parent,
+                                              const std::vector<PdnGameEntry>& games) {
+    RecordChoiceDialog dialog(parent, games);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Chosen();
+}
+
+} // namespace pelmo
