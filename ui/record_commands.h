@@ -21,6 +21,7 @@ namespace pelmo {
 
 class GameController;
 class MoveListWindow;
+struct PdnTurnNote;
 
 // The menu items beside the layout's own, numbered on from it: MenuItems[n].
 inline constexpr int kUndoItem = 25;         // "Späť", Ctrl+Z
@@ -40,11 +41,17 @@ class RecordCommands {
     QString ResumeFolder; // where the game in progress is kept at the close
     // Tests answer the record file dialogs here (save: the export); empty means Qt's dialog.
     std::function<std::optional<std::string>(bool save)> RunRecordDialog;
+    // A game review's part: its verdicts and graph in the move list, and its notes in the
+    // export. Unset, the list and the export hold the turns alone.
+    std::function<void(MoveListWindow& list, int highlighted)> AnnotateMoveList;
+    std::function<std::vector<PdnTurnNote>()> ReviewNotes;
 
     // The record or the turn shown changed: the take-back items, the move list and the
     // last-turn marks follow it.
     void Show();
     void ShowMoveList();
+    // The move list anew, when it is open (a review came or went).
+    void RefreshMoveList();
     void Export();
     void Import();
     void Resume();
