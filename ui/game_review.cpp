@@ -126,6 +126,7 @@ void GameReview::ShowProgress() {
         progress_->setAutoClose(false);
         progress_->setAutoReset(false);
         progress_->setMinimumDuration(0);
+        progress_->setMinimumWidth(320);
         // The button, Esc and the window's close all cancel.
         connect(progress_, &QProgressDialog::canceled, this,
                 [this] { controller_.Guarded([this] { Cancel(); }); });

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelmo {
 
@@ -21,6 +22,9 @@ const char* const ListStyle =
     " selection-background-color: rgb(140, 100, 26); selection-color: white; }"
     "QHeaderView::section { background: rgb(120, 64, 24); color: rgb(244, 232, 204);"
     " border: none; padding: 2px 6px; font-weight: bold; }";
+
+// Wide enough for a point per turn of a long game, and for a verdict beside a turn.
+constexpr int kWidthWithGraph = 360;
 
 } // namespace
 
@@ -117,6 +121,10 @@ void MoveListWindow::ShowReview(const std::vector<TurnAnnotation>& turns, int hi
             item->setToolTip(turns[k].Tip);
         }
         points.push_back(turns[k].After);
+    }
+    // The graph takes room of its own when it comes, rather than the table's.
+    if (!points.empty() && graph_->isHidden() && isVisible()) {
+        resize(std::max(width(), kWidthWithGraph), height() + graph_->minimumHeight() + 6);
     }
     graph_->setVisible(!points.empty());
     graph_->SetPoints(std::move(points), highlighted);
