@@ -24,7 +24,8 @@ std::vector<Turn> SixtyTurnGame() {
         Position p = StartPosition();
         std::vector<Turn> turns;
         while (turns.size() < kGameTurns) {
-            const SearchResult r = searcher.Search(p, rules, LevelInfo(2).Limits, seed + turns.size());
+            const SearchResult r =
+                searcher.Search(p, rules, LevelInfo(2).Limits, seed + turns.size());
             if (!r.HasTurn || r.Best.End != Outcome::None) {
                 break;
             }
