@@ -381,7 +381,25 @@ class MovetextLines {
 // The turns with their numbers. A huff removal is a command comment right before its move,
 // and before the move number of a White move, so that programs that take the first word
 // after a number for White's move find it there.
-std::string Movetext(const std::vector<RecordedTurn>& turns, std::string_view result) {
+// Hundredths of a man as "0.35", "-1.20".
+std::string EvalText(int hundredths) {
+    const int size = std::abs(hundredths);
+    const std::string cents = std::to_string(size % 100);
+    return (hundredths < 0 ? "-" : "") + std::to_string(size / 100) + "." +
+           (cents.size() < 2 ? "0" : "") + cents;
+}
+
+void PutNote(MovetextLines& lines, const PdnTurnNote& note) {
+    if (note.Nag > 0) {
+        lines.Put("$" + std::to_string(note.Nag));
+    }
+    if (note.Eval) {
+        lines.Put("{[%eval " + EvalText(*note.Eval) + "]}");
+    }
+}
+
+std::string Movetext(const std::vector<RecordedTurn>& turns, std::string_view result,
+                     const std::vector<PdnTurnNote>& notes) {
     MovetextLines lines;
     int fullMove = 1;
     for (std::size_t k = 0; k < turns.size(); ++k) {
@@ -396,6 +414,9 @@ std::string Movetext(const std::vector<RecordedTurn>& turns, std::string_view re
                 lines.Put(std::to_string(fullMove) + "...");
             }
             lines.Put(MoveText(turn));
+            if (k < notes.size()) {
+                PutNote(lines, notes[k]);
+            }
         }
         if (turn.Color == Black) {
             ++fullMove;
@@ -414,7 +435,16 @@ std::string PdnResult(const TGame& game) {
     return ResultOfWinner(game.Referee.Winner(game.Pieces, game.Settings));
 }
 
+int NagOfVerdict(std::string_view verdict) {
+    return verdict == "?!" ? 6 : verdict == "?" ? 2 : verdict == "??" ? 4 : 0;
+}
+
 std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string_view result) {
+    return FormatPdn(record, tags, result, {});
+}
+
+std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string_view result,
+                      const std::vector<PdnTurnNote>& notes) {
     std::string text;
     WriteTag(text, "Event", tags.Event);
     WriteTag(text, "Date", tags.Date);
@@ -433,7 +463,7 @@ std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string
         WriteTag(text, OpenTurnTag, "1");
     }
     text += "\r\n";
-    return text + Movetext(turns, result);
+    return text + Movetext(turns, result, notes);
 }
 
 ImportedGame ParsePdn(std::string_view text, const PlayOptions& rules) {

@@ -43,6 +43,19 @@ std::string PdnResult(const TGame& game);
 // removal is a command comment ({[%huff 12]}) that other programs pass over.
 std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string_view result);
 
+// What a review of the game says of one turn, for the export.
+struct PdnTurnNote {
+    std::optional<int> Eval; // the position after the turn, hundredths of a man, White's view
+    int Nag = 0;             // the standard's move assessment, $1..$6; 0 for none
+};
+// The assessment for a verdict: "?!" $6, "?" $2, "??" $4; 0 for none.
+int NagOfVerdict(std::string_view verdict);
+// As above, each turn followed by its note: the NAG, then the evaluation as a command
+// comment ({[%eval -0.35]}) that the reader, like other programs, passes over. Notes beyond
+// the turns are ignored; turns beyond the notes get none.
+std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string_view result,
+                      const std::vector<PdnTurnNote>& notes);
+
 // How the game of a record stands at its end.
 enum class PdnEnd {
     InPlay,     // result "*": the game goes on

@@ -2,6 +2,7 @@
 
 #include "engine/search.h"
 #include "game_controller.h"
+#include "game_review.h"
 #include "persistence/nastavenia.h"
 #include "plocha.h"
 #include "qt_toolkit.h"
@@ -10,7 +11,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
-#include <QPainter>
+#include <QScopeGuard>
 #include <QSettings>
 #include <algorithm>
 #include <chrono>
@@ -168,6 +169,16 @@ void ComputerPlayer::Cancel() {
     pending_.clear();
     personFinishing_ = 0;
     ClearHint();
+    NotifyThinking();
+}
+
+void ComputerPlayer::NotifyThinking() {
+    if (IsSearching() != toldThinking_) {
+        toldThinking_ = IsSearching();
+        if (ThinkingChanged) {
+            ThinkingChanged(toldThinking_);
+        }
+    }
 }
 
 void ComputerPlayer::CancelJobs() {
@@ -206,23 +217,7 @@ void ComputerPlayer::ClearHint() {
 }
 
 void ComputerPlayer::DrawHint(QImage& canvas, const TPlocha& board) const {
-    if (hintCells_.empty()) {
-        return;
-    }
-    QPainter painter(&canvas);
-    const int width = std::max(2, board.BoardSize / 160);
-    for (size_t i = 0; i < hintCells_.size(); ++i) {
-        // The piece taken by the huff in red, the piece to move in green, its landings in gold.
-        const QColor color = hintKinds_[i] == ActionKind::Huff   ? QColor(220, 50, 40)
-                             : hintKinds_[i] == ActionKind::From ? QColor(40, 200, 90)
-                                                                 : QColor(250, 200, 30);
-        QPen pen(color, width);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const QRect square = board.SquareRect(hintCells_[i].X, hintCells_[i].Y);
-        painter.drawRect(square.adjusted(width, width, -width - 1, -width - 1));
-    }
+    DrawTurnFrames(canvas, board, hintCells_, hintKinds_);
 }
 
 void ComputerPlayer::StartSearch(bool hint) {
@@ -261,10 +256,12 @@ void ComputerPlayer::StartSearch(bool hint) {
     });
     jobs_.push_back(std::move(job));
     KeepTicking();
+    NotifyThinking();
 }
 
 void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, bool hint,
                               TurnActions actions) {
+    const auto notify = qScopeGuard([this] { NotifyThinking(); });
     if (generation != generation_ || !controller_.HasGame()) {
         return; // a new game, an opened game or a change of players came in between
     }
@@ -345,6 +342,7 @@ void ComputerPlayer::StandDown() {
     if (thinking_) {
         ++generation_;
         thinking_ = false;
+        NotifyThinking();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -53,6 +54,9 @@ class ComputerPlayer : public QObject, public Opponent {
     // that side stays the person's to finish.
     bool IsComputersMove() const override;
     bool IsThinking() const { return thinking_; }
+    // Searching for its turn or for a hint; told through ThinkingChanged when that changes.
+    bool IsSearching() const { return thinking_ || hintThinking_; }
+    std::function<void(bool searching)> ThinkingChanged;
 
     // Drops a running search and the actions not yet played: after a new or opened game,
     // or a change of players. Never waits for the worker.
@@ -85,6 +89,7 @@ class ComputerPlayer : public QObject, public Opponent {
                   TurnActions actions);
     void PlayNext();
     void UpdateMarks();
+    void NotifyThinking();
     void ReapFinishedJobs();
     void CancelJobs();
     // The tick runs only while there is something to look after: a side of the computer's
@@ -106,6 +111,7 @@ class ComputerPlayer : public QObject, public Opponent {
     bool inTick_ = false;
     bool thinking_ = false;
     bool hintThinking_ = false;
+    bool toldThinking_ = false;
     std::deque<Action> pending_;
     std::int64_t lastActionAt_ = 0;
     std::vector<Cell> hintCells_;

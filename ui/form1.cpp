@@ -1,14 +1,18 @@
 #include "form1.h"
 
 #include "computer_player.h"
+#include "game_review.h"
 #include "move_list_window.h"
+#include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "picture_files.h"
 #include "picture_loading.h"
+#include "thinking_mark.h"
 #include "window_geometry.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -72,6 +76,9 @@ const LabelPlace WhiteBlock[] = {
 };
 constexpr int BlackBlockTop = 4;
 constexpr int WhiteBlockBelowButtons = 52;
+// The thinking mark's corner, in White's block as the labels are placed.
+constexpr int ThinkingMarkLeft = 496;
+constexpr int ThinkingMarkTop = 127;
 
 const LabelStyle& StyleOfLabel(int n) {
     switch (n) {
@@ -195,8 +202,10 @@ TForm1::TForm1(ToolkitHooks hooks) : Ui_(std::move(hooks)) {
     controller_ = std::make_unique<GameController>(Ui_, Settings_);
     auto computer = std::make_unique<ComputerPlayer>(*controller_);
     computer_ = computer.get();
+    computer_->ThinkingChanged = [this](bool thinking) { thinking_->SetThinking(thinking); };
     controller_->SetOpponent(std::move(computer));
     records_ = std::make_unique<RecordCommands>(*controller_, *this, MenuItems);
+    review_ = std::make_unique<GameReview>(*controller_, *this);
     ConnectController();
     CreateMenu();
     FormCreate();
@@ -236,6 +245,7 @@ void TForm1::CreateControls() {
     ClientArea* client = CreateClientArea();
     CreatePanelLabels(client);
     CreateButtons(client);
+    thinking_ = new ThinkingMark(client);
     CreateTimer();
     client->Resized = [this] { LayOutClient(); };
     AttachToolkit();
@@ -261,7 +271,15 @@ void TForm1::AttachToolkit() {
 void TForm1::ConnectController() {
     controller_->Repaint = [this] { RefreshView(); };
     controller_->PieceSetReplaced = [this] { Sprites_.Load(Ui_); };
-    controller_->RecordChanged = [this] { records_->Show(); };
+    controller_->RecordChanged = [this] {
+        review_->RecordChanged();
+        records_->Show();
+    };
+    review_->Changed = [this] { records_->RefreshMoveList(); };
+    records_->AnnotateMoveList = [this](MoveListWindow& list, int highlighted) {
+        list.ShowReview(AnnotationsOf(review_->Turns()), highlighted);
+    };
+    records_->ReviewNotes = [this] { return review_->Notes(); };
 }
 
 ClientArea* TForm1::CreateClientArea() {
@@ -399,6 +417,8 @@ void TForm1::CreateGameMenu(QMenuBar* bar) {
     AddMenuItem(game, 5, "Otvoriť uloženú hru", false, [this] { MenuItem5Click(); });
     AddMenuItem(game, 6, "Uložiť rozohratú hru", false, [this] { MenuItem6Click(); });
     CreateRecordMenuItems(game);
+    QAction* analyze = game->addAction(QCoreApplication::translate("TForm1", "Analyzovať hru"));
+    connect(analyze, &QAction::triggered, this, [this] { Guarded([this] { review_->Start(); }); });
     AddMenuItem(game, 7, "Ukončiť aplikáciu", false, [this] { MenuItem7Click(); });
     MenuItems[4]->setShortcut(QKeySequence("Ctrl+N"));
     MenuItems[5]->setShortcut(QKeySequence("Ctrl+O"));
@@ -509,6 +529,9 @@ void TForm1::LayOutClient() {
     SpeedButton(Button::Draw)->setGeometry(left(506), buttonsTop, 48, 48);
 
     const int whiteTop = buttonsTop + WhiteBlockBelowButtons;
+    // Right of "Ide biely" and under White's counters: the corner no label reaches.
+    thinking_->setGeometry(left(ThinkingMarkLeft), whiteTop + ThinkingMarkTop, ThinkingMark::kWidth,
+                           ThinkingMark::kHeight);
     for (const LabelPlace& place : BlackBlock) {
         Labels[place.Number]->move(left(place.Left), BlackBlockTop + place.Top);
     }
@@ -788,6 +811,7 @@ void TForm1::RefreshView() {
     if (computer_ != nullptr) {
         computer_->DrawHint(BoardBitmap_, *Board_);
     }
+    review_->DrawBestTurn(BoardBitmap_, *Board_);
     ShowCounters();
     Image1->update();
 }

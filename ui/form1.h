@@ -31,6 +31,8 @@ class QTimer;
 namespace pelmo {
 
 class ComputerPlayer;
+class GameReview;
+class ThinkingMark;
 
 // The project's page, opened after the about box.
 inline constexpr const char* kProjectAddress = "https://github.com/pelmo-game/pelmo";
@@ -54,7 +56,8 @@ inline constexpr int kWhiteToMoveLabel = 12; // "Ide biely", Label::WhiteToMove
 inline constexpr int kBoardCursorClickKey = Qt::Key_V;
 inline constexpr int kHuffKey = Qt::Key_F; // "fúknuť"
 inline constexpr int kDrawKey = Qt::Key_R; // "remíza"
-inline const QColor kBoardCursorColor{255, 210, 0};
+// Cyan: unlike the gold and purple of the last-turn mark and the hint's rounded frames.
+inline const QColor kBoardCursorColor{0, 220, 255};
 inline constexpr int kBoardCursorWidth = 3;
 
 // The pictures the window needs before its first paint, as a worker thread decodes them
@@ -96,6 +99,8 @@ class TForm1 : public QMainWindow {
     GameController& Controller() { return *controller_; }
     ComputerPlayer& Computer() { return *computer_; }
     RecordCommands& Records() { return *records_; }
+    GameReview& Review() { return *review_; }
+    ThinkingMark& Thinking() { return *thinking_; }
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
     const QImage& Bitmap() const { return BoardBitmap_; }
@@ -185,6 +190,9 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<GameController> controller_;
     ComputerPlayer* computer_ = nullptr; // the controller's opponent, until it stops
     std::unique_ptr<RecordCommands> records_;
+    // Declared after what it reads, so that it goes (and joins its worker) first.
+    std::unique_ptr<GameReview> review_;
+    ThinkingMark* thinking_ = nullptr; // a child of the client area
 
     QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag
     QSize SizeBeforeDrag_;      // the window's size when that drag began

@@ -1,5 +1,7 @@
 #include "move_list_window.h"
 
+#include "evaluation_graph.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelmo {
 
@@ -19,6 +22,9 @@ const char* const ListStyle =
     " selection-background-color: rgb(140, 100, 26); selection-color: white; }"
     "QHeaderView::section { background: rgb(120, 64, 24); color: rgb(244, 232, 204);"
     " border: none; padding: 2px 6px; font-weight: bold; }";
+
+// Wide enough for a point per turn of a long game, and for a verdict beside a turn.
+constexpr int kWidthWithGraph = 360;
 
 } // namespace
 
@@ -45,6 +51,14 @@ MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(table_, &QTableWidget::activated, this,
             [this](const QModelIndex& index) { CellClicked(index.row(), index.column()); });
 
+    graph_ = new EvaluationGraph(this);
+    graph_->TurnChosen = [this](int turn) {
+        if (TurnChosen) {
+            TurnChosen(turn);
+        }
+    };
+    graph_->hide();
+
     note_ = new QLabel(this);
     note_->setWordWrap(true);
     back_ = new QPushButton("Späť k hre", this);
@@ -58,6 +72,7 @@ MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(table_);
+    layout->addWidget(graph_);
     layout->addWidget(note_);
     layout->addWidget(back_);
     SetBrowsing(false);
@@ -94,6 +109,25 @@ void MoveListWindow::ShowTurns(const std::vector<RecordedTurn>& turns, int highl
     } else {
         table_->setCurrentCell(-1, -1);
     }
+}
+
+void MoveListWindow::ShowReview(const std::vector<TurnAnnotation>& turns, int highlighted) {
+    std::vector<int> points;
+    for (std::size_t k = 0; k < turns.size() && k < cells_.size(); ++k) {
+        if (QTableWidgetItem* item = table_->item(cells_[k].first, cells_[k].second)) {
+            if (!turns[k].Verdict.isEmpty()) {
+                item->setText(item->text() + "  " + turns[k].Verdict);
+            }
+            item->setToolTip(turns[k].Tip);
+        }
+        points.push_back(turns[k].After);
+    }
+    // The graph takes room of its own when it comes, rather than the table's.
+    if (!points.empty() && graph_->isHidden() && isVisible()) {
+        resize(std::max(width(), kWidthWithGraph), height() + graph_->minimumHeight() + 6);
+    }
+    graph_->setVisible(!points.empty());
+    graph_->SetPoints(std::move(points), highlighted);
 }
 
 void MoveListWindow::SetBrowsing(bool browsing) {

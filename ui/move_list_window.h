@@ -17,6 +17,16 @@ class QTableWidget;
 
 namespace pelmo {
 
+class EvaluationGraph;
+
+// What a game review adds to the list, per turn: the verdict beside it, a tooltip, and the
+// evaluation after it for the graph (hundredths of a man, White's view).
+struct TurnAnnotation {
+    QString Verdict;
+    QString Tip;
+    int After = 0;
+};
+
 class MoveListWindow : public QWidget {
   public:
     explicit MoveListWindow(QWidget* parent);
@@ -24,6 +34,10 @@ class MoveListWindow : public QWidget {
     // The turns to list and the one to highlight: the last turn in play, or the turn whose
     // position is shown; -1 for none.
     void ShowTurns(const std::vector<RecordedTurn>& turns, int highlighted);
+    // A review's verdicts beside the turns and its graph beneath them (after ShowTurns);
+    // none hides the graph.
+    void ShowReview(const std::vector<TurnAnnotation>& turns, int highlighted);
+    EvaluationGraph* Graph() const { return graph_; }
     // While a past position is shown: the note saying so and the return button.
     void SetBrowsing(bool browsing);
 
@@ -43,6 +57,7 @@ class MoveListWindow : public QWidget {
     void CellClicked(int row, int column);
 
     QTableWidget* table_ = nullptr;
+    EvaluationGraph* graph_ = nullptr;
     QLabel* note_ = nullptr;
     QPushButton* back_ = nullptr;
     std::vector<std::pair<int, int>> cells_; // per turn

@@ -92,8 +92,18 @@ void RecordCommands::Show() {
 
 void RecordCommands::ShowTurnsInList() {
     const std::vector<RecordedTurn> turns = SplitTurns(controller_.Record());
-    moveList_->ShowTurns(turns, controller_.Browsed() ? controller_.BrowsedTurn()
-                                                      : static_cast<int>(turns.size()) - 1);
+    const int highlighted =
+        controller_.Browsed() ? controller_.BrowsedTurn() : static_cast<int>(turns.size()) - 1;
+    moveList_->ShowTurns(turns, highlighted);
+    if (AnnotateMoveList) {
+        AnnotateMoveList(*moveList_, highlighted);
+    }
+}
+
+void RecordCommands::RefreshMoveList() {
+    if (moveList_ != nullptr && moveList_->isVisible()) {
+        ShowTurnsInList();
+    }
 }
 
 std::vector<SquareOutline> RecordCommands::Outlines(int boardSize) const {
@@ -155,7 +165,8 @@ std::optional<std::string> RecordCommands::RunQtRecordDialog(bool save, const QS
 std::string RecordCommands::RecordText() const {
     PdnTags tags;
     tags.Date = QDate::currentDate().toString("yyyy.MM.dd").toStdString();
-    return FormatPdn(controller_.Record(), tags, PdnResult(controller_.Game()));
+    return FormatPdn(controller_.Record(), tags, PdnResult(controller_.Game()),
+                     ReviewNotes ? ReviewNotes() : std::vector<PdnTurnNote>{});
 }
 
 void RecordCommands::Export() {

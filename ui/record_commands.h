@@ -23,6 +23,7 @@ namespace pelmo {
 
 class GameController;
 class MoveListWindow;
+struct PdnTurnNote;
 
 // The menu items beside the layout's own, numbered on from it: MenuItems[n].
 inline constexpr int kUndoItem = 25;         // "Späť", Ctrl+Z
@@ -45,11 +46,17 @@ class RecordCommands {
     // Tests choose among the games of a file holding several here: the index of the chosen
     // game, or nothing for a cancel; empty means the window's own list.
     std::function<std::optional<std::size_t>(const std::vector<PdnGameEntry>& games)> RunGameChoice;
+    // A game review's part: its verdicts and graph in the move list, and its notes in the
+    // export. Unset, the list and the export hold the turns alone.
+    std::function<void(MoveListWindow& list, int highlighted)> AnnotateMoveList;
+    std::function<std::vector<PdnTurnNote>()> ReviewNotes;
 
     // The record or the turn shown changed: the take-back items, the move list and the
     // last-turn marks follow it.
     void Show();
     void ShowMoveList();
+    // The move list anew, when it is open (a review came or went).
+    void RefreshMoveList();
     void Export();
     void Import();
     void Resume();

@@ -153,6 +153,45 @@ TEST(Pdn, WritesTheHuffWhereStandardReadersPassOverIt) {
     }
 }
 
+// A reviewed game's notes: each turn's NAG and evaluation right after it, and the text still
+// reads as the same game (the notes are passed over). The huff's comment keeps its place.
+TEST(Pdn, WritesAReviewsNotesAndReadsThemBack) {
+    const ImportedGame huffs = ParsePdn(kOldHuffs, PlayOptions{.NoMoveIsDraw = true});
+    const std::vector<RecordedTurn> turns = SplitTurns(huffs.Record);
+    std::vector<PdnTurnNote> notes(turns.size());
+    const struct {
+        std::size_t turn;
+        PdnTurnNote note;
+        const char* written;
+    } cases[] = {
+        {0, {35, 0}, "1. 25-21 {[%eval 0.35]} 7-10"},
+        {1, {-120, NagOfVerdict("?")}, "$2 {[%eval -1.20]}"},
+        {2, {-5, NagOfVerdict("?!")}, "$6 {[%eval -0.05]}"},
+        {3, {3000, NagOfVerdict("??")}, "$4 {[%eval 30.00]}"},
+        {4, {std::nullopt, 0}, ""},
+        {17, {0, 0}, "6-9 {[%eval 0.00]} {[%huff 30]} 10."},
+    };
+    for (const auto& c : cases) {
+        notes[c.turn] = c.note;
+    }
+    const std::string text = FormatPdn(huffs.Record, huffs.Tags, huffs.Result, notes);
+    std::string oneLine = text;
+    for (std::size_t at = oneLine.find("\r\n"); at != std::string::npos;
+         at = oneLine.find("\r\n")) {
+        oneLine.replace(at, 2, " ");
+    }
+    for (const auto& c : cases) {
+        EXPECT_NE(oneLine.find(c.written), std::string::npos) << c.written << "\n" << text;
+    }
+    EXPECT_EQ(NagOfVerdict(""), 0);
+
+    const ImportedGame read = ParsePdn(text, PlayOptions{.NoMoveIsDraw = true});
+    EXPECT_EQ(read.Record.Steps, huffs.Record.Steps);
+    EXPECT_EQ(read.Result, huffs.Result);
+    EXPECT_EQ(FormatPdn(read.Record, read.Tags, read.Result),
+              FormatPdn(huffs.Record, huffs.Tags, huffs.Result));
+}
+
 // Forms other programs write, each read as the same short game (26-22 6-10 22-18).
 TEST(Pdn, ReadsWhatOtherProgramsWrite) {
     const std::string type = "[GameType \"29,W,8,8,N2,0\"]\n";

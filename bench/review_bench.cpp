@@ -1,0 +1,58 @@
+// The game review at its default search: a 60-turn game, each position searched once with the
+// top level's budget, as "Analyzovať hru" runs it on the window's worker thread.
+
+#include "engine/analysis.h"
+#include "engine/search.h"
+#include "engine/turns.h"
+
+#include <benchmark/benchmark.h>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+using namespace pelmo::engine;
+
+constexpr std::size_t kGameTurns = 60;
+
+// A game of two level-2 players, who err now and then as people do, cut at 60 turns; seeds
+// are tried in turn until a game lasts that long.
+std::vector<Turn> SixtyTurnGame() {
+    const Rules rules{};
+    for (std::uint64_t seed = 1;; ++seed) {
+        Searcher searcher;
+        Position p = StartPosition();
+        std::vector<Turn> turns;
+        while (turns.size() < kGameTurns) {
+            const SearchResult r =
+                searcher.Search(p, rules, LevelInfo(2).Limits, seed + turns.size());
+            if (!r.HasTurn || r.Best.End != Outcome::None) {
+                break;
+            }
+            turns.push_back(r.Best);
+            p = Play(p, r.Best);
+        }
+        if (turns.size() == kGameTurns) {
+            return turns;
+        }
+    }
+}
+
+void BM_ReviewSixtyTurns(benchmark::State& state) {
+    const std::vector<Turn> game = SixtyTurnGame();
+    std::size_t verdicts = 0;
+    for (auto _ : state) {
+        const std::vector<ReviewedTurn> reviewed =
+            ReviewGame(StartPosition(), game, Rules{}, ReviewLimits());
+        verdicts = 0;
+        for (const ReviewedTurn& t : reviewed) {
+            verdicts += *Verdict(t.Loss) != '\0' ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(reviewed.data());
+    }
+    state.counters["turns"] = static_cast<double>(game.size());
+    state.counters["verdicts"] = static_cast<double>(verdicts);
+}
+BENCHMARK(BM_ReviewSixtyTurns)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

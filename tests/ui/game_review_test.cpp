@@ -1,0 +1,243 @@
+// The game review in the window: run on a worker with a progress window, dropped whole by a
+// cancel or a new game, shown as verdicts and a graph in the move list, framed on the board,
+// written into the export; and the mark that shows the computer thinking.
+
+#include "engine/analysis.h"
+#include "persistence/pdn.h"
+#include "ui/computer_player.h"
+#include "ui/evaluation_graph.h"
+#include "ui/game_review.h"
+#include "ui/move_list_window.h"
+#include "ui/thinking_mark.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <fstream>
+#include <sstream>
+
+namespace pelmo::testing {
+namespace {
+
+class GameReviewTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        WritePlainSettings();
+    }
+
+    TForm1& Start() {
+        TForm1& form = ShowForm();
+        form.Records().RunRecordDialog = [](bool) { return std::optional<std::string>("x.pdn"); };
+        return form;
+    }
+
+    QAction* GameItem(const char* caption) const {
+        for (QAction* item : form_->MenuItems.at(1)->menu()->actions()) {
+            if (item->text() == QString::fromUtf8(caption)) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    // Four turns through the board: 26-22 6-10 22-18 10-14.
+    void PlayTurns() {
+        for (const auto& [from, to] : std::vector<std::pair<Cell, Cell>>{
+                 {{3, 6}, {2, 5}}, {{2, 1}, {3, 2}}, {{2, 5}, {3, 4}}, {{3, 2}, {2, 3}}}) {
+            ClickCell(from.X, from.Y);
+            ClickCell(to.X, to.Y);
+            QTest::keyClick(form_.get(), Qt::Key_Return);
+        }
+    }
+
+    // A review quick enough for a test; its verdicts are still the engine's.
+    void QuickLimits() {
+        form_->Review().Limits = {.MaxDepth = 6, .MaxNodes = 20'000, .TimeMs = 5000, .Noise = 0};
+    }
+
+    bool WaitFor(const std::function<bool()>& condition, int ms = 15000) {
+        return QTest::qWaitFor(condition, ms);
+    }
+
+    static std::string Read(const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(GameReviewTest, TheMenuItemStandsBeforeTheLastAndKeepsEveryOtherInPlace) {
+    TForm1& form = Start();
+    const QList<QAction*> items = form.MenuItems.at(1)->menu()->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items.back(), form.MenuItems.at(7));
+    EXPECT_EQ(items.at(items.size() - 2)->text(), QString::fromUtf8("Analyzovať hru"));
+    EXPECT_EQ(items.front(), form.MenuItems.at(4));
+}
+
+TEST_F(GameReviewTest, ReviewsEachTurnAndShowsVerdictsAndGraphInTheMoveList) {
+    TForm1& form = Start();
+    PlayTurns();
+    ASSERT_EQ(SplitTurns(form.Controller().Record()).size(), 4u);
+    QuickLimits();
+    form.MenuItems.at(kMoveListItem)->trigger();
+    GameItem("Analyzovať hru")->trigger();
+    ASSERT_TRUE(form.Review().IsRunning());
+    ASSERT_NE(form.Review().Progress(), nullptr);
+    EXPECT_TRUE(form.Review().Progress()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !form.Review().IsRunning(); }));
+    EXPECT_FALSE(form.Review().Progress()->isVisible());
+
+    const std::vector<TurnReview>& turns = form.Review().Turns();
+    ASSERT_EQ(turns.size(), 4u);
+    MoveListWindow& list = *form.Records().MoveList();
+    for (std::size_t k = 0; k < turns.size(); ++k) {
+        SCOPED_TRACE(k);
+        const TurnReview& t = turns[k];
+        EXPECT_EQ(t.Verdict, engine::Verdict(t.Loss));
+        EXPECT_GE(t.Loss, 0);
+        // White's view: the mover's loss is the fall of its own side's evaluation.
+        const int moverSign = k % 2 == 0 ? 1 : -1;
+        EXPECT_EQ(t.Loss, std::max(0, moverSign * (t.Before - t.After)));
+        EXPECT_FALSE(t.BestText.empty());
+        EXPECT_FALSE(t.BestCells.empty());
+        const auto [row, column] = list.CellOfTurn(static_cast<int>(k));
+        EXPECT_TRUE(list.CellText(row, column).endsWith(QString::fromStdString(t.Verdict)));
+    }
+    ASSERT_TRUE(list.Graph()->isVisible());
+    ASSERT_EQ(list.Graph()->Points().size(), 4u);
+    EXPECT_EQ(list.Graph()->Points()[3], turns[3].After);
+
+    // Playing on keeps the review of the turns before.
+    ClickCell(4, 5);
+    ClickCell(3, 4);
+    EXPECT_EQ(form.Review().Turns().size(), 4u);
+}
+
+TEST_F(GameReviewTest, ACancelOrANewGameDropsTheReviewAndAppliesNothing) {
+    for (const char* how : {"button", "escape", "new game", "undo"}) {
+        SCOPED_TRACE(how);
+        TForm1& form = Start();
+        PlayTurns();
+        // The default search: long enough to be cancelled in the middle.
+        GameItem("Analyzovať hru")->trigger();
+        ASSERT_TRUE(form.Review().IsRunning());
+        QProgressDialog* progress = form.Review().Progress();
+        const std::string how_ = how;
+        if (how_ == "button") {
+            QPushButton* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->text(), QString::fromUtf8("Zrušiť"));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        } else if (how_ == "escape") {
+            progress->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(progress));
+            QTest::keyClick(progress, Qt::Key_Escape);
+        } else if (how_ == "new game") {
+            form.MenuItem4Click();
+        } else {
+            form.MenuItems.at(kUndoItem)->trigger();
+        }
+        EXPECT_FALSE(form.Review().IsRunning());
+        EXPECT_FALSE(progress->isVisible());
+        QTest::qWait(300);
+        EXPECT_TRUE(form.Review().Turns().empty());
+        DestroyForm(); // joins the cancelled worker
+    }
+}
+
+TEST_F(GameReviewTest, AFinishedReviewGoesWithTheGameItReviewed) {
+    TForm1& form = Start();
+    PlayTurns();
+    QuickLimits();
+    form.Review().Start();
+    ASSERT_TRUE(WaitFor([&] { return form.Review().Turns().size() == 4; }));
+    form.MenuItem4Click();
+    EXPECT_TRUE(form.Review().Turns().empty());
+    EXPECT_TRUE(form.Review().Notes().empty());
+}
+
+TEST_F(GameReviewTest, TheGraphsClickShowsThatPositionWithItsBestTurnFramed) {
+    TForm1& form = Start();
+    PlayTurns();
+    QuickLimits();
+    form.MenuItems.at(kMoveListItem)->trigger();
+    form.Review().Start();
+    ASSERT_TRUE(WaitFor([&] { return form.Review().Turns().size() == 4; }));
+    EvaluationGraph* graph = form.Records().MoveList()->Graph();
+    QTest::mouseClick(graph, Qt::LeftButton, {}, graph->PointOf(1));
+    ASSERT_TRUE(form.Controller().Browsed().has_value());
+    EXPECT_EQ(form.Controller().BrowsedTurn(), 1);
+
+    // The position after turn 1 is the one turn 2 was played in: its best turn is framed.
+    const TurnReview& next = form.Review().Turns()[2];
+    const Cell from = next.BestCells.front();
+    const QRect square = form.BoardView().SquareRect(from.X, from.Y);
+    const int frame = std::max(2, form.BoardView().BoardSize / 160);
+    EXPECT_EQ(BoardPixel(square.left() + frame, square.center().y()), kFrameFrom.rgb());
+    form.Controller().ReturnToGame();
+    EXPECT_NE(BoardPixel(square.left() + frame, square.center().y()), kFrameFrom.rgb());
+}
+
+TEST_F(GameReviewTest, TheExportCarriesTheReviewAndReadsBackAsTheSameGame) {
+    TForm1& form = Start();
+    PlayTurns();
+    form.MenuItems.at(kExportItem)->trigger();
+    const std::string plain = Read("x.pdn");
+    EXPECT_EQ(plain.find("%eval"), std::string::npos);
+
+    QuickLimits();
+    form.Review().Start();
+    ASSERT_TRUE(WaitFor([&] { return form.Review().Turns().size() == 4; }));
+    form.MenuItems.at(kExportItem)->trigger();
+    const std::string reviewed = Read("x.pdn");
+    std::size_t evals = 0;
+    for (std::size_t at = reviewed.find("{[%eval "); at != std::string::npos;
+         at = reviewed.find("{[%eval ", at + 1)) {
+        ++evals;
+    }
+    EXPECT_EQ(evals, 4u) << reviewed;
+    for (const TurnReview& t : form.Review().Turns()) {
+        if (!t.Verdict.empty()) {
+            EXPECT_NE(reviewed.find("$" + std::to_string(NagOfVerdict(t.Verdict))),
+                      std::string::npos);
+        }
+    }
+    const ImportedGame read = ParsePdn(reviewed, form.Controller().Settings());
+    EXPECT_EQ(read.Record.Steps, form.Controller().Record().Steps);
+}
+
+TEST_F(GameReviewTest, TheThinkingMarkShowsOnlyWhileASearchRunsAndLeavesThePanelAsItWas) {
+    TForm1& form = Start();
+    QWidget* client = form.centralWidget();
+    const QImage before = client->grab().toImage();
+    EXPECT_FALSE(form.Thinking().IsShown());
+
+    form.Computer().Hint();
+    EXPECT_TRUE(form.Thinking().IsShown());
+    // The strip it shows in is free of every label and button.
+    const QRect mark = form.Thinking().geometry();
+    EXPECT_TRUE(client->rect().contains(mark));
+    for (const auto& [number, label] : form.Labels) {
+        EXPECT_FALSE(label->geometry().intersects(mark)) << number;
+    }
+    for (const Button b : {Button::Draw, Button::FinishMove, Button::Huff}) {
+        EXPECT_FALSE(form.SpeedButton(b)->geometry().intersects(mark));
+    }
+    const QImage thinking = client->grab().toImage();
+    EXPECT_NE(thinking, before);
+
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
+    EXPECT_FALSE(form.Thinking().IsShown());
+    ClickCell(0, 0); // ends the hint and its frames
+    EXPECT_EQ(client->grab().toImage(), before);
+}
+
+} // namespace
+} // namespace pelmo::testing
