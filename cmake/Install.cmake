@@ -16,6 +16,20 @@ set(PELMO_INSTALL_EXEDIR "${CMAKE_INSTALL_LIBEXECDIR}/pelmo")
 set(PELMO_INSTALL_OBRDIR "${CMAKE_INSTALL_DATADIR}/pelmo/obr")
 set(PELMO_INSTALL_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/pelmo")
 set(PELMO_INSTALL_MAN6DIR "${CMAKE_INSTALL_MANDIR}/man6")
+# The manual is the game's own data (the about box opens it), not a document a minimal system
+# may leave out with /usr/share/doc.
+set(PELMO_INSTALL_MANUALDIR "${CMAKE_INSTALL_DATADIR}/pelmo/manual")
+
+# The about box finds the installed manual relative to the program.
+if(IS_ABSOLUTE "${PELMO_INSTALL_MANUALDIR}")
+  set(pelmo_manual_from_program "${PELMO_INSTALL_MANUALDIR}")
+else()
+  file(RELATIVE_PATH pelmo_manual_from_program "/prefix/${PELMO_INSTALL_EXEDIR}"
+       "/prefix/${PELMO_INSTALL_MANUALDIR}")
+endif()
+set_property(SOURCE "${PROJECT_SOURCE_DIR}/ui/manual.cpp" DIRECTORY "${PROJECT_SOURCE_DIR}/ui"
+             APPEND PROPERTY COMPILE_DEFINITIONS
+             PELMO_MANUAL_FROM_PROGRAM="${pelmo_manual_from_program}")
 
 # The launcher finds the executable and the pictures relative to its own location, so that the
 # same tree works after `cmake --install --prefix <anywhere>`, under DESTDIR and when moved.

@@ -1,9 +1,11 @@
 #include "form1.h"
 
 #include "computer_player.h"
+#include "manual.h"
 #include "persistence/saved_game.h"
 #include "picture_files.h"
 #include "picture_loading.h"
+#include "rules_window.h"
 #include "window_geometry.h"
 
 #include <QAction>
@@ -170,14 +172,6 @@ QImage PreparedBoardBitmap(double ratio) {
         edge, static_cast<qsizetype>(std::ceil((kWindowMinHeight - kMenuBarHeight) * ratio)));
     std::memset(bitmap.bits(), 0, static_cast<std::size_t>(bitmap.bytesPerLine() * rows));
     return bitmap;
-}
-
-std::string AboutText() {
-    return std::string("Hru Pelmo, dámu pre dvoch hráčov, vytvorili autori projektu Pelmo.\r\n"
-                       "Viac informácií nájdete na stránke \"") +
-           kProjectAddress +
-           "\".\r\n"
-           "Stránka sa otvorí automaticky po stlačení \"OK\".";
 }
 
 } // namespace
@@ -351,6 +345,7 @@ void TForm1::CreateMenu() {
     QAction* lineUnderRedo = gameItems.value(gameItems.indexOf(MenuItems[kRedoItem]) + 1);
     Computer->AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
     CreateAboutItem(bar);
+    MenuItems[kRulesItem] = AddRulesItem(*bar, *this, Settings); // after every other item
     FitMenuCaptions(bar);
     GiveMenusMnemonics(bar);
 }
@@ -795,8 +790,9 @@ void TForm1::ShowCounters() {
 }
 
 void TForm1::MenuItem3Click() {
-    Ui.ShowMessage(AboutText());
-    Ui.OpenUrl(QUrl(QString::fromUtf8(kProjectAddress)));
+    const QString manual = ManualPath(); // the about box names the manual it opens
+    Ui.ShowMessage(AboutText(manual));
+    Ui.OpenUrl(QUrl::fromLocalFile(manual));
 }
 
 void TForm1::MenuItem4Click() {

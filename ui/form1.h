@@ -36,9 +36,6 @@ namespace pelmo {
 
 class ComputerPlayer;
 
-// The project's page, opened after the about box.
-inline constexpr const char* kProjectAddress = "https://github.com/pelmo-game/pelmo";
-
 inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
 inline constexpr int kMenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
 inline constexpr int kBitmapSize = 820;     // the board bitmap: the window's greatest height
