@@ -8,7 +8,6 @@ include(GNUInstallDirs)
 
 # One identifier names the desktop entry, the icons and the AppStream component.
 set(PELMO_APP_ID "io.github.pelmo_game.Pelmo")
-set(PELMO_HOMEPAGE "https://github.com/pelmo-game/pelmo")
 
 # Debian keeps the programs a player starts in /usr/games (on every user's PATH there).
 set(PELMO_INSTALL_GAMESDIR "games" CACHE STRING "Where the launcher is installed, below the prefix")
@@ -87,6 +86,11 @@ install(DIRECTORY ${pelmo_obr}/textury DESTINATION "${PELMO_INSTALL_OBRDIR}"
         FILES_MATCHING PATTERN "*.jpg" PATTERN "*@2x.jpg" EXCLUDE)
 install(FILES ${pelmo_obr}/figurky.png ${pelmo_obr}/bok.jpg
         DESTINATION "${PELMO_INSTALL_OBRDIR}")
+
+# The manual the about box opens, with the rules' diagrams (written by tools/manual_main.cpp).
+install(FILES ${PROJECT_SOURCE_DIR}/docs/manual/index.html DESTINATION "${PELMO_INSTALL_MANUALDIR}")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/obr DESTINATION "${PELMO_INSTALL_MANUALDIR}"
+        FILES_MATCHING PATTERN "*.png")
 
 install(FILES "${pelmo_packaging_out}/${PELMO_APP_ID}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
