@@ -33,6 +33,30 @@ std::string_view Trimmed(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+// One square of a rule's board onto the pieces; false for a square no position can hold.
+bool PlaceSquare(char square, Cell at, TFigurky& pieces, std::array<int, 3>& next) {
+    if (square == '.') {
+        return true;
+    }
+    if (std::string_view("bBwW").find(square) == std::string_view::npos ||
+        !IsDarkCell(at.X, at.Y)) {
+        return false;
+    }
+    const int color = (square == 'b' || square == 'B') ? Black : White;
+    if (next[color] > 8) {
+        return false;
+    }
+    const int index = next[color]++;
+    pieces.Pos[color][index] = at;
+    pieces.King[color][index] = square == 'B' || square == 'W';
+    pieces.Alive[color][index] = true;
+    return true;
+}
+
+} // namespace
+
 TFigurky ParseDiagramBoard(const Rule& rule) {
     TFigurky pieces;
     ForEachPiece([&](int color, int index) {
@@ -46,18 +70,9 @@ TFigurky ParseDiagramBoard(const Rule& rule) {
         for (int y = 0; y < 8; ++y) {
             const std::string_view row = rule.Board[y];
             const char square = x < static_cast<int>(row.size()) ? row[x] : '.';
-            if (square == '.') {
-                continue;
-            }
-            const int color = (square == 'b' || square == 'B') ? Black : White;
-            if (std::string_view("bBwW").find(square) == std::string_view::npos ||
-                !IsDarkCell(x, y) || next[color] > 8) {
+            if (!PlaceSquare(square, {x, y}, pieces, next)) {
                 throw std::invalid_argument(std::string("a rule's board: ") + rule.Title);
             }
-            const int index = next[color]++;
-            pieces.Pos[color][index] = {x, y};
-            pieces.King[color][index] = square == 'B' || square == 'W';
-            pieces.Alive[color][index] = true;
         }
     }
     return pieces;

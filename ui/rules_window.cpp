@@ -22,7 +22,7 @@ QString Translated(const char* text) {
 }
 
 constexpr int kTitleListWidth = 150;
-constexpr int kBodyWidth = 260;
+constexpr int kBodyWidth = 240;
 constexpr int kGap = 8; // between the game's frame and this window's
 
 } // namespace
@@ -65,10 +65,13 @@ RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(par
     setObjectName(kRulesWindowName);
     setWindowTitle(Translated(kRulesWindowTitle));
     titles_ = new QListWidget(this);
-    titles_->setFixedWidth(kTitleListWidth);
     for (const Rule& rule : kRules) {
         titles_->addItem(Translated(rule.Title));
     }
+    // As wide as the longest title in the desktop's font, so that none is cut.
+    titles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titles_->setFixedWidth(std::max(kTitleListWidth, titles_->sizeHintForColumn(0) +
+                                                         2 * titles_->frameWidth() + kGap));
     title_ = new QLabel(this);
     QFont heading = title_->font();
     heading.setBold(true);
