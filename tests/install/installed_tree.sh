@@ -119,6 +119,11 @@ if [ -f "$manual/index.html" ]; then
         [ -f "$manual/$picture" ] || fail "the manual shows $picture, which is not installed"
     done
     grep -q 'http' "$manual/index.html" && fail "the manual links to the web"
+    # The about box looks for the manual relative to the program: that path leads here.
+    program=$stage/usr/libexec/pelmo/pelmo
+    from_program=$(grep -a -o '[./]*/share/pelmo/manual' "$program" | head -n 1)
+    [ -n "$from_program" ] && [ -f "$(dirname "$program")/$from_program/index.html" ] \
+        || fail "the program looks for its manual at '$from_program', where it is not installed"
 fi
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$stage/usr/share/doc/pelmo/copyright" || fail "copyright is not in the machine-readable format"
