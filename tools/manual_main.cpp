@@ -1,6 +1,8 @@
 // Writes the manual from its template and the game's table of rules, with the rules'
 // diagrams drawn by the game's own board and piece painters:
-//   pelmo_manual <repository>     reads tools/manual/index.html.in, writes docs/manual/
+//   pelmo_manual <repository> [<folder>]
+// reads tools/manual/index.html.in and writes the manual into <folder>, by default docs/manual/
+// of the repository.
 #include "ui/rule_example.h"
 #include "ui/rules_table.h"
 
@@ -59,11 +61,13 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: pelmo_manual <repository>\n");
+    if (arguments.size() != 2 && arguments.size() != 3) {
+        std::fprintf(stderr, "usage: pelmo_manual <repository> [<folder>]\n");
         return 2;
     }
     const QDir root(arguments[1]);
+    const QDir manual(
+        QDir(arguments.size() == 3 ? arguments[2] : root.filePath("docs/manual")).absolutePath());
     // The painters load the sprites from obr/, relative to the working folder.
     QDir::setCurrent(root.absolutePath());
     QFile source(root.filePath("tools/manual/index.html.in"));
@@ -72,8 +76,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QString html = QString::fromUtf8(source.readAll());
-    const QDir manual(root.filePath("docs/manual"));
-    root.mkpath("docs/manual/obr");
+    manual.mkpath("obr");
 
     TNastavenia look;
     look.SetLightColor(255, 255, 255);

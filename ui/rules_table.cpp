@@ -15,8 +15,8 @@ const std::array<Rule, kRuleCount> kRules{{
          "<p>Hrá sa na šachovnici 8 × 8 polí, len na tmavých poliach. Každý hráč má na začiatku "
          "osem pešiakov na svojich dvoch zadných radoch: čierny hore, biely dole.</p>"
          "<p><b>Začína biely.</b> Kto je na ťahu, ukazuje nápis „Ide biely“ alebo „Ide "
-         "čierny“ vpravo; počítadlá nad ním a pod ním ukazujú, koľko pešiakov a dám ešte "
-         "každá strana má.</p>"),
+         "čierny“ vpravo; počítadlá pod nápismi ČIERNY a BIELY ukazujú, koľko pešiakov a dám "
+         "ešte každá strana má.</p>"),
      {".b.b.b.b", "b.b.b.b.", "........", "........", "........", "........", ".w.w.w.w",
       "w.w.w.w."},
      White,
