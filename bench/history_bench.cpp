@@ -1,5 +1,5 @@
 // What take-back costs per action: the snapshot taken around every handler, and the step
-// kept for undo (the state before it and a copy of the record) once a game is long.
+// kept for undo (the state before it and where the record stood) once a game is long.
 
 #include "core/game_keeper.h"
 #include "support/random_player.h"
@@ -46,7 +46,7 @@ void BM_TakeSnapshot(benchmark::State& state) {
 BENCHMARK(BM_TakeSnapshot);
 
 // One recorded action and its undo when the record holds N turns (four steps each): the
-// snapshots, the diff, the undo entry with its copy of the record, and the record put back.
+// snapshots, the diff, the undo entry, and the record cut back to where it stood.
 void BM_ActionAndUndo(benchmark::State& state) {
     LongGame longGame(10);
     GameJournal& journal = longGame.keeper.Journal;

@@ -79,6 +79,14 @@ bool TFigurky::OnBoard(int X, int Y) {
     return X >= 0 && X <= 7 && Y >= 0 && Y <= 7;
 }
 
+void TFigurky::CrownWaitingMen() {
+    ForEachPiece([&](int color, int index) {
+        if (OnPromotionRow(color, index)) {
+            King[color][index] = true;
+        }
+    });
+}
+
 bool TFigurky::OnPromotionRow(int Color, int Index) const {
     return Pos[Color][Index].Y == (Color == Black ? 7 : 0);
 }

@@ -56,6 +56,10 @@ class TFigurky {
     // No piece glides any more: every piece is drawn on its own cell. The last glided piece
     // is kept, for the promotion that waits for the glide's end.
     void EndGlide();
+    // Makes every man standing on its far row a king: a promotion that waited for the end of
+    // a glide. A board click does this before anything is judged, so whatever judges a
+    // position as a click will see it (the rules' checks, the engine) starts from here.
+    void CrownWaitingMen();
 
     bool IsOccupied(int X, int Y) const;
     int ColorAt(int X, int Y) const;

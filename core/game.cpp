@@ -29,7 +29,8 @@ void TGame::BoardClick(int CellX, int CellY) {
     const SoundOnExit check(Pieces);
     const Cell cell{CellX, CellY};
     StopGlide();
-    CrownWaitingMen();
+    // A promotion that waited for the glide's end is made before the click is judged.
+    Pieces.CrownWaitingMen();
     if (Referee.GameOver) {
         return;
     }
@@ -49,15 +50,6 @@ void TGame::StopGlide() {
     Ui.SetTimerEnabled(false);
     Pieces.EndGlide();
     Ui.RefreshView();
-}
-
-void TGame::CrownWaitingMen() {
-    // A promotion that waited for the glide's end is made before the click is judged.
-    ForEachPiece([&](int color, int index) {
-        if (Pieces.OnPromotionRow(color, index)) {
-            Pieces.King[color][index] = true;
-        }
-    });
 }
 
 void TGame::HuffClick(Cell cell) {

@@ -43,7 +43,6 @@ class TGame {
   private:
     // The steps of BoardClick, in the order it takes them.
     void StopGlide();
-    void CrownWaitingMen();
     void HuffClick(Cell cell);
     bool SelectClick(Cell cell); // false: nothing to select, the click is ignored
     void MoveClick(Cell cell);

@@ -121,23 +121,46 @@ bool AtTurnStart(const GameRecord& record) {
                                 : record.Steps.back().Kind == StepKind::Finish;
 }
 
+RecordChange ApplyRecordChange(GameRecord& record, RecordChange change) {
+    RecordChange inverse;
+    if (change.Whole) {
+        inverse.Whole =
+            std::make_unique<GameRecord>(std::exchange(record, std::move(*change.Whole)));
+        return inverse;
+    }
+    std::vector<RecordStep>& steps = record.Steps;
+    const auto kept = steps.begin() + static_cast<std::ptrdiff_t>(change.KeptSteps);
+    inverse.KeptSteps = change.KeptSteps;
+    inverse.Added.assign(kept, steps.end());
+    steps.erase(kept, steps.end());
+    steps.insert(steps.end(), change.Added.begin(), change.Added.end());
+    return inverse;
+}
+
 void GameHistory::Push(HistoryEntry before) {
     undo_.push_back(std::move(before));
     redo_.clear();
 }
 
-HistoryEntry GameHistory::Undo(HistoryEntry current) {
-    HistoryEntry back = std::move(undo_.back());
-    undo_.pop_back();
-    redo_.push_back(std::move(current));
-    return back;
+namespace {
+
+// Takes the newest entry of `from`, puts its record back and files the way back in `to`.
+GameSnapshot Step(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to,
+                  const GameSnapshot& current, GameRecord& record) {
+    HistoryEntry entry = std::move(from.back());
+    from.pop_back();
+    to.push_back({current, ApplyRecordChange(record, std::move(entry.Record))});
+    return entry.State;
 }
 
-HistoryEntry GameHistory::Redo(HistoryEntry current) {
-    HistoryEntry forward = std::move(redo_.back());
-    redo_.pop_back();
-    undo_.push_back(std::move(current));
-    return forward;
+} // namespace
+
+GameSnapshot GameHistory::Undo(const GameSnapshot& current, GameRecord& record) {
+    return Step(undo_, redo_, current, record);
+}
+
+GameSnapshot GameHistory::Redo(const GameSnapshot& current, GameRecord& record) {
+    return Step(redo_, undo_, current, record);
 }
 
 void GameHistory::Clear() {
@@ -150,41 +173,47 @@ bool GameJournal::Observe(const GameSnapshot& before, const GameSnapshot& after)
     if (steps.empty()) {
         return false;
     }
-    History.Push({before, Record});
+    History.Push({before, RecordChange{Record.Steps.size(), {}, nullptr}});
     Record.Steps.insert(Record.Steps.end(), steps.begin(), steps.end());
     return true;
 }
 
 void GameJournal::Replaced(const GameSnapshot& before, GameRecord record) {
-    History.Push({before, std::move(Record)});
-    Record = std::move(record);
+    History.Push(
+        {before,
+         RecordChange{
+             0, {}, std::make_unique<GameRecord>(std::exchange(Record, std::move(record)))}});
 }
 
-std::optional<HistoryEntry> GameJournal::Undo(const GameSnapshot& current) {
+std::optional<GameSnapshot> GameJournal::Undo(const GameSnapshot& current) {
     if (!History.CanUndo()) {
         return std::nullopt;
     }
-    HistoryEntry back = History.Undo({current, std::move(Record)});
-    Record = back.Record;
-    return back;
+    return History.Undo(current, Record);
 }
 
-std::optional<HistoryEntry> GameJournal::Redo(const GameSnapshot& current) {
+std::optional<GameSnapshot> GameJournal::Redo(const GameSnapshot& current) {
     if (!History.CanRedo()) {
         return std::nullopt;
     }
-    HistoryEntry forward = History.Redo({current, std::move(Record)});
-    Record = forward.Record;
-    return forward;
+    return History.Redo(current, Record);
 }
 
-std::optional<HistoryEntry> GameJournal::UndoToTurnOf(int humanSide, const GameSnapshot& current) {
-    std::optional<HistoryEntry> back = Undo(current);
-    while (back && History.CanUndo() &&
-           !(back->State.Referee.Turn == humanSide && AtTurnStart(back->Record))) {
-        back = Undo(back->State);
+std::optional<GameSnapshot> GameJournal::UndoToTurnOf(int humanSide, const GameSnapshot& current) {
+    std::optional<GameSnapshot> back = Undo(current);
+    while (back && History.CanUndo() && !(back->Referee.Turn == humanSide && AtTurnStart(Record))) {
+        back = Undo(*back);
     }
     return back;
+}
+
+std::optional<GameSnapshot> GameJournal::RedoToTurnOf(int humanSide, const GameSnapshot& current) {
+    std::optional<GameSnapshot> forward = Redo(current);
+    while (forward && History.CanRedo() &&
+           !(forward->Referee.Turn == humanSide && AtTurnStart(Record))) {
+        forward = Redo(*forward);
+    }
+    return forward;
 }
 
 } // namespace pelmo

@@ -5,20 +5,15 @@
 // Plain data and plain functions; the window decides when to take snapshots.
 
 #include "game.h"
+#include "game_snapshot.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace pelmo {
-
-// Everything a saved game holds: the piece set without its glide, the referee without
-// GameOver, and whether the huff button is enabled.
-struct GameSnapshot {
-    TFigurky Pieces;
-    TRozhodca Referee;
-    bool HuffButtonEnabled = false;
-};
 
 // Compares exactly the fields a saved game stores.
 bool SameSavedState(const GameSnapshot& a, const GameSnapshot& b);
@@ -39,8 +34,7 @@ struct RecordStep {
     friend bool operator==(const RecordStep&, const RecordStep&) = default;
 };
 
-// The record of one game: where it started and every step since. Flat, so that copying
-// it for the undo history is one allocation.
+// The record of one game: where it started and every step since.
 struct GameRecord {
     GameSnapshot Start = NewGameSnapshot();
     std::vector<RecordStep> Steps;
@@ -56,10 +50,25 @@ struct GameRecord {
 std::vector<RecordStep> StepsOfAction(const GameRecord& record, const GameSnapshot& before,
                                       const GameSnapshot& after);
 
-// The state to go back to and the record that belongs to it.
+// How to turn the record of one state into the record of another without copying it: the
+// record keeps its first KeptSteps steps and gets Added after them, or, when a whole game
+// was replaced, Whole takes its place. An action's entry adds nothing (the steps it recorded
+// are cut off again), its redo entry holds just those steps, and only a replaced game keeps a
+// record of its own, the one it replaced, moved and never copied. So the history grows with
+// the game's length, not with its square.
+struct RecordChange {
+    std::size_t KeptSteps = 0;
+    std::vector<RecordStep> Added;
+    std::unique_ptr<GameRecord> Whole;
+};
+
+// Applies the change to the record and returns the change that undoes it.
+RecordChange ApplyRecordChange(GameRecord& record, RecordChange change);
+
+// The state to go back to and how to bring its record back.
 struct HistoryEntry {
     GameSnapshot State;
-    GameRecord Record;
+    RecordChange Record;
 };
 
 // Undo and redo. Each undo entry is the state before one action; a new action drops the
@@ -69,11 +78,12 @@ class GameHistory {
     void Push(HistoryEntry before);
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
-    // Both expect CanUndo/CanRedo; `current` goes onto the other list.
-    HistoryEntry Undo(HistoryEntry current);
-    HistoryEntry Redo(HistoryEntry current);
+    // Both expect CanUndo/CanRedo. They put the record back as it was in the entry's state
+    // and return that state; `current`, the state the record belonged to, goes onto the
+    // other list.
+    GameSnapshot Undo(const GameSnapshot& current, GameRecord& record);
+    GameSnapshot Redo(const GameSnapshot& current, GameRecord& record);
     std::size_t UndoCount() const { return undo_.size(); }
-    const HistoryEntry& Peek() const { return undo_.back(); } // expects CanUndo
     void Clear();
 
   private:
@@ -94,12 +104,16 @@ class GameJournal {
     // A new, opened or imported game replaced `before`; undo brings `before` back.
     void Replaced(const GameSnapshot& before, GameRecord record);
 
-    // The state and record to restore, or nothing when there is nothing to undo/redo.
-    std::optional<HistoryEntry> Undo(const GameSnapshot& current);
-    std::optional<HistoryEntry> Redo(const GameSnapshot& current);
+    // The state to restore, Record already put back to its record; nothing when there is
+    // nothing to undo/redo.
+    std::optional<GameSnapshot> Undo(const GameSnapshot& current);
+    std::optional<GameSnapshot> Redo(const GameSnapshot& current);
     // Undo until a state where `humanSide` is about to begin its turn (the computer's
     // replies are taken back with it); stops at the oldest state when there is none.
-    std::optional<HistoryEntry> UndoToTurnOf(int humanSide, const GameSnapshot& current);
+    std::optional<GameSnapshot> UndoToTurnOf(int humanSide, const GameSnapshot& current);
+    // Its mirror: redo until `humanSide` is about to begin its turn again, bringing back the
+    // replies taken back with it; stops at the newest state when there is none.
+    std::optional<GameSnapshot> RedoToTurnOf(int humanSide, const GameSnapshot& current);
 };
 
 // The record's steps form a turn boundary here: nothing of the side to move is recorded yet.

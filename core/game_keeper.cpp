@@ -16,27 +16,35 @@ void GameKeeper::Adopt(const GameSnapshot& state, GameRecord record) {
 }
 
 bool GameKeeper::Undo() {
-    std::optional<HistoryEntry> back = Journal.Undo(TakeSnapshot(game_));
+    std::optional<GameSnapshot> back = Journal.Undo(TakeSnapshot(game_));
     if (back) {
-        Restore(back->State);
+        Restore(*back);
     }
     return back.has_value();
 }
 
 bool GameKeeper::Redo() {
-    std::optional<HistoryEntry> forward = Journal.Redo(TakeSnapshot(game_));
+    std::optional<GameSnapshot> forward = Journal.Redo(TakeSnapshot(game_));
     if (forward) {
-        Restore(forward->State);
+        Restore(*forward);
     }
     return forward.has_value();
 }
 
 bool GameKeeper::UndoToTurnOf(int humanSide) {
-    std::optional<HistoryEntry> back = Journal.UndoToTurnOf(humanSide, TakeSnapshot(game_));
+    std::optional<GameSnapshot> back = Journal.UndoToTurnOf(humanSide, TakeSnapshot(game_));
     if (back) {
-        Restore(back->State);
+        Restore(*back);
     }
     return back.has_value();
+}
+
+bool GameKeeper::RedoToTurnOf(int humanSide) {
+    std::optional<GameSnapshot> forward = Journal.RedoToTurnOf(humanSide, TakeSnapshot(game_));
+    if (forward) {
+        Restore(*forward);
+    }
+    return forward.has_value();
 }
 
 } // namespace pelmo

@@ -48,6 +48,8 @@ class GameKeeper {
     bool Redo();
     // Takes back the computer's replies too: back to the start of `humanSide`'s last turn.
     bool UndoToTurnOf(int humanSide);
+    // Its mirror: brings back the person's turn and the computer's replies as they were.
+    bool RedoToTurnOf(int humanSide);
 
   private:
     void Restore(const GameSnapshot& state);

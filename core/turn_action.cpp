@@ -12,13 +12,7 @@ constexpr std::string_view kWords[] = {"huff", "from", "to", "finish"};
 // row (a promotion that waited for the end of a glide).
 TFigurky AsClickSeesIt(const TFigurky& pieces) {
     TFigurky seen = pieces;
-    for (int c = Black; c <= White; ++c) {
-        for (int i = 1; i <= 8; ++i) {
-            if (seen.OnPromotionRow(c, i)) {
-                seen.King[c][i] = true;
-            }
-        }
-    }
+    seen.CrownWaitingMen();
     return seen;
 }
 

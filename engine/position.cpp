@@ -130,10 +130,8 @@ void PlaceSide(const TFigurky& pieces, int color, Position& position) {
         if (!pieces.Alive[color][i]) {
             continue;
         }
-        // A man standing on its far row is crowned by the next click before anything is
-        // judged.
-        const bool king = pieces.King[color][i] || pieces.OnPromotionRow(color, i);
-        (king ? position.Kings : position.Men)[color - 1] |= PieceBit(pieces, color, i);
+        (pieces.King[color][i] ? position.Kings : position.Men)[color - 1] |=
+            PieceBit(pieces, color, i);
     }
 }
 
@@ -259,11 +257,14 @@ bool IsBetweenTurns(const TFigurky& pieces, const TRozhodca& referee) {
 }
 
 Position FromGame(const TFigurky& pieces, const TRozhodca& referee, bool huffButtonEnabled) {
+    // A man standing on its far row is crowned by the next click before anything is judged.
+    TFigurky crowned = pieces;
+    crowned.CrownWaitingMen();
     Position p;
     p.Side = referee.Turn;
     const int other = OtherColor(p.Side);
     for (int c = Black; c <= White; ++c) {
-        PlaceSide(pieces, c, p);
+        PlaceSide(crowned, c, p);
         if (c == p.Side) {
             p.Capturers = PiecesHoldingChains(pieces, referee, c);
             p.ChainBest = LongestHeldChain(referee, c);
@@ -273,6 +274,10 @@ Position FromGame(const TFigurky& pieces, const TRozhodca& referee, bool huffBut
         }
     }
     return p;
+}
+
+Position FromGame(const GameSnapshot& state) {
+    return FromGame(state.Pieces, state.Referee, state.HuffButtonEnabled);
 }
 
 GameState ToGame(const Position& position) {

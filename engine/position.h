@@ -5,6 +5,7 @@
 
 #include "bitboard.h"
 #include "core/figurky.h"
+#include "core/game_snapshot.h"
 #include "core/rozhodca.h"
 
 #include <cstdint>
@@ -64,16 +65,13 @@ bool IsBetweenTurns(const TFigurky& pieces, const TRozhodca& referee);
 // A position between turns, read from the game's objects (IsBetweenTurns must hold). The
 // huff bookkeeping comes from the referee as it stands, not from the board.
 Position FromGame(const TFigurky& pieces, const TRozhodca& referee, bool huffButtonEnabled);
+Position FromGame(const GameSnapshot& state);
 
 // The game's objects for a position: pieces numbered 1, 2, ... per colour in the order of
 // their cells, captured ones (the rest) off the board's play at (0, 0); the referee between
 // turns with the huff bookkeeping in MaxCaptures (every capturer holding ChainBest, every
 // huff target 1); no selection, no glide.
-struct GameState {
-    TFigurky Pieces;
-    TRozhodca Referee;
-    bool HuffButtonEnabled = false;
-};
+using GameState = GameSnapshot;
 GameState ToGame(const Position& position);
 
 } // namespace pelmo::engine

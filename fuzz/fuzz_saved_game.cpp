@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckValues(*game);
 
-    const std::string written =
-        FormatSavedGame(game->Pieces, game->Referee, game->HuffButtonEnabled);
+    const std::string written = FormatSavedGame(*game);
     std::optional<SavedGame> again;
     try {
         again = ParseSavedGame(written);
@@ -68,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(false, "a written game could not be read back");
     }
     Require(*game == *again, "a game changed on its way through a file");
-    Require(FormatSavedGame(again->Pieces, again->Referee, again->HuffButtonEnabled) == written,
-            "a game is written differently the second time");
+    Require(FormatSavedGame(*again) == written, "a game is written differently the second time");
 
     // The rules must cope with whatever the reader lets through: open it as a game and let
     // the referee judge it and pass the turn.

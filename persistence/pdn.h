@@ -2,64 +2,86 @@
 
 // Game records in Portable Draughts Notation (.pdn): the tags, the turns in the numeric
 // notation and the result. Reading replays every turn through the game's own rules, so a
-// record that reads is a game that could have been played. No Qt; files are read whole
-// (at most MaxPdnFileSize) and written atomically.
+// record that reads is a game that could have been played, ending as the record says. No
+// Qt; files are read whole (at most MaxPdnFileSize) and written atomically.
 
 #include "core/game_history.h"
+#include "fen.h"
+#include "pdn_error.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmo {
 
-// A record we refuse; what() is the Slovak text for the player.
-class PdnError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 inline constexpr std::size_t MaxPdnFileSize = std::size_t{4} * 1024 * 1024;
-// The value of GameType (and Variant) that names our rules.
-inline constexpr const char* PdnGameType = "Pelmo";
+// GameType in the standard's form: the number of the family our rules belong to (Czech
+// draughts: 8 x 8, men capture forward only, kings fly), then White moves first, the board
+// is 8 x 8, the notation numeric with square 1 at the top left, and the bottom left corner
+// is a playing square. The standard has no number of its own for our rules; Variant names
+// them exactly.
+inline constexpr const char* PdnGameType = "29,W,8,8,N2,0";
+inline constexpr const char* PdnVariant = "Pelmo";
 
 struct PdnTags {
     std::string Event = "Pelmo";
     std::string Date = "????.??.??"; // YYYY.MM.DD
     std::string White = "Biely";
     std::string Black = "Čierny";
+    friend bool operator==(const PdnTags&, const PdnTags&) = default;
 };
 
 // "2-0" White won, "0-2" Black won, "1-1" a draw, "*" a game in progress.
 std::string PdnResult(const TGame& game);
 
 // The whole file. The FEN tag (and our full start state) appear only when the record does
-// not start from a new game; an unfinished last turn is marked by a tag of its own.
+// not start from a new game; an unfinished last turn is marked by a tag of its own; a huff
+// removal is a command comment ({[%huff 12]}) that other programs pass over.
 std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string_view result);
+
+// How the game of a record stands at its end.
+enum class PdnEnd {
+    InPlay,     // result "*": the game goes on
+    ByRules,    // the rules ended it with its last turn (pieces gone, a side without a move)
+    DrawButton, // result "1-1" with only kings left: the players ended it with the draw
+                // button, which the record does not hold as a step
+};
 
 struct ImportedGame {
     GameRecord Record;
     GameSnapshot State; // where the record leads
     PdnTags Tags;
-    std::string Result;
+    std::string Result; // "2-0", "0-2", "1-1" or "*", confirmed by the replay
+    PdnEnd End = PdnEnd::InPlay;
 };
 
 // Reads the first game of the text and replays it. Throws PdnError when the text is empty,
-// binary, too large, not a record of our rules, has a start position or a turn that does
-// not read, or a turn the rules refuse (the message names the turn).
+// binary, too large, damaged (every game must end with its termination marker, so a file
+// cut short is refused), not a record of our rules, has a start position or a turn that does
+// not read, a turn the rules refuse (the message names the turn), or a result the replayed
+// end contradicts (the message names both).
 ImportedGame ParsePdn(std::string_view text, const PlayOptions& rules);
 ImportedGame ReadPdnFile(const std::filesystem::path& path, const PlayOptions& rules);
+
+// One game of a file holding several: its tags and result as written, and the game, or the
+// message that refuses it.
+struct PdnGameEntry {
+    PdnTags Tags;
+    std::string Result;
+    std::optional<ImportedGame> Game;
+    std::string Refusal; // empty when Game is there
+};
+// Every game of the text, for a choice among them. Throws PdnError for a text that is empty,
+// binary, too large or damaged anywhere; a game that is whole but refused keeps its place in
+// the list with its message.
+std::vector<PdnGameEntry> ParsePdnGames(std::string_view text, const PlayOptions& rules);
+std::vector<PdnGameEntry> ReadPdnGames(const std::filesystem::path& path, const PlayOptions& rules);
+
 // Throws TextFileError; the target is either replaced whole or left as it was.
 void WritePdnFile(const std::filesystem::path& path, std::string_view text);
-
-// Draughts FEN of a position: "W:W21,K30:B1,2" (side to move, then each side's squares,
-// kings marked K).
-std::string FormatFen(const GameSnapshot& state);
-// Reads a FEN into a start state: pieces numbered in square order, the captured rest at
-// their starting cells, the side to move's capture chains computed, no huff offered.
-// Throws PdnError.
-GameSnapshot ParseFen(std::string_view fen);
 
 } // namespace pelmo

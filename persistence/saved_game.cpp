@@ -53,6 +53,55 @@ int PiecesLeft(const TFigurky& Pieces, int Color) {
     return Pieces.CountPieces(Color, false) + Pieces.CountPieces(Color, true);
 }
 
+// A piece of `Color` that could have captured when its turn began and is still on the board:
+// what a huff offer needs to take.
+bool HasLivingCapturer(const TFigurky& Pieces, const TRozhodca& Referee, int Color) {
+    for (int i = 1; i <= 8; ++i) {
+        if (Pieces.Alive[Color][i] && Referee.MaxCaptures[Color][i] > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The huff: the button lights only when a turn ends short of its best chain, and goes out with
+// the next move or removal; its mode is switched on by the button and aims at the side that
+// has just moved. A button with no capturer to take, or a mode without the button, would stall
+// the game or take a piece nothing offered.
+void CheckHuff(const SavedGame& Game) {
+    const TFigurky& pieces = Game.Pieces;
+    const TRozhodca& referee = Game.Referee;
+    const int lastMover = OtherColor(referee.Turn);
+    if (pieces.HuffMode != 0 && (!Game.HuffButtonEnabled || pieces.HuffMode != lastMover)) {
+        throw TextFileError("huff mode on without the huff offer");
+    }
+    if (Game.HuffButtonEnabled && referee.ChainActive) {
+        throw TextFileError("the huff offered after a move of the turn");
+    }
+    if (Game.HuffButtonEnabled && !HasLivingCapturer(pieces, referee, lastMover)) {
+        throw TextFileError("the huff offered with no piece that could have captured");
+    }
+    // The side to move had its chains counted when its turn began, and none of its pieces can
+    // be taken in its own turn.
+    for (int i = 1; i <= 8; ++i) {
+        if (referee.MaxCaptures[referee.Turn][i] > 0 && !pieces.Alive[referee.Turn][i]) {
+            throw TextFileError("a capture chain counted for a captured piece");
+        }
+    }
+}
+
+// A selection is always one of the side to move's pieces, and a chain always has its piece
+// selected: the rules would otherwise move the opponent's piece or end a turn without a move.
+void CheckSelection(const SavedGame& Game) {
+    const TFigurky& pieces = Game.Pieces;
+    if (pieces.Selected && pieces.ColorAt(pieces.SelX, pieces.SelY) != Game.Referee.Turn) {
+        throw TextFileError("a selection on no piece of the side to move");
+    }
+    if (Game.Referee.ChainActive && !pieces.Selected) {
+        throw TextFileError("a turn under way without its piece selected");
+    }
+}
+
 // Refuses a game that play cannot reach, however well formed its values: the rules assume
 // a sound board, and a state they were never meant for can grow into one the next save
 // writes and this reader then refuses (a count of 8 outside a chain becomes 9 with the next
@@ -71,6 +120,8 @@ void CheckReachable(const SavedGame& Game) {
     if (referee.CaptureCount > 8 - PiecesLeft(pieces, OtherColor(referee.Turn))) {
         throw TextFileError("more captures counted than pieces are missing");
     }
+    CheckHuff(Game);
+    CheckSelection(Game);
 }
 
 void Report(const char* what, const TextFileError& error) {
@@ -106,6 +157,10 @@ std::string FormatSavedGame(const TFigurky& Pieces, const TRozhodca& Referee,
     WriteIntegerLine(writer, Referee.CaptureCount);
     WriteIntegerLine(writer, Pieces.HuffMode);
     return writer.Text();
+}
+
+std::string FormatSavedGame(const SavedGame& Game) {
+    return FormatSavedGame(Game.Pieces, Game.Referee, Game.HuffButtonEnabled);
 }
 
 std::string FormatSavedGame(const TGame& Game) {
@@ -175,7 +230,7 @@ void NewGame(TGame& Game) {
 
 void ApplySavedGame(TGame& Game, const SavedGame& Loaded) {
     // The same replacement take-back uses, so an undone state is an opened one.
-    RestoreSnapshot(Game, {Loaded.Pieces, Loaded.Referee, Loaded.HuffButtonEnabled});
+    RestoreSnapshot(Game, Loaded);
 }
 
 void LoadGame(TGame& Game, const std::filesystem::path& FileName) {
@@ -227,7 +282,28 @@ bool TryLoad(TGame& Game, const std::filesystem::path& FileName) {
     }
 }
 
+// The chosen file is the backup itself (a leftover of an open that never ended, picked in the
+// dialog), under its own name or another: writing the backup first would put the game on the
+// board over the very game being opened.
+bool IsTheBackup(const std::string& Chosen) {
+    std::error_code error;
+    return std::filesystem::equivalent(Chosen, BackupFileName, error);
+}
+
+// Opens the backup as any other file, but without a backup of its own: a failed load leaves
+// the game on the board untouched anyway. The file stays, as every opened file does.
+OpenResult OpenTheBackup(TGame& Game, const std::string& Chosen) {
+    if (TryLoad(Game, Chosen)) {
+        return OpenResult::Opened;
+    }
+    Game.Ui.ShowMessage(OpenFailedMessage);
+    return OpenResult::GameKept;
+}
+
 OpenResult OpenChosen(TGame& Game, const std::string& Chosen) {
+    if (IsTheBackup(Chosen)) {
+        return OpenTheBackup(Game, Chosen);
+    }
     Toolkit& ui = Game.Ui;
     const Backup backup = WriteBackup(Game);
     // The message speaks of a file that could not be written. A backup that was written but

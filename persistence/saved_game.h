@@ -3,6 +3,7 @@
 // New, saved and opened games, with the backup that guards an open.
 
 #include "core/game.h"
+#include "core/game_snapshot.h"
 #include "text_file.h"
 
 #include <filesystem>
@@ -13,15 +14,9 @@ namespace pelmo {
 
 inline constexpr const char* BackupFileName = "zaloha_save.zal";
 
-// What a saved-game file holds: the piece set (without its glide), the referee (without
-// GameOver, which an opened game never has) and whether the huff button was enabled.
-struct SavedGame {
-    TFigurky Pieces;
-    TRozhodca Referee;
-    bool HuffButtonEnabled = false;
-
-    friend bool operator==(const SavedGame&, const SavedGame&) = default;
-};
+// What a saved-game file holds: the state the undo history keeps too (without a glide, and
+// without GameOver, which an opened game never has).
+using SavedGame = GameSnapshot;
 
 // How an open ended, for the window to know whether the piece set was replaced.
 enum class OpenResult {
@@ -35,6 +30,7 @@ enum class OpenResult {
 // The 71 lines of a saved game, every line ended by CR LF.
 std::string FormatSavedGame(const TFigurky& Pieces, const TRozhodca& Referee,
                             bool HuffButtonEnabled);
+std::string FormatSavedGame(const SavedGame& Game);
 std::string FormatSavedGame(const TGame& Game);
 // Reads the 71 lines into fresh objects. Throws TextFileError when a value breaks the
 // reading rules or lies outside what a game can hold, and when the game is one that play

@@ -1,12 +1,14 @@
 #pragma once
 
-// The one way in for tests to make WriteWholeFile meet the faults a full disk, a lost device
-// or an old file system would cause. Not part of the product's interface: only text_file.cpp
-// and the tests include it.
+// The one way in for tests to make our writes meet the faults a full disk, a lost device or
+// an old file system would cause. Not part of the product's interface: only whole_file.cpp,
+// resume_pair.cpp and the tests include it.
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pelmo::internal {
@@ -20,7 +22,20 @@ struct WriteFaults {
     bool namedTemporaryOnly = false;
 };
 
+// What the test runs at a chosen moment of the write.
+struct WriteHooks {
+    // Runs in the moment a named temporary file exists and is not locked yet: where another
+    // writer of the same target may look at it.
+    std::function<void()> beforeTemporaryLocked;
+};
+
 void WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
-                              const WriteFaults& faults);
+                              const WriteFaults& faults, const WriteHooks& hooks = {});
+
+// WriteResumePair (resume_pair.h) meeting the same faults.
+std::optional<std::string> WriteResumePairWithFaults(const std::filesystem::path& folder,
+                                                     std::string_view savedGame,
+                                                     std::string_view record,
+                                                     const WriteFaults& faults);
 
 } // namespace pelmo::internal

@@ -1,7 +1,10 @@
 #include "computer_player.h"
 
 #include "engine/search.h"
-#include "form1.h"
+#include "game_controller.h"
+#include "persistence/nastavenia.h"
+#include "plocha.h"
+#include "qt_toolkit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,9 +31,13 @@ std::unique_ptr<QSettings> Store() {
     return std::make_unique<QSettings>("pelmo-game", "Pelmo");
 }
 
-engine::Position Current(const TForm1& form) {
-    return engine::FromGame(form.Game->Pieces, form.Game->Referee,
-                            form.Ui.ButtonEnabled(Button::Huff));
+engine::Position Current(GameController& controller) {
+    const TGame& game = controller.Game();
+    return engine::FromGame(game.Pieces, game.Referee, controller.Ui().ButtonEnabled(Button::Huff));
+}
+
+const TGame* GameOf(const GameController& controller) {
+    return controller.HasGame() ? &controller.Game() : nullptr;
 }
 
 int StoredInt(const char* key, int fallback, int low, int high) {
@@ -59,7 +66,7 @@ class QuietHuff {
 
 } // namespace
 
-ComputerPlayer::ComputerPlayer(TForm1& form) : form_(form) {
+ComputerPlayer::ComputerPlayer(GameController& controller) : controller_(controller) {
     side_ = StoredInt(kSideKey, 0, 0, White);
     level_ = StoredInt(kLevelKey, kDefaultLevel, 1, engine::kLevelCount);
     seed_ = std::random_device{}();
@@ -94,7 +101,7 @@ void ComputerPlayer::AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules) {
         sides->addAction(item);
         const int chosen = side;
         connect(item, &QAction::triggered, this,
-                [this, chosen] { form_.Guarded([&] { SetSide(chosen); }); });
+                [this, chosen] { controller_.Guarded([&] { SetSide(chosen); }); });
         sideItems_.push_back(item);
     }
     QMenu* strength = rules->addMenu(QString::fromUtf8("Sila počítača"));
@@ -104,13 +111,13 @@ void ComputerPlayer::AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules) {
         item->setCheckable(true);
         levels->addAction(item);
         connect(item, &QAction::triggered, this,
-                [this, level] { form_.Guarded([&] { SetLevel(level); }); });
+                [this, level] { controller_.Guarded([&] { SetLevel(level); }); });
         levelItems_.push_back(item);
     }
     auto* hint = new QAction(QString::fromUtf8("Poradiť ťah"), game);
     game->insertAction(hintBefore, hint);
     hint->setShortcut(QKeySequence("Ctrl+H"));
-    connect(hint, &QAction::triggered, this, [this] { form_.Guarded([this] { Hint(); }); });
+    connect(hint, &QAction::triggered, this, [this] { controller_.Guarded([this] { Hint(); }); });
     UpdateMarks();
 }
 
@@ -131,7 +138,7 @@ void ComputerPlayer::SetSide(int side) {
     Store()->setValue(kSideKey, side_);
     UpdateMarks();
     // A person in the middle of the turn the computer has just been given ends it first.
-    const TGame* game = form_.Game.get();
+    const TGame* game = GameOf(controller_);
     if (game != nullptr && side_ == game->Referee.Turn &&
         (game->Referee.ChainActive || game->Pieces.HuffMode != 0)) {
         personFinishing_ = side_;
@@ -148,7 +155,7 @@ void ComputerPlayer::SetLevel(int level) {
 }
 
 bool ComputerPlayer::IsComputersMove() const {
-    const TGame* game = form_.Game.get();
+    const TGame* game = GameOf(controller_);
     return game != nullptr && !game->Referee.GameOver && side_ != 0 &&
            game->Referee.Turn == side_ && personFinishing_ != side_;
 }
@@ -180,7 +187,7 @@ void ComputerPlayer::ReapFinishedJobs() {
 }
 
 void ComputerPlayer::Hint() {
-    const TGame* game = form_.Game.get();
+    const TGame* game = GameOf(controller_);
     if (game == nullptr || game->Referee.GameOver || IsComputersMove() ||
         !engine::IsBetweenTurns(game->Pieces, game->Referee)) {
         return;
@@ -194,7 +201,7 @@ void ComputerPlayer::ClearHint() {
     if (!hintCells_.empty()) {
         hintCells_.clear();
         hintKinds_.clear();
-        form_.RefreshView();
+        controller_.RequestRepaint();
     }
 }
 
@@ -219,8 +226,8 @@ void ComputerPlayer::DrawHint(QImage& canvas, const TPlocha& board) const {
 }
 
 void ComputerPlayer::StartSearch(bool hint) {
-    const engine::Position position = Current(form_);
-    const engine::Rules rules{.NoMoveIsDraw = form_.Settings.NoMoveIsDraw};
+    const engine::Position position = Current(controller_);
+    const engine::Rules rules{.NoMoveIsDraw = controller_.Settings().NoMoveIsDraw};
     const engine::SearchLimits limits =
         engine::LevelInfo(hint ? engine::kLevelCount : level_).Limits;
     const std::uint64_t seed = seed_++;
@@ -258,10 +265,10 @@ void ComputerPlayer::StartSearch(bool hint) {
 
 void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, bool hint,
                               TurnActions actions) {
-    if (generation != generation_ || form_.Game == nullptr) {
+    if (generation != generation_ || !controller_.HasGame()) {
         return; // a new game, an opened game or a change of players came in between
     }
-    const std::uint64_t now = engine::Hash(Current(form_));
+    const std::uint64_t now = engine::Hash(Current(controller_));
     if (hint) {
         hintThinking_ = false;
         if (epoch != hintEpoch_ || now != hintSearched_) {
@@ -273,7 +280,7 @@ void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, boo
                 hintKinds_.push_back(action.Kind);
             }
         }
-        form_.RefreshView();
+        controller_.RequestRepaint();
         return;
     }
     thinking_ = false;
@@ -285,24 +292,20 @@ void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, boo
 
 void ComputerPlayer::PlayNext() {
     // Like a person, the computer waits until the previous move has glided to its end.
-    if (form_.Timer1->isActive() || NowMs() - lastActionAt_ < kActionPauseMs) {
+    if (controller_.Ui().GlideRunning() || NowMs() - lastActionAt_ < kActionPauseMs) {
         return;
     }
     const Action action = pending_.front();
     pending_.pop_front();
     lastActionAt_ = NowMs();
     bool played = false;
-    // Through the game record, like a person's input, so that undo and the move list see it.
-    form_.Guarded([&] {
-        form_.Recorded([&] {
-            if (action.Kind == ActionKind::Huff) {
-                const QuietHuff quiet(form_.Settings);
-                played = PlayAction(*form_.Game, action);
-            } else {
-                played = PlayAction(*form_.Game, action);
-            }
-        });
-    });
+    // Through the controller, like a person's input, so that undo and the move list see it.
+    if (action.Kind == ActionKind::Huff) {
+        const QuietHuff quiet(controller_.Settings());
+        played = controller_.PlayComputerAction(action);
+    } else {
+        played = controller_.PlayComputerAction(action);
+    }
     if (!played) {
         pending_.clear(); // the position is not the one searched: think again
     }
@@ -318,7 +321,7 @@ void ComputerPlayer::Tick() {
         return;
     }
     inTick_ = true;
-    TGame& game = *form_.Game;
+    const TGame& game = controller_.Game();
     if (personFinishing_ != 0 && (game.Referee.Turn != personFinishing_ || game.Referee.GameOver)) {
         personFinishing_ = 0;
     }
@@ -332,9 +335,9 @@ void ComputerPlayer::Tick() {
 
 bool ComputerPlayer::MayAct() const {
     // Nothing happens under a message box or a file dialog, inside a handler that one of them
-    // interrupted, or while a past position from the move list is on the board.
-    return form_.Created && form_.Game != nullptr && !form_.Browsed &&
-           QApplication::activeModalWidget() == nullptr;
+    // interrupted, nor when the controller holds the game back (a past position from the move
+    // list on the board, something left to redo).
+    return controller_.ComputerMayAct() && QApplication::activeModalWidget() == nullptr;
 }
 
 void ComputerPlayer::StandDown() {
@@ -345,7 +348,7 @@ void ComputerPlayer::StandDown() {
     }
 }
 
-void ComputerPlayer::GoOnWithTurn(TGame& game) {
+void ComputerPlayer::GoOnWithTurn(const TGame& game) {
     if (!pending_.empty()) {
         PlayNext();
         return;
@@ -356,23 +359,13 @@ void ComputerPlayer::GoOnWithTurn(TGame& game) {
     if (engine::IsBetweenTurns(game.Pieces, game.Referee)) {
         StartSearch(false);
     } else if (NowMs() - lastActionAt_ >= kActionPauseMs) {
-        EndOpenedTurn(game);
+        EndOpenedTurn();
     }
 }
 
-void ComputerPlayer::EndOpenedTurn(TGame& game) {
-    // A game opened half-way through the computer's turn: the huff mode off, then the turn
-    // ended as it stands.
-    form_.Guarded([&] {
-        form_.Recorded([&] {
-            if (game.Pieces.HuffMode != 0) {
-                const QuietHuff quiet(form_.Settings);
-                game.SpeedButton3Click();
-            } else if (form_.Ui.ButtonEnabled(Button::FinishMove)) {
-                game.SpeedButton2Click();
-            }
-        });
-    });
+void ComputerPlayer::EndOpenedTurn() {
+    const QuietHuff quiet(controller_.Settings());
+    controller_.EndComputersOpenedTurn();
     lastActionAt_ = NowMs();
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/turn_action.h"
 #include "core/types.h"
+#include "game_controller.h"
 
 #include <QObject>
 #include <QTimer>
@@ -23,10 +24,9 @@ class QMenu;
 
 namespace pelmo {
 
-class TForm1;
 class TPlocha;
 
-class ComputerPlayer : public QObject {
+class ComputerPlayer : public QObject, public Opponent {
   public:
     // QSettings keys, for organisation "pelmo-game", application "Pelmo".
     static constexpr const char* kSideKey = "computer/side";   // 0 nobody, 1 Black, 2 White
@@ -36,14 +36,14 @@ class ComputerPlayer : public QObject {
     // can be followed by eye.
     static constexpr int kActionPauseMs = 350;
 
-    explicit ComputerPlayer(TForm1& form);
+    explicit ComputerPlayer(GameController& controller);
     ~ComputerPlayer() override;
 
     // The submenus "Počítač hrá za" and "Sila počítača" under `rules`, and "Poradiť ťah"
     // (Ctrl+H) in `game`, placed before `hintBefore`.
     void AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules);
 
-    int Side() const { return side_; } // 0: nobody (two people play)
+    int Side() const override { return side_; } // 0: nobody (two people play)
     int Level() const { return level_; }
     void SetSide(int side);
     void SetLevel(int level);
@@ -51,18 +51,18 @@ class ComputerPlayer : public QObject {
     // The game goes on and the side to move is the computer's: the person's clicks, keys and
     // buttons are not theirs to use. A turn a person had begun before the computer was given
     // that side stays the person's to finish.
-    bool IsComputersMove() const;
+    bool IsComputersMove() const override;
     bool IsThinking() const { return thinking_; }
 
     // Drops a running search and the actions not yet played: after a new or opened game,
     // or a change of players. Never waits for the worker.
-    void Cancel();
+    void Cancel() override;
 
     // "Poradiť ťah": looks for the best turn of the side to move and marks its cells.
-    void Hint();
+    void Hint() override;
     const std::vector<Cell>& HintCells() const { return hintCells_; }
     // A board click ends the hint.
-    void ClearHint();
+    void ClearHint() override;
     void DrawHint(QImage& canvas, const TPlocha& board) const;
 
   private:
@@ -73,13 +73,13 @@ class ComputerPlayer : public QObject {
     };
 
     void Tick();
-    // The window is free for the computer to act in.
+    // The game is free for the computer to act in.
     bool MayAct() const;
     // Not the computer's move (any more): drops what it was about to play or thinking of.
     void StandDown();
     // The computer's move: plays its next action, or starts looking for its turn.
-    void GoOnWithTurn(TGame& game);
-    void EndOpenedTurn(TGame& game);
+    void GoOnWithTurn(const TGame& game);
+    void EndOpenedTurn();
     void StartSearch(bool hint);
     void Finished(std::uint64_t generation, std::uint64_t hintEpoch, bool hint,
                   TurnActions actions);
@@ -92,7 +92,7 @@ class ComputerPlayer : public QObject {
     bool HasWorkToLookAfter() const { return side_ != 0 || !jobs_.empty(); }
     void KeepTicking();
 
-    TForm1& form_;
+    GameController& controller_;
     QTimer timer_{this};
     int side_ = 0;
     int level_ = kDefaultLevel;

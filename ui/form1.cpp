@@ -2,6 +2,7 @@
 
 #include "computer_player.h"
 #include "manual.h"
+#include "move_list_window.h"
 #include "persistence/saved_game.h"
 #include "picture_files.h"
 #include "picture_loading.h"
@@ -176,8 +177,8 @@ QImage PreparedBoardBitmap(double ratio) {
 
 } // namespace
 
-TForm1::TForm1(ToolkitHooks hooks) : Ui(*this, std::move(hooks)) {
-    PicturesAhead = std::async(std::launch::async, [ratio = qApp->devicePixelRatio()] {
+TForm1::TForm1(ToolkitHooks hooks) : Ui_(std::move(hooks)) {
+    PicturesAhead_ = std::async(std::launch::async, [ratio = qApp->devicePixelRatio()] {
         return StartUpPictures{LoadPicture(kSidePanelFile), LoadPicture(kSpriteSheetFile),
                                TPlocha::CheckStrips(), PreparedBoardBitmap(ratio)};
     });
@@ -185,7 +186,12 @@ TForm1::TForm1(ToolkitHooks hooks) : Ui(*this, std::move(hooks)) {
     QFont::insertSubstitution("Segoe Script", ScriptStandIn());
     QFont::insertSubstitution("Calibri", "Carlito");
     CreateControls();
-    Computer = std::make_unique<ComputerPlayer>(*this);
+    controller_ = std::make_unique<GameController>(Ui_, Settings_);
+    auto computer = std::make_unique<ComputerPlayer>(*controller_);
+    computer_ = computer.get();
+    controller_->SetOpponent(std::move(computer));
+    records_ = std::make_unique<RecordCommands>(*controller_, *this, MenuItems);
+    ConnectController();
     CreateMenu();
     FormCreate();
 }
@@ -193,18 +199,15 @@ TForm1::TForm1(ToolkitHooks hooks) : Ui(*this, std::move(hooks)) {
 TForm1::~TForm1() {
     // Nothing may reach the game while the window and its objects are taken apart; the
     // computer's search is dropped first.
-    Computer.reset();
-    Created = false;
+    controller_->Stop();
+    computer_ = nullptr;
+    Ui_.Running = false;
     Timer1->stop();
     DragEnd_->stop();
     Image1->MouseDown = nullptr;
     Image1->Resized = nullptr;
     static_cast<ClientArea*>(centralWidget())->Resized = nullptr;
     FormDestroy();
-}
-
-bool TForm1::PersonMayAct() const {
-    return Computer == nullptr || !Computer->IsComputersMove();
 }
 
 GlyphButton* TForm1::SpeedButton(Button button) const {
@@ -229,6 +232,30 @@ void TForm1::CreateControls() {
     CreateButtons(client);
     CreateTimer();
     client->Resized = [this] { LayOutClient(); };
+    AttachToolkit();
+}
+
+void TForm1::AttachToolkit() {
+    ToolkitWidgets widgets;
+    widgets.Window = this;
+    widgets.Buttons = {SpeedButton1, SpeedButton2, SpeedButton3};
+    widgets.BlackToMove = Labels.at(kBlackToMoveLabel);
+    widgets.WhiteToMove = Labels.at(kWhiteToMoveLabel);
+    widgets.MenuItems = &MenuItems;
+    widgets.GlideTimer = Timer1;
+    widgets.Repaint = [this] { RefreshView(); };
+    widgets.TilesDirty = [this] {
+        if (Board_) {
+            Board_->TilesDirty = true;
+        }
+    };
+    Ui_.Attach(std::move(widgets));
+}
+
+void TForm1::ConnectController() {
+    controller_->Repaint = [this] { RefreshView(); };
+    controller_->PieceSetReplaced = [this] { Sprites_.Load(Ui_); };
+    controller_->RecordChanged = [this] { records_->Show(); };
 }
 
 ClientArea* TForm1::CreateClientArea() {
@@ -243,7 +270,7 @@ ClientArea* TForm1::CreateClientArea() {
     Image2 = new QLabel(client);
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Image1 = new BoardImage(BoardBitmap, client);
+    Image1 = new BoardImage(BoardBitmap_, client);
     Image1->MouseDown = [this](int X, int Y) { Image1MouseDown(X, Y); };
     Image1->Resized = [this] { Image1Resize(); };
     Image1->PixelRatioChanged = [this] { Image1Resize(); };
@@ -279,21 +306,11 @@ void TForm1::CreateButtons(QWidget* client) {
         GlyphStrip("fuk"), "Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil",
         client);
     SpeedButton1 = new GlyphButton(GlyphStrip("remiza"), "Remíza", client);
-    const std::pair<Button, void (TGame::*)()> clicks[] = {
-        {Button::Draw, &TGame::SpeedButton1Click},
-        {Button::FinishMove, &TGame::SpeedButton2Click},
-        {Button::Huff, &TGame::SpeedButton3Click},
-    };
-    for (const auto& [role, handler] : clicks) {
-        const auto click = handler; // clang before 16 cannot capture a structured binding
+    for (const Button role : {Button::Draw, Button::FinishMove, Button::Huff}) {
         GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
-        connect(button, &QAbstractButton::clicked, this, [this, click] {
-            if (PersonMayAct()) {
-                Guarded(
-                    [this, click] { PersonRecorded([this, click] { (Game.get()->*click)(); }); });
-            }
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, role] { controller_->ButtonClick(role); });
     }
     GiveButtonsKeys();
 }
@@ -331,7 +348,7 @@ void TForm1::CreateTimer() {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
-    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Game->Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { controller_->GlideTick(); });
 }
 
 void TForm1::CreateMenu() {
@@ -343,9 +360,9 @@ void TForm1::CreateMenu() {
     QMenu* game = MenuItems[1]->menu();
     const QList<QAction*> gameItems = game->actions();
     QAction* lineUnderRedo = gameItems.value(gameItems.indexOf(MenuItems[kRedoItem]) + 1);
-    Computer->AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
+    computer_->AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
     CreateAboutItem(bar);
-    MenuItems[kRulesItem] = AddRulesItem(*bar, *this, Settings); // after every other item
+    MenuItems[kRulesItem] = AddRulesItem(*bar, *this, Settings_); // after every other item
     FitMenuCaptions(bar);
     GiveMenusMnemonics(bar);
 }
@@ -387,25 +404,41 @@ void TForm1::CreateGameMenu(QMenuBar* bar) {
     MenuItems[7]->setIcon(IconFromResource("ukoncit"));
 }
 
+void TForm1::CreateRecordMenuItems(QMenu* game) {
+    AddMenuItem(game, kUndoItem, "Späť", false, [this] { MenuItem25Click(); });
+    AddMenuItem(game, kRedoItem, "Znova", false, [this] { MenuItem26Click(); });
+    MenuItems[kUndoItem]->setShortcut(QKeySequence("Ctrl+Z"));
+    MenuItems[kRedoItem]->setShortcut(QKeySequence("Ctrl+Shift+Z"));
+    game->addSeparator();
+    AddMenuItem(game, kMoveListItem, "Priebeh hry", false, [this] { MenuItem27Click(); });
+    AddMenuItem(game, kExportItem, "Exportovať záznam hry…", false, [this] { MenuItem28Click(); });
+    AddMenuItem(game, kImportItem, "Importovať záznam hry…", false, [this] { MenuItem29Click(); });
+    AddMenuItem(game, kResumeItem, "Pokračovať v poslednej hre", false,
+                [this] { MenuItem30Click(); });
+    game->addSeparator();
+    connect(game, &QMenu::aboutToShow, this,
+            [this] { MenuItems[kResumeItem]->setEnabled(records_->ResumeAvailable()); });
+}
+
 void TForm1::CreateSettingsMenu(QMenuBar* bar) {
     QMenu* settings = bar->addMenu("Nastavenia");
     MenuItems[2] = settings->menuAction();
     QMenu* looks = AddSubmenu(settings, 8, "Nastavenie vzhľadu", "nastavenia");
     QMenu* colors = AddSubmenu(looks, 10, "Farba šachovnice", "nastavenia");
-    AddMenuItem(colors, 13, "Čierna + Biela", true, [this] { Settings.MenuItem13Click(Ui); });
-    AddMenuItem(colors, 14, "Čierna + Šedá", true, [this] { Settings.MenuItem14Click(Ui); });
-    AddMenuItem(colors, 15, "Čierna + Červená", true, [this] { Settings.MenuItem15Click(Ui); });
-    AddMenuItem(colors, 16, "Čierna + Hnedá", true, [this] { Settings.MenuItem16Click(Ui); });
-    AddMenuItem(looks, 11, "Použiť textúry", true, [this] { Settings.MenuItem11Click(Ui); });
-    AddMenuItem(looks, 12, "Animácie", true, [this] { Settings.MenuItem12Click(Ui); });
+    AddMenuItem(colors, 13, "Čierna + Biela", true, [this] { Settings_.MenuItem13Click(Ui_); });
+    AddMenuItem(colors, 14, "Čierna + Šedá", true, [this] { Settings_.MenuItem14Click(Ui_); });
+    AddMenuItem(colors, 15, "Čierna + Červená", true, [this] { Settings_.MenuItem15Click(Ui_); });
+    AddMenuItem(colors, 16, "Čierna + Hnedá", true, [this] { Settings_.MenuItem16Click(Ui_); });
+    AddMenuItem(looks, 11, "Použiť textúry", true, [this] { Settings_.MenuItem11Click(Ui_); });
+    AddMenuItem(looks, 12, "Animácie", true, [this] { Settings_.MenuItem12Click(Ui_); });
     AddMenuItem(looks, kMarkLastTurnItem, "Označiť posledný ťah", true,
                 [this] { MenuItem31Click(); });
     QMenu* rules = AddSubmenu(settings, 9, "Nastavenie hry", "nastavenia");
     AddMenuItem(rules, 21, "Označiť figúrky \"na zobranie\"", true,
-                [this] { Settings.MenuItem21Click(Ui); });
+                [this] { Settings_.MenuItem21Click(Ui_); });
     QMenu* noMove = AddSubmenu(rules, 22, "Ak nie je možný ťah...", "nastavenia");
-    AddMenuItem(noMove, 23, "Remíza", true, [this] { Settings.MenuItem23Click(Ui); });
-    AddMenuItem(noMove, 24, "Výhra/Prehra", true, [this] { Settings.MenuItem24Click(Ui); });
+    AddMenuItem(noMove, 23, "Remíza", true, [this] { Settings_.MenuItem23Click(Ui_); });
+    AddMenuItem(noMove, 24, "Výhra/Prehra", true, [this] { Settings_.MenuItem24Click(Ui_); });
     GroupAsOneChoice({13, 14, 15, 16});
     GroupAsOneChoice({23, 24});
 }
@@ -480,7 +513,7 @@ void TForm1::LayOutClient() {
 }
 
 void TForm1::FormCreate() {
-    StartUpPictures pictures = PicturesAhead.get();
+    StartUpPictures pictures = PicturesAhead_.get();
     SeedTileShuffle();
     CreateBoardBitmap(std::move(pictures.BoardBitmap));
     LoadSidePanel(std::move(pictures.SidePanel));
@@ -490,14 +523,14 @@ void TForm1::FormCreate() {
     // A stored size that the rule corrects is corrected now, before the window has a frame,
     // so that the window opens at the stored place with its final size.
     KeepBoardSquare(size());
-    Game->Referee.Update(Game->Pieces, Settings, Ui);
+    controller_->Start();
     ShowFirstPicture();
-    Created = true;
+    Ui_.Running = true;
 }
 
 // A different arrangement of the texture tiles every run.
 void TForm1::SeedTileShuffle() {
-    Random.seed(static_cast<std::mt19937::result_type>(
+    Random_.seed(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
@@ -507,18 +540,18 @@ void TForm1::SeedTileShuffle() {
 void TForm1::CreateBoardBitmap(QImage prepared) {
     const double ratio = Image1->devicePixelRatioF();
     const int edge = BitmapEdge(ratio);
-    BoardBitmap =
+    BoardBitmap_ =
         prepared.width() == edge ? std::move(prepared) : QImage(edge, edge, QImage::Format_RGB32);
     Image1->PixelRatio = ratio;
-    if (Board) {
-        Board->PixelRatio = ratio;
+    if (Board_) {
+        Board_->PixelRatio = ratio;
     }
 }
 
 void TForm1::LoadSidePanel(QImage panel) {
     if (panel.isNull()) {
-        Ui.ShowMessage(std::string("Nepodarilo sa správne načítať obrázok ") + kSidePanelFile);
-        Ui.RequestTermination();
+        Ui_.ShowMessage(std::string("Nepodarilo sa správne načítať obrázok ") + kSidePanelFile);
+        Ui_.RequestTermination();
     } else {
         ShowSidePanel(std::move(panel));
     }
@@ -552,22 +585,22 @@ void TForm1::FollowPixelRatio() {
 
 // The resize rule keeps width − height fixed, which only works if both limits agree on it.
 void TForm1::CheckSizeLimits() {
-    WidthMinusHeight = minimumWidth() - minimumHeight();
-    if (maximumWidth() - maximumHeight() != WidthMinusHeight) {
-        Ui.ShowMessage("Je nesprávne nastavená veľkosť Form1");
-        Ui.RequestTermination();
+    WidthMinusHeight_ = minimumWidth() - minimumHeight();
+    if (maximumWidth() - maximumHeight() != WidthMinusHeight_) {
+        Ui_.ShowMessage("Je nesprávne nastavená veľkosť Form1");
+        Ui_.RequestTermination();
     }
 }
 
 void TForm1::CreateGame(StartUpPictures& pictures) {
     // The order matters: the settings apply the colour scheme, which marks the board's
     // tiles for cutting.
-    Board.emplace(Ui, *Image1, BoardBitmap, Random, pictures.Strips);
-    Board->PixelRatio = Image1->PixelRatio;
-    Game = std::make_unique<TGame>(Ui, Settings);
-    Sprites.Load(Ui, std::move(pictures.SpriteSheet));
-    Settings.Create(Ui);
-    CreateRecord();
+    Board_.emplace(Ui_, *Image1, BoardBitmap_, Random_, pictures.Strips);
+    Board_->PixelRatio = Image1->PixelRatio;
+    controller_->CreateGame();
+    Sprites_.Load(Ui_, std::move(pictures.SpriteSheet));
+    Settings_.Create(Ui_);
+    records_->Show();
 }
 
 // A position stored on another set of screens could leave the window out of reach. (The
@@ -592,13 +625,13 @@ void TForm1::ShowFirstPicture() {
 }
 
 void TForm1::FormDestroy() {
-    Settings.Save(Ui);
-    SaveForResume();
+    Settings_.Save(Ui_);
+    records_->SaveForResume();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (Created) {
+    if (Ui_.Running) {
         Guarded([&] { FormResize(event->oldSize()); });
     }
 }
@@ -633,7 +666,7 @@ void TForm1::FinishDraggedResize() {
     KeepBoardSquare(SizeBeforeDrag_);
 }
 
-// Keeps width − height at WidthMinusHeight, so that the client area is the square board
+// Keeps width − height at WidthMinusHeight_, so that the client area is the square board
 // beside the panel, and keeps the whole frame within the screen's available area.
 void TForm1::KeepBoardSquare(QSize oldSize) {
     // A maximised frame has no borders, and the window manager may say that the window is
@@ -642,8 +675,8 @@ void TForm1::KeepBoardSquare(QSize oldSize) {
     // the window, the frame adds nothing.
     FrameExtra_ = FrameExtra_.expandedTo(frameGeometry().size() - size());
     const int tallest = TallestFittingHeight(screen()->availableGeometry(), FrameExtra_,
-                                             WidthMinusHeight, minimumHeight(), maximumHeight());
-    const QSize wanted = SquareBoardSize(size(), oldSize, WidthMinusHeight, tallest);
+                                             WidthMinusHeight_, minimumHeight(), maximumHeight());
+    const QSize wanted = SquareBoardSize(size(), oldSize, WidthMinusHeight_, tallest);
     if (wanted != size()) {
         ResizeInPlace(wanted);
     }
@@ -666,20 +699,14 @@ void TForm1::ResizeInPlace(QSize newSize) {
 }
 
 void TForm1::Image1Resize() {
-    if (Created) {
+    if (Ui_.Running) {
         Guarded([this] { RefreshView(); });
     }
 }
 
 void TForm1::Image1MouseDown(int X, int Y) {
-    Guarded([&] {
-        Computer->ClearHint();
-        if (!PersonMayAct()) {
-            return;
-        }
-        Board->PixelToCell(X, Y);
-        PersonRecorded([&] { Game->BoardClick(Board->CellX, Board->CellY); });
-    });
+    Board_->PixelToCell(X, Y);
+    controller_->MouseClick({Board_->CellX, Board_->CellY});
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -688,7 +715,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!commandKey && event->key() == kBoardCursorClickKey) {
-        ClickBoardCursor();
+        controller_->CursorClick();
         return;
     }
     char key = 0;
@@ -697,8 +724,8 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     } else if (event->key() == Qt::Key_Space) {
         key = kKeySpace;
     }
-    if (event->key() == Qt::Key_Escape && Browsed) {
-        Guarded([this] { ReturnToGame(); });
+    if (event->key() == Qt::Key_Escape && controller_->Browsed()) {
+        Guarded([this] { controller_->ReturnToGame(); });
         return;
     }
     if (key == 0 || commandKey) {
@@ -729,59 +756,44 @@ bool TForm1::MoveBoardCursor(int key) {
     default:
         return false;
     }
-    if (!BoardCursor) {
-        BoardCursor = kBoardCursorStart;
-    } else {
-        BoardCursor->X = std::clamp(BoardCursor->X + dx, 0, 7);
-        BoardCursor->Y = std::clamp(BoardCursor->Y + dy, 0, 7);
-    }
-    Guarded([this] { RefreshView(); });
+    Guarded([&] { controller_->MoveCursor(dx, dy); });
     return true;
 }
 
-// The same handler a mouse click on that square runs.
-void TForm1::ClickBoardCursor() {
-    if (!BoardCursor) {
-        return;
-    }
-    const Cell at = *BoardCursor;
-    Guarded([&] { Game->BoardClick(at.X, at.Y); });
-}
-
 void TForm1::FormKeyPress(char Key) {
-    if (PersonMayAct()) {
-        Guarded([&] { PersonRecorded([&] { Game->FormKeyPress(Key); }); });
-    }
+    controller_->KeyPress(Key);
 }
 
 void TForm1::RefreshView() {
-    if (!Board || !Game) {
+    if (!Board_ || !controller_ || !controller_->HasGame()) {
         return;
     }
     FollowPixelRatio();
-    if (Settings.UseTextures) {
-        Board->CutTiles(Settings);
+    if (Settings_.UseTextures) {
+        Board_->CutTiles(Settings_);
     }
-    Board->Paint(Settings);
-    Sprites.RescaleSprites(*Board);
-    std::vector<SquareOutline> outlines = ShownOutlines();
-    if (BoardCursor) {
-        outlines.push_back({*BoardCursor, kBoardCursorColor, kBoardCursorWidth});
+    Board_->Paint(Settings_);
+    Sprites_.RescaleSprites(*Board_);
+    std::vector<SquareOutline> outlines = records_->Outlines(Board_->BoardSize);
+    if (const std::optional<Cell>& cursor = controller_->BoardCursor()) {
+        outlines.push_back({*cursor, kBoardCursorColor, kBoardCursorWidth});
     }
-    Sprites.Draw(BoardBitmap, ShownPieces(), ShownReferee(), Settings, *Board, outlines);
-    if (Computer) {
-        Computer->DrawHint(BoardBitmap, *Board);
+    Sprites_.Draw(BoardBitmap_, controller_->ShownPieces(), controller_->ShownReferee(), Settings_,
+                  *Board_, outlines);
+    if (computer_ != nullptr) {
+        computer_->DrawHint(BoardBitmap_, *Board_);
     }
     ShowCounters();
     Image1->update();
 }
 
 void TForm1::ShowCounters() {
+    const TFigurky& shown = controller_->ShownPieces();
     const std::pair<int, int> counters[] = {
-        {kBlackMenCounter, ShownPieces().CountPieces(Black, false)},
-        {kBlackKingsCounter, ShownPieces().CountPieces(Black, true)},
-        {kWhiteKingsCounter, ShownPieces().CountPieces(White, true)},
-        {kWhiteMenCounter, ShownPieces().CountPieces(White, false)},
+        {kBlackMenCounter, shown.CountPieces(Black, false)},
+        {kBlackKingsCounter, shown.CountPieces(Black, true)},
+        {kWhiteKingsCounter, shown.CountPieces(White, true)},
+        {kWhiteMenCounter, shown.CountPieces(White, false)},
     };
     for (const auto& [label, count] : counters) {
         Labels[label]->setText(QString::number(count));
@@ -791,47 +803,52 @@ void TForm1::ShowCounters() {
 
 void TForm1::MenuItem3Click() {
     const QString manual = ManualPath(); // the about box names the manual it opens
-    Ui.ShowMessage(AboutText(manual));
-    Ui.OpenUrl(QUrl::fromLocalFile(manual));
+    Ui_.ShowMessage(AboutText(manual));
+    Ui_.OpenUrl(QUrl::fromLocalFile(manual));
 }
 
 void TForm1::MenuItem4Click() {
-    Computer->Cancel();
-    ReturnToGame();
-    Keeper->Replace([this] { NewGame(*Game); }); // undo brings the replaced game back
-    Sprites.Load(Ui);                            // a new piece set loads its sheet afresh
-    RecordChanged();
-    RefreshView();
+    controller_->NewGame();
 }
 
 void TForm1::MenuItem5Click() {
-    Computer->Cancel();
-    ReturnToGame();
-    OpenResult result = OpenResult::Cancelled;
-    Keeper->Replace([&] { result = OpenGame(*Game); });
-    Computer->Cancel(); // whatever the open put on the board is judged afresh
-    if (result != OpenResult::Cancelled && result != OpenResult::GameKept) {
-        Sprites.Load(Ui); // the open made a new piece set
-    }
-    RecordChanged();
-    RefreshView();
+    controller_->OpenGame();
 }
 
 void TForm1::MenuItem6Click() {
-    SaveGameAs(*Game);
+    controller_->SaveGame();
 }
 
 void TForm1::MenuItem7Click() {
     close();
 }
 
-void TForm1::ShowMessageAboutFailure(const char* what) {
-    std::string text = "Nastala neočakávaná chyba.";
-    if (what != nullptr && *what != '\0') {
-        text += "\r\n";
-        text += what;
-    }
-    Ui.ShowMessage(text);
+void TForm1::MenuItem25Click() {
+    controller_->Undo();
+}
+
+void TForm1::MenuItem26Click() {
+    controller_->Redo();
+}
+
+void TForm1::MenuItem27Click() {
+    records_->ShowMoveList();
+}
+
+void TForm1::MenuItem28Click() {
+    records_->Export();
+}
+
+void TForm1::MenuItem29Click() {
+    records_->Import();
+}
+
+void TForm1::MenuItem30Click() {
+    records_->Resume();
+}
+
+void TForm1::MenuItem31Click() {
+    records_->ToggleLastTurnMark();
 }
 
 } // namespace pelmo

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     pelmo::TForm1 form;
     pelmo::KeepFontConfigurationUntilExit();
     // A start-up check failed: its messages have been shown, and the game does not run.
-    if (form.Ui.TerminationRequested) {
+    if (form.Ui().TerminationRequested) {
         return 1;
     }
     form.show();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +38,12 @@ MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     table_->setFocusPolicy(Qt::StrongFocus);
     connect(table_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { CellClicked(row, column); });
+    // The keyboard: the turn the arrow keys land on is shown, and Enter shows it again after
+    // the return to the game.
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int, int) { CellClicked(row, column); });
+    connect(table_, &QTableWidget::activated, this,
+            [this](const QModelIndex& index) { CellClicked(index.row(), index.column()); });
 
     note_ = new QLabel(this);
     note_->setWordWrap(true);
@@ -58,6 +65,8 @@ MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void MoveListWindow::ShowTurns(const std::vector<RecordedTurn>& turns, int highlighted) {
+    // Moving the highlight here chooses no turn.
+    const QSignalBlocker quiet(table_);
     cells_.clear();
     int row = -1;
     for (std::size_t k = 0; k < turns.size(); ++k) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // "Priebeh hry": the turns of the game in a separate window beside the main one, a row per
-// full move with White's and Black's turn side by side. A click on a turn asks the main
-// window to show that position; the return button or Esc asks it to show the game again.
+// full move with White's and Black's turn side by side. A click on a turn, or the arrow keys
+// and Enter landing on one, ask for that position; the return button or Esc asks for the game
+// again.
 
 #include "core/notation.h"
 

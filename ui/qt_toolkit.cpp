@@ -1,6 +1,5 @@
 #include "qt_toolkit.h"
 
-#include "form1.h"
 #include "window_geometry.h"
 
 #include <QAction>
@@ -14,6 +13,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -55,7 +55,15 @@ QString MessageText(const std::string& text) {
     return result;
 }
 
-QtToolkit::QtToolkit(TForm1& form, ToolkitHooks hooks) : Hooks(std::move(hooks)), Form(form) {}
+QtToolkit::QtToolkit(ToolkitHooks hooks) : Hooks(std::move(hooks)) {}
+
+void QtToolkit::Attach(ToolkitWidgets widgets) {
+    widgets_ = std::move(widgets);
+    for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
+        enabled_[static_cast<std::size_t>(button)] =
+            widgets_.Buttons[static_cast<std::size_t>(button)]->isEnabledTo(widgets_.Window);
+    }
+}
 
 void QtToolkit::ShowMessage(const std::string& text) {
     if (Hooks.ShowMessage) {
@@ -63,7 +71,7 @@ void QtToolkit::ShowMessage(const std::string& text) {
         return;
     }
     // Before the window is shown (start-up checks) the box stands on its own.
-    QMessageBox box(Form.isVisible() ? &Form : nullptr);
+    QMessageBox box(widgets_.Window->isVisible() ? widgets_.Window : nullptr);
     box.setWindowTitle("Pelmo");
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageText(text));
@@ -79,77 +87,96 @@ void QtToolkit::ShowMessage(const std::string& text) {
 }
 
 void QtToolkit::SetButtonEnabled(Button button, bool enabled) {
-    Form.SpeedButton(button)->setEnabled(enabled);
+    enabled_[static_cast<std::size_t>(button)] = enabled;
+    ShowButtonStates();
 }
 
 bool QtToolkit::ButtonEnabled(Button button) const {
-    // The button's own state, whatever the window around it.
-    return Form.SpeedButton(button)->isEnabledTo(&Form);
+    // The game's state of the button, whatever the window around it shows.
+    return enabled_[static_cast<std::size_t>(button)];
+}
+
+void QtToolkit::ShowButtons(std::optional<ButtonStates> shown) {
+    shown_ = shown;
+    ShowButtonStates();
+}
+
+void QtToolkit::ShowButtonStates() {
+    const ButtonStates& states = shown_ ? *shown_ : enabled_;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        widgets_.Buttons[i]->setEnabled(states[i]);
+    }
 }
 
 void QtToolkit::SetLabelVisible(Label label, bool visible) {
-    Form.Labels.at(label == Label::BlackToMove ? kBlackToMoveLabel : kWhiteToMoveLabel)
+    (label == Label::BlackToMove ? widgets_.BlackToMove : widgets_.WhiteToMove)
         ->setVisible(visible);
 }
 
 void QtToolkit::SetMenuChecked(MenuItem item, bool checked) {
-    Form.MenuItems.at(ActionNumber(item))->setChecked(checked);
+    widgets_.MenuItems->at(ActionNumber(item))->setChecked(checked);
 }
 
 void QtToolkit::SetTimerEnabled(bool enabled) {
     // Enabling a running timer leaves its rhythm alone.
     if (!enabled) {
-        Form.Timer1->stop();
-    } else if (!Form.Timer1->isActive()) {
-        Form.Timer1->start();
+        widgets_.GlideTimer->stop();
+    } else if (!widgets_.GlideTimer->isActive()) {
+        widgets_.GlideTimer->start();
     }
 }
 
+bool QtToolkit::GlideRunning() const {
+    return widgets_.GlideTimer->isActive();
+}
+
 void QtToolkit::RefreshView() {
-    Form.RefreshView();
+    if (widgets_.Repaint) {
+        widgets_.Repaint();
+    }
 }
 
 void QtToolkit::MarkTilesDirty() {
-    if (Form.Board) {
-        Form.Board->TilesDirty = true;
+    if (widgets_.TilesDirty) {
+        widgets_.TilesDirty();
     }
 }
 
 int QtToolkit::WindowWidth() const {
-    return Form.width();
+    return widgets_.Window->width();
 }
 int QtToolkit::WindowHeight() const {
-    return Form.height();
+    return widgets_.Window->height();
 }
 int QtToolkit::WindowLeft() const {
-    return Form.x();
+    return widgets_.Window->x();
 }
 int QtToolkit::WindowTop() const {
-    return Form.y();
+    return widgets_.Window->y();
 }
 
 // Qt bounds a new size by the window's limits and, once the window is shown, delivers the
 // resize at once, which runs FormResize.
 void QtToolkit::SetWindowWidth(int width) {
-    Form.resize(width, Form.height());
+    widgets_.Window->resize(width, widgets_.Window->height());
 }
 void QtToolkit::SetWindowHeight(int height) {
-    Form.resize(Form.width(), height);
+    widgets_.Window->resize(widgets_.Window->width(), height);
 }
 // A stored place may be any integer; Qt's rectangle arithmetic overflows near the ends of the
 // range, so the place is brought near the screens first. Start-up then moves a window that
 // is on no screen to one, and the file keeps the place the window really had.
 void QtToolkit::SetWindowLeft(int left) {
-    Form.move(ClampWindowPlace(left), Form.y());
+    widgets_.Window->move(ClampWindowPlace(left), widgets_.Window->y());
 }
 void QtToolkit::SetWindowTop(int top) {
-    Form.move(Form.x(), ClampWindowPlace(top));
+    widgets_.Window->move(widgets_.Window->x(), ClampWindowPlace(top));
 }
 
 std::optional<std::string> QtToolkit::RunFileDialog(bool save) {
     // Qt's own dialog, for the same look and filter text everywhere. It never changes the
     // working directory, where the settings and the backup are kept.
-    QFileDialog dialog(Form.isVisible() ? &Form : nullptr);
+    QFileDialog dialog(widgets_.Window->isVisible() ? widgets_.Window : nullptr);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -176,7 +203,7 @@ void QtToolkit::RequestTermination() {
     TerminationRequested = true;
     // During start-up main() looks at the flag; later the event loop ends once the running
     // handler has returned to it.
-    if (Form.Created) {
+    if (Running) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }

@@ -7,13 +7,18 @@
 #include <QString>
 #include <QTranslator>
 #include <QUrl>
+#include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
-namespace pelmo {
+class QAction;
+class QLabel;
+class QTimer;
+class QWidget;
 
-class TForm1;
+namespace pelmo {
 
 // What a test puts in place of the modal parts of the window. Every empty hook means the
 // real thing: a message box, a file dialog, the default browser.
@@ -30,12 +35,32 @@ inline constexpr int MessageBoxLeastWidth = 260;
 inline constexpr const char* SavedGameFilter = "Súbor *.ksv (*.ksv)";
 inline constexpr const char* SavedGameSuffix = "ksv";
 
+// The controls the toolkit works on, by the role the game gives them. The window hands them
+// over once it has built them; the toolkit knows nothing else of the window.
+struct ToolkitWidgets {
+    QWidget* Window = nullptr;
+    std::array<QWidget*, 3> Buttons{}; // by Button: Draw, FinishMove, Huff
+    QLabel* BlackToMove = nullptr;
+    QLabel* WhiteToMove = nullptr;
+    const std::map<int, QAction*>* MenuItems = nullptr; // by the number in the item's name
+    QTimer* GlideTimer = nullptr;                       // Timer1
+    std::function<void()> Repaint;
+    std::function<void()> TilesDirty;
+};
+
+// The states of the three buttons, by Button.
+using ButtonStates = std::array<bool, 3>;
+
 class QtToolkit : public Toolkit {
   public:
-    QtToolkit(TForm1& Form, ToolkitHooks Hooks);
+    explicit QtToolkit(ToolkitHooks Hooks);
 
     ToolkitHooks Hooks;
     bool TerminationRequested = false;
+    // Start-up has ended: from now on a termination ends the event loop.
+    bool Running = false;
+
+    void Attach(ToolkitWidgets widgets);
 
     void ShowMessage(const std::string& text) override;
     void SetButtonEnabled(Button button, bool enabled) override;
@@ -58,10 +83,19 @@ class QtToolkit : public Toolkit {
     void RequestTermination() override;
 
     void OpenUrl(const QUrl& address);
+    bool GlideRunning() const;
+
+    // The buttons show these states instead of the game's while a past position is on the
+    // board; nothing shows the game's again. The game's own states stay what it set: the huff
+    // button's is part of the game.
+    void ShowButtons(std::optional<ButtonStates> shown);
 
   private:
-    TForm1& Form;
+    ToolkitWidgets widgets_;
+    ButtonStates enabled_{}; // the game's states
+    std::optional<ButtonStates> shown_;
 
+    void ShowButtonStates();
     std::optional<std::string> RunFileDialog(bool save);
 };
 

@@ -1,6 +1,7 @@
 #include "rule_example.h"
 
 #include "core/rozhodca.h"
+#include "game_controller.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -12,11 +13,6 @@
 namespace pelmo {
 
 namespace {
-
-// The main window's board cursor: White's corner at first, a yellow frame.
-constexpr Cell kCursorStart{0, 7};
-const QColor kCursorColor{255, 210, 0};
-constexpr int kCursorWidth = 3;
 
 // Between two actions of an example: long enough to see what changed, as the computer's
 // turns are watched.
@@ -173,7 +169,7 @@ void RuleExample::Reset() {
     ui_->Message.clear();
     options_.Animations = true; // the example glides as a game does
     next_ = 0;
-    cursor_ = rule_.FollowCursor ? std::optional<Cell>(kCursorStart) : std::nullopt;
+    cursor_ = rule_.FollowCursor ? std::optional<Cell>(kBoardCursorStart) : std::nullopt;
     if (Changed) {
         Changed();
     }
@@ -298,7 +294,7 @@ const QImage& DiagramPainter::Paint(const TGame& game, const PlayOptions& marks,
     sprites_.RescaleSprites(*board_);
     std::vector<SquareOutline> outlines;
     if (cursor) {
-        outlines.push_back({*cursor, kCursorColor, kCursorWidth});
+        outlines.push_back({*cursor, kBoardCursorColor, kBoardCursorWidth});
     }
     sprites_.Draw(canvas_, game.Pieces, game.Referee, marks, *board_, outlines);
     canvas_.setDevicePixelRatio(ratio);

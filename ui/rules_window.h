@@ -74,9 +74,6 @@ class QMenuBar;
 
 namespace pelmo {
 
-// The rules' menu item, numbered on from the main window's own: MenuItems[kRulesItem].
-inline constexpr int kRulesItem = 32; // "Pravidlá hry", F1
-
 // Adds "Pravidlá hry" (F1) at the end of the menu bar. The window is made at the first use,
 // as a window of its own owned by `owner`, and brought forward at each further one.
 QAction* AddRulesItem(QMenuBar& bar, QWidget& owner, const TNastavenia& look);

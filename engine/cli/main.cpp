@@ -1,17 +1,23 @@
 // pelmo-engine: the computer opponent on the command line.
 //
-//   pelmo-engine perft D FILE.ksv
-//   pelmo-engine play FILE.ksv [--level N] [--movetime MS] [--seed S] [--no-move-loses]
+//   pelmo-engine perft D FILE.ksv|FILE.pdn
+//   pelmo-engine play FILE.ksv|FILE.pdn [--level N] [--movetime MS] [--seed S] [--no-move-loses]
 //
-// Exit status: 0 done, 1 wrong arguments, 2 the file cannot be read, 3 the game in the file
-// is over or stands in the middle of a turn.
+// A saved game (.ksv) is played from where it stands, a game record (.pdn) from the position
+// after its last turn, read through the game's own reader.
+//
+// Exit status: 0 done, 1 wrong arguments, 2 the file cannot be read or is damaged, 3 the game
+// in the file is over or stands in the middle of a turn.
 
 #include "core/turn_action.h"
 #include "engine/search.h"
 #include "engine/turns.h"
+#include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "persistence/text_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <iostream>
@@ -30,9 +36,9 @@ constexpr int kUnreadable = 2;
 constexpr int kNotPlayable = 3;
 
 int Usage() {
-    std::cerr << "usage: pelmo-engine perft D FILE.ksv\n"
-                 "       pelmo-engine play FILE.ksv [--level N] [--movetime MS] [--seed S] "
-                 "[--no-move-loses]\n";
+    std::cerr << "usage: pelmo-engine perft D FILE.ksv|FILE.pdn\n"
+                 "       pelmo-engine play FILE.ksv|FILE.pdn [--level N] [--movetime MS] "
+                 "[--seed S] [--no-move-loses]\n";
     return kUsageError;
 }
 
@@ -51,27 +57,76 @@ struct Loaded {
     int status = 0;
 };
 
+// What a file holds: the game as a saved game stores it, and whether the record says it ended
+// (the draw button leaves no trace in the position).
+struct GameInFile {
+    SavedGame saved;
+    bool ended = false;
+};
+
+bool IsRecordFile(const std::string& fileName) {
+    std::string suffix = fileName.substr(fileName.size() >= 4 ? fileName.size() - 4 : 0);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return suffix == ".pdn";
+}
+
+// A game that ended with a side left without a move reads under the rule it was played by
+// (its result says which); it is over under either.
+ImportedGame ReadRecord(const std::string& fileName, const Rules& rules) {
+    PlayOptions options;
+    options.NoMoveIsDraw = rules.NoMoveIsDraw;
+    try {
+        return ReadPdnFile(fileName, options);
+    } catch (const PdnError&) {
+        options.NoMoveIsDraw = !options.NoMoveIsDraw;
+        try {
+            const ImportedGame ended = ReadPdnFile(fileName, options);
+            if (ended.End == PdnEnd::ByRules) {
+                return ended;
+            }
+        } catch (const PdnError&) {
+        }
+        throw;
+    }
+}
+
+// Throws for a file that cannot be read, is damaged or is refused by the game's readers.
+GameInFile ReadGameFile(const std::string& fileName, const Rules& rules) {
+    if (!IsRecordFile(fileName)) {
+        return {ParseSavedGame(ReadWholeFile(fileName)), false};
+    }
+    const ImportedGame imported = ReadRecord(fileName, rules);
+    SavedGame saved;
+    saved.Pieces = imported.State.Pieces;
+    saved.Referee = imported.State.Referee;
+    saved.HuffButtonEnabled = imported.State.HuffButtonEnabled;
+    return {saved, imported.End != PdnEnd::InPlay};
+}
+
 Loaded Load(const std::string& fileName, const Rules& rules) {
     Loaded loaded;
-    SavedGame saved;
+    GameInFile game;
     try {
-        saved = ParseSavedGame(ReadWholeFile(fileName));
+        game = ReadGameFile(fileName, rules);
     } catch (const std::exception& error) {
         std::cerr << "pelmo-engine: cannot read " << fileName << ": " << error.what() << "\n";
         loaded.status = kUnreadable;
         return loaded;
     }
+    const SavedGame& saved = game.saved;
     if (!IsBetweenTurns(saved.Pieces, saved.Referee)) {
         std::cerr << "pelmo-engine: the game in " << fileName
                   << " stands in the middle of a turn\n";
         loaded.status = kNotPlayable;
         return loaded;
     }
-    loaded.position = FromGame(saved.Pieces, saved.Referee, saved.HuffButtonEnabled);
+    loaded.position = FromGame(saved);
     const Position& p = loaded.position;
     const Bitboard kings = p.Kings[0] | p.Kings[1];
     // The game judges the position it opens: a side without pieces or without a move ends it.
-    if (p.Own() == 0 || Judge(p.Own(), p.Opponent(), kings, p.Side, rules) != Outcome::None) {
+    if (game.ended || p.Own() == 0 ||
+        Judge(p.Own(), p.Opponent(), kings, p.Side, rules) != Outcome::None) {
         std::cerr << "pelmo-engine: the game in " << fileName << " is over\n";
         loaded.status = kNotPlayable;
     }

@@ -259,6 +259,38 @@ TEST(GameHistory, UndoToTheHumansTurnTakesTheRepliesBackToo) {
     EXPECT_FALSE(kept.keeper.CanUndo());
 }
 
+// Redo to the person's turn is the mirror of undo to it: each redo lands where the matching
+// undo started, the person's turn and the replies back exactly, and stops where nothing is left.
+TEST(GameHistory, RedoToTheHumansTurnMirrorsUndo) {
+    KeptGame kept;
+    for (const auto& [from, to] : std::vector<std::pair<Cell, Cell>>{
+             {{3, 6}, {2, 5}}, {{2, 1}, {3, 2}}, {{2, 5}, {3, 4}}, {{3, 2}, {2, 3}}}) {
+        kept.Click(from.X, from.Y);
+        kept.Click(to.X, to.Y);
+        kept.Finish();
+    }
+    const std::vector<std::string> turns = kept.Turns();
+    std::vector<GameSnapshot> landings{TakeSnapshot(kept.game)};
+    while (kept.keeper.UndoToTurnOf(White)) {
+        landings.push_back(TakeSnapshot(kept.game));
+    }
+    ASSERT_EQ(landings.size(), 3u); // two rounds back, then nothing older
+    for (std::size_t k = landings.size() - 1; k-- > 0;) {
+        ASSERT_TRUE(kept.keeper.RedoToTurnOf(White));
+        EXPECT_TRUE(SameSavedState(TakeSnapshot(kept.game), landings[k])) << k;
+    }
+    EXPECT_EQ(kept.Turns(), turns);
+    EXPECT_FALSE(kept.keeper.CanRedo());
+    EXPECT_FALSE(kept.keeper.RedoToTurnOf(White));
+
+    // Undone to the middle of a round, redo goes on to the next start of the person's turn.
+    kept.keeper.Undo();
+    kept.keeper.Undo();
+    kept.keeper.Undo();
+    ASSERT_TRUE(kept.keeper.RedoToTurnOf(White));
+    EXPECT_TRUE(SameSavedState(TakeSnapshot(kept.game), landings[0]));
+}
+
 TEST(GameHistory, AReplacedGameComesBack) {
     KeptGame kept;
     kept.Click(3, 6);

@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "core/turn_action.h"
 #include "engine/turns.h"
+#include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "support/positions.h"
 #include "support/recording_toolkit.h"
@@ -49,7 +50,13 @@ class EngineCli : public pelmo::testing::TempFolderTest {
   protected:
     // A saved game holding the position, White or Black to move, the rest as the game has it
     // at the start of a turn.
-    void Save(const std::string& name, const TFigurky& pieces, int turn, bool chainActive = false) {
+    void Save(const std::string& name, TFigurky pieces, int turn, bool chainActive = false) {
+        // A turn under way has its piece selected.
+        for (int i = 8; i >= 1 && chainActive; --i) {
+            if (pieces.Alive[turn][i]) {
+                pieces.Select(pieces.Pos[turn][i].X, pieces.Pos[turn][i].Y);
+            }
+        }
         TRozhodca referee;
         referee.Turn = turn;
         referee.ChainActive = chainActive;
@@ -104,12 +111,42 @@ TEST_F(EngineCli, NoMoveLosesTakesTheWinThatIsOtherwiseADraw) {
     EXPECT_TRUE(plays.out.ends_with("finish\n")) << plays.out;
 }
 
+// A game record is played from the position after its last turn, as the game reads it.
+constexpr const char* kRecord = "[GameType \"29,W,8,8,N2,0\"]\r\n\r\n1. 26-22 6-10 *\r\n";
+
+TEST_F(EngineCli, PlaysFromTheEndOfAGameRecord) {
+    std::ofstream("game.pdn", std::ios::binary) << kRecord;
+    const ImportedGame imported = ParsePdn(kRecord, PlayOptions{.NoMoveIsDraw = true});
+    Save("game.ksv", imported.State.Pieces, imported.State.Referee.Turn);
+    for (const char* args : {"perft 3 %s", "play %s --level 2 --seed 7"}) {
+        std::string ksv = args, pdn = args;
+        ksv.replace(ksv.find("%s"), 2, "game.ksv");
+        pdn.replace(pdn.find("%s"), 2, "game.pdn");
+        SCOPED_TRACE(pdn);
+        const EngineRun fromSave = RunEngine(ksv);
+        const EngineRun fromRecord = RunEngine(pdn);
+        EXPECT_EQ(fromRecord.status, 0) << ReadStderr();
+        EXPECT_EQ(fromRecord.out, fromSave.out);
+    }
+}
+
 TEST_F(EngineCli, RefusesWhatItCannotPlay) {
     std::ofstream("garbage.ksv") << "not a saved game\r\n";
     Save("over.ksv", pelmo::testing::ParsePosition("W M 2 5"), Black);
     Save("midturn.ksv", TFigurky(), White, true);
     // White's man on (4, 1) boxed in by Black's men: White has no move.
     Save("stuck.ksv", pelmo::testing::ParsePosition("W M 4 1; B M 3 0; B M 5 0; B M 0 1"), White);
+    const std::string record = kRecord;
+    std::ofstream("cut.pdn", std::ios::binary) << record.substr(0, record.size() - 4);
+    const std::string head = "[GameType \"29,W,8,8,N2,0\"]\r\n";
+    std::ofstream("won.pdn", std::ios::binary) << head << "[FEN \"W:W18:B14\"]\r\n1. 18x9 2-0";
+    std::ofstream("drawn.pdn", std::ios::binary)
+        << head << "[FEN \"W:WK29:BK4\"]\r\n1. 29-25 1-1\r\n";
+    // White's 12-8 leaves Black's man without a move: won under "no move loses" only.
+    std::ofstream("blocked.pdn", std::ios::binary)
+        << head << "[FEN \"W:W11,12:B4\"]\r\n1. 12-8 2-0";
+    std::ofstream("open.pdn", std::ios::binary)
+        << head << "[FEN \"W:W18:B14,5\"]\r\n[PelmoOpenTurn \"1\"]\r\n1. 18x9 *";
     const struct {
         const char* args;
         int status;
@@ -121,6 +158,16 @@ TEST_F(EngineCli, RefusesWhatItCannotPlay) {
         {"play midturn.ksv", 3},
         {"perft 1 midturn.ksv", 3},
         {"play stuck.ksv", 3},
+        {"play cut.pdn", 2},
+        {"perft 1 cut.pdn", 2},
+        {"play missing.pdn", 2},
+        {"play won.pdn", 3},
+        {"play drawn.pdn", 3},
+        {"perft 1 drawn.pdn", 3},
+        {"play open.pdn", 3},
+        {"perft 1 blocked.pdn", 3},
+        {"play blocked.pdn", 3},
+        {"play blocked.pdn --no-move-loses", 3},
         {"", 1},
         {"perft", 1},
         {"perft x over.ksv", 1},

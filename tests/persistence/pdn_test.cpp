@@ -40,7 +40,7 @@ constexpr const char* kTwoTurns = "[Event \"Pelmo\"]\r\n"
                                   "[White \"Biely\"]\r\n"
                                   "[Black \"Čierny\"]\r\n"
                                   "[Result \"*\"]\r\n"
-                                  "[GameType \"Pelmo\"]\r\n"
+                                  "[GameType \"29,W,8,8,N2,0\"]\r\n"
                                   "[Variant \"Pelmo\"]\r\n"
                                   "\r\n"
                                   "1. 26-22 6-10 *\r\n";
@@ -66,20 +66,143 @@ TEST(Pdn, WritesTheTagsTheTurnsAndTheResult) {
               FormatSavedGame(kept.game));
 }
 
-TEST(Pdn, ReadsWhatOtherProgramsWriteAroundTheMoves) {
-    // Comments, alternatives, glued move numbers, annotations, LF line ends, a BOM, and a
-    // second game that is not read.
-    const std::string text = "\xEF\xBB\xBF[GameType \"Pelmo\"]\n[Event \"a \\\"quoted\\\" name\"]\n"
-                             "1.26-22! {a plain move} 6-10 (6-9 22-18) 2. 22-18?! *\n"
-                             "[GameType \"20\"]\n1. 32-28 *\n";
-    const ImportedGame imported = ParsePdn(text, PlayOptions{});
-    EXPECT_EQ(imported.Tags.Event, "a \"quoted\" name");
+std::vector<std::string> TurnsOf(const GameRecord& record) {
     std::vector<std::string> turns;
-    for (const RecordedTurn& turn : SplitTurns(imported.Record)) {
+    for (const RecordedTurn& turn : SplitTurns(record)) {
         turns.push_back(FormatTurn(turn));
     }
-    EXPECT_EQ(turns, (std::vector<std::string>{"26-22", "6-10", "22-18"}));
-    EXPECT_EQ(imported.State.Referee.Turn, Black);
+    return turns;
+}
+
+// Files earlier versions wrote: GameType "Pelmo", the huff as a bare token ("h30 27-23"), the
+// whole start state in one long tag. Both read as they always did.
+constexpr const char* kOldHuffs =
+    "[Event \"Pelmo\"]\r\n[Date \"????.??.??\"]\r\n[White \"Biely\"]\r\n[Black \"Čierny\"]\r\n"
+    "[Result \"2-0\"]\r\n[GameType \"Pelmo\"]\r\n[Variant \"Pelmo\"]\r\n[PelmoOpenTurn \"1\"]\r\n"
+    "\r\n"
+    "1. 25-21 7-10 2. 29-25 2-7 3. 26-23 5-9 4. 23-19 1-5 5. 30-26 8-11 6. 19-15x8\r\n"
+    "3x12 7. 28-24 12-16 8. 21-17 9-14x21x30 9. 32-28 6-9 10. h30 27-23 9-13 11.\r\n"
+    "23-19x12 10-14 12. 31-27 4-8 13. 12x3x10x21 13-17 14. 26-22x13 5-9 15. 24-19\r\n"
+    "h13 9-13 16. 27-23 13-17 17. 19-16 h21 17-22 18. 23-19 22-26 19. 19-15 26-30x12\r\n"
+    "20. 15-10 12-8 21. 10-7 8-29 22. 7-3 29-11 23. 3-8x25 2-0\r\n";
+constexpr const char* kOldOpened =
+    "[Event \"Pelmo\"]\r\n[Date \"????.??.??\"]\r\n[White \"Biely\"]\r\n[Black \"Čierny\"]\r\n"
+    "[Result \"0-2\"]\r\n[GameType \"Pelmo\"]\r\n[Variant \"Pelmo\"]\r\n"
+    "[FEN \"W:W20,21,24,28,29,30,31:B1,3,4,7,8,13,14,22\"]\r\n"
+    "[PelmoState \"0 3,1 0,2 3,4 1,2 5,5 0,6 1,7 0,0 7,0 5,2 7,3 4,4 7,6 5,7 6,7 4,FALSE,TRUE,"
+    "FALSE,TRUE,FALSE,TRUE,FALSE,TRUE,FALSE,TRUE,FALSE,TRUE,FALSE,TRUE,FALSE,TRUE,FALSE,TRUE,"
+    "FALSE,TRUE,FALSE,TRUE,FALSE,FALSE,FALSE,TRUE,FALSE,TRUE,FALSE,TRUE,FALSE,TRUE,2,FALSE,FALSE,"
+    "0 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,FALSE,0,0\"]\r\n"
+    "[PelmoOpenTurn \"1\"]\r\n"
+    "\r\n"
+    "1. 24-19 22-25 2. 20-16 14-17 3. 30-26 25-30 4. 29-25 h21 30x23 5. 25-21 1-6 6.\r\n"
+    "19-15 h21 23-14 7. 16-12 14-9 8. 15-11x2 17-21 9. 31-27 6-10 10. 2-16 9-18x32\r\n"
+    "11. 16-20 10-14 12. 20-24 14-18 13. 24-15x25 32-18x29 14. 28-24 29-11 15. 24-20\r\n"
+    "11-7 16. 20-16 7-2x20 0-2\r\n";
+
+TEST(Pdn, FilesOfEarlierVersionsStillRead) {
+    PlayOptions draw;
+    draw.NoMoveIsDraw = true;
+    const ImportedGame huffs = ParsePdn(kOldHuffs, draw);
+    EXPECT_EQ(huffs.Result, "2-0");
+    EXPECT_EQ(huffs.End, PdnEnd::ByRules);
+    const std::vector<std::string> turns = TurnsOf(huffs.Record);
+    EXPECT_EQ(turns[18], "h30 27-23");
+    EXPECT_EQ(turns[29], "h13 9-13");
+
+    const ImportedGame opened = ParsePdn(kOldOpened, PlayOptions{});
+    EXPECT_FALSE(opened.Record.FromInitial());
+    EXPECT_EQ(opened.End, PdnEnd::ByRules);
+    EXPECT_EQ(TurnsOf(opened.Record)[7], "h21 30x23");
+
+    // Written again they take today's form and read back as the same games.
+    for (const ImportedGame* game : {&huffs, &opened}) {
+        const std::string text = FormatPdn(game->Record, game->Tags, game->Result);
+        EXPECT_NE(text.find("[GameType \"29,W,8,8,N2,0\"]"), std::string::npos);
+        const ImportedGame again = ParsePdn(text, game == &huffs ? draw : PlayOptions{});
+        EXPECT_EQ(again.Record.Steps, game->Record.Steps);
+        EXPECT_TRUE(SameSavedState(again.Record.Start, game->Record.Start));
+        EXPECT_EQ(again.End, game->End);
+    }
+}
+
+// What a reader that knows nothing of the huff sees: the huff in a command comment, before the
+// move number of a White move and right before a Black move; no line longer than 79
+// characters; SetUp beside FEN.
+TEST(Pdn, WritesTheHuffWhereStandardReadersPassOverIt) {
+    const ImportedGame huffs = ParsePdn(kOldHuffs, PlayOptions{.NoMoveIsDraw = true});
+    const std::string text = FormatPdn(huffs.Record, huffs.Tags, huffs.Result);
+    std::string oneLine = text;
+    for (std::size_t at = oneLine.find("\r\n"); at != std::string::npos;
+         at = oneLine.find("\r\n")) {
+        oneLine.replace(at, 2, " ");
+    }
+    EXPECT_NE(oneLine.find("9. 32-28 6-9 {[%huff 30]} 10. 27-23 9-13"), std::string::npos) << text;
+    EXPECT_NE(oneLine.find("15. 24-19 {[%huff 13]} 9-13"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" h30"), std::string::npos);
+
+    const ImportedGame opened = ParsePdn(kOldOpened, PlayOptions{});
+    const std::string withStart = FormatPdn(opened.Record, opened.Tags, opened.Result);
+    EXPECT_NE(withStart.find("[SetUp \"1\"]\r\n[FEN \""), std::string::npos) << withStart;
+    for (const std::string& written : {text, withStart}) {
+        std::size_t start = 0;
+        for (std::size_t end = written.find("\r\n"); end != std::string::npos;
+             start = end + 2, end = written.find("\r\n", start)) {
+            EXPECT_LE(end - start, 79u) << written.substr(start, end - start);
+        }
+    }
+}
+
+// Forms other programs write, each read as the same short game (26-22 6-10 22-18).
+TEST(Pdn, ReadsWhatOtherProgramsWrite) {
+    const std::string type = "[GameType \"29,W,8,8,N2,0\"]\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"comments, an alternative line, glued numbers, suffixes, a BOM, LF line ends",
+         "\xEF\xBB\xBF" + type + "1.26-22! {a plain move} 6-10 (6-9 22-18) 2. 22-18?! *\n"},
+        {"NAGs", type + "1. 26-22 $1 6-10 $14 2. 22-18$2 *"},
+        {"; comments", type + "; a remark\n1. 26-22 6-10 ; 6-9 was better\n2. 22-18 *"},
+        {"% escape lines", "%pelmo\n" + type + "1. 26-22 6-10\n% 2. 22-17\n2. 22-18 *"},
+        {"the standard form with spaces",
+         "[GameType \" 29, W, 8, 8, N2, 0\"]\n1. 26-22 6-10 2. 22-18 *"},
+        {"the bare number beside Variant",
+         "[GameType \"29\"]\n[Variant \"Pelmo\"]\n1. 26-22 6-10 22-18 *"},
+        {"Variant alone", "[Variant \"Pelmo\"]\n1. 26-22 6-10 2. 22-18 *"},
+        {"the word earlier versions wrote", "[GameType \"Pelmo\"]\n1. 26-22 6-10 2. 22-18 *"},
+        {"a tag with blanks inside its brackets",
+         "[ GameType \"29,W,8,8,N2,0\" ]\n1. 26-22 6-10 2. 22-18 *"},
+        {"the Result tag and the marker agreeing",
+         "[Result \"*\"]\n" + type + "1. 26-22 6-10 2. 22-18 *"},
+        {"the result of the game in progress as 0-0", type + "1. 26-22 6-10 2. 22-18 0-0"},
+        {"a second game after the first",
+         type + "1. 26-22 6-10 2. 22-18 *\n\n[GameType \"20\"]\n1. 32-28 *\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const ImportedGame imported = ParsePdn(c.text, PlayOptions{});
+            EXPECT_EQ(TurnsOf(imported.Record),
+                      (std::vector<std::string>{"26-22", "6-10", "22-18"}));
+            EXPECT_EQ(imported.Result, "*");
+        } catch (const PdnError& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+}
+
+TEST(Pdn, ReadsLatin1AsWellAsUtf8) {
+    // "Ján Šťastný" cannot be Latin-1, "Ján Gál" can: the first in UTF-8, the second in the
+    // standard's older charset.
+    const ImportedGame utf8 = ParsePdn("[GameType \"29,W,8,8,N2,0\"]\n[White \"J\xC3\xA1n "
+                                       "\xC5\xA0\xC5\xA5\x61stn\xC3\xBD\"]\n1. 26-22 *",
+                                       PlayOptions{});
+    EXPECT_EQ(utf8.Tags.White, "Ján Šťastný");
+    const ImportedGame latin1 =
+        ParsePdn("[GameType \"29,W,8,8,N2,0\"]\n[White \"J\xE1n G\xE1l\"]\n{ \xBB }1. 26-22 *",
+                 PlayOptions{});
+    EXPECT_EQ(latin1.Tags.White, "Ján Gál");
 }
 
 TEST(Pdn, FenNamesTheStartAndReadsBack) {
@@ -102,16 +225,38 @@ TEST(Pdn, FenNamesTheStartAndReadsBack) {
 }
 
 TEST(Pdn, AThirdPartyFenWithoutOurStateStillPlays) {
-    const ImportedGame imported =
-        ParsePdn("[GameType \"Pelmo\"]\n[FEN \"B:W18,K29:B14\"]\n1... 14x23 *", PlayOptions{});
+    const ImportedGame imported = ParsePdn(
+        "[GameType \"29,W,8,8,N2,0\"]\n[SetUp \"1\"]\n[FEN \"B:W18,K29:B14\"]\n1... 14x23 *",
+        PlayOptions{});
     EXPECT_FALSE(imported.Record.FromInitial());
     EXPECT_EQ(imported.State.Referee.Turn, White);
     EXPECT_EQ(imported.State.Pieces.CountPieces(White, false), 0);
 }
 
+// The game's end comes back with it: by the rules (here the last black piece taken), by the
+// draw button (only kings left, "1-1", which no step of the record holds), or not at all.
+TEST(Pdn, KeepsHowTheGameEnded) {
+    const std::string head = "[GameType \"29,W,8,8,N2,0\"]\n[FEN \"W:W18:B14\"]\n";
+    const ImportedGame won = ParsePdn(head + "1. 18x9 2-0", PlayOptions{});
+    EXPECT_EQ(won.End, PdnEnd::ByRules);
+    EXPECT_EQ(won.Result, "2-0");
+    EXPECT_EQ(ParsePdn(head + "1. 18x9 1-0", PlayOptions{}).Result, "2-0");
+
+    const std::string kings = "[GameType \"29,W,8,8,N2,0\"]\n[FEN \"W:WK29:BK4\"]\n";
+    const ImportedGame drawn = ParsePdn(kings + "1. 29-25 1-1\n", PlayOptions{});
+    EXPECT_EQ(drawn.End, PdnEnd::DrawButton);
+    EXPECT_EQ(drawn.Result, "1-1");
+    EXPECT_EQ(ParsePdn(kings + "1. 29-25 1/2-1/2", PlayOptions{}).End, PdnEnd::DrawButton);
+    EXPECT_EQ(ParsePdn(kings + "1. 29-25 *", PlayOptions{}).End, PdnEnd::InPlay);
+}
+
 // The bad-input table: every one is refused with a message for the player.
 TEST(Pdn, RefusesWhatIsNoRecordOfOurGame) {
-    const std::string head = "[GameType \"Pelmo\"]\r\n";
+    const std::string head = "[GameType \"29,W,8,8,N2,0\"]\r\n";
+    const std::string won = head + "[FEN \"W:W18:B14\"]\r\n";
+    const std::string kings = head + "[FEN \"W:WK29:BK4\"]\r\n";
+    // White's 12-8 leaves Black's man on 4 without a move.
+    const std::string blocked = head + "[FEN \"W:W11,12:B4\"]\r\n";
     const struct {
         const char* name;
         std::string text;
@@ -119,36 +264,109 @@ TEST(Pdn, RefusesWhatIsNoRecordOfOurGame) {
     } cases[] = {
         {"empty", "", "žiadny záznam"},
         {"blanks", " \r\n\t\r\n", "žiadny záznam"},
+        {"only comments", "; nothing\r\n% here\r\n", "žiadny záznam"},
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), "nie je textový"},
-        {"not UTF-8", head + "1. 26-22 \xff\xfe *", "nie je textový"},
         {"huge", head + std::string(MaxPdnFileSize, ' '), "príliš veľký"},
         {"truncated tag", "[GameType \"Pel", "neúplný"},
         {"tag without bracket", "[GameType \"Pelmo\"\r\n1. 26-22", "neúplný"},
-        {"open comment", head + "1. 26-22 {a comment", "neúplný"},
-        {"open alternative", head + "1. 26-22 (6-10", "neúplný"},
+        {"no termination marker", head + "1. 26-22 6-10", "neúplný"},
+        {"cut between two turns", head + "1. 26-22 6-10 2.", "neúplný"},
+        {"cut in the marker", head + "1. 26-22 6-10 1-", "neúplný"},
+        {"cut in a move that reads as a draw",
+         "[Result \"1-1\"]\r\n" + head + "[FEN \"W:WK1:BK32\"]\r\n1. 1-1", "neúplný"},
+        {"tags only", head, "neúplný"},
+        {"a game without marker before the next", head + "1. 26-22\r\n" + head + "1. 26-22 *",
+         "neúplný"},
+        {"open comment", head + "1. 26-22 {a comment *", "neúplný"},
+        {"open alternative", head + "1. 26-22 (6-10 *", "neúplný"},
         {"other variant", "[GameType \"20\"]\r\n1. 32-28 *", "inej hre"},
+        {"other variant in the standard form", "[GameType \"25,W,8,8,A0,0\"]\r\n1. c3-d4 *",
+         "inej hre"},
+        {"the bare number without Variant", "[GameType \"29\"]\r\n1. 26-22 *", "inej hre"},
         {"no variant", "[Event \"x\"]\r\n1. 26-22 *", "inej hre"},
         {"bad start", head + "[FEN \"W:W1\"]\r\n*", "Počiatočná pozícia"},
         {"start disagreeing with our state", head + "[FEN \"W:W25:B1\"]\r\n[PelmoState \"x\"]\r\n*",
          "Počiatočná pozícia"},
         {"unreadable turn", head + "1. 26/22 *", "Ťah 1. bieleho „26/22“ sa nedá prečítať"},
-        {"truncated turn", head + "1. 26-22 6-", "Ťah 1. čierneho „6-“ sa nedá prečítať"},
+        {"a half-written turn", head + "1. 26-22 6- *", "Ťah 1. čierneho „6-“ sa nedá prečítať"},
+        {"not UTF-8 nor a move", head + "1. 26-22 \xff\xfe *", "Ťah 1. čierneho „ÿþ“"},
+        {"a huff command that names no square", head + "1. 26-22 {[%huff x]} 6-10 *",
+         "Ťah 1. čierneho „hx“ sa nedá prečítať"},
         {"illegal turn", head + "1. 26-21 *", "Ťah 1. bieleho „26-21“ nie je podľa pravidiel"},
         {"a plain move as a capture", head + "1. 26x22 *", "„26x22“ nie je podľa"},
         {"Black's piece first", head + "1. 6-10 *", "Ťah 1. bieleho „6-10“"},
         {"second turn", head + "1. 26-22 6-10 2. 22-18 10-17 *", "Ťah 2. čierneho „10-17“"},
-        {"a huff not offered", head + "1. h6 26-22 *", "„h6 26-22“ nie je podľa"},
+        {"a huff not offered", head + "1. {[%huff 6]} 26-22 *", "„h6 26-22“ nie je podľa"},
+        {"a huff not offered, the old form", head + "1. h6 26-22 *", "„h6 26-22“ nie je podľa"},
         {"a turn of a huff alone", head + "1. 26-22 6-10 2. h10 22-18 *", "nie je podľa"},
+        {"a turn after the end", won + "1. 18x9 6-10 2-0",
+         "Ťah 1. čierneho „6-10“ nasleduje po konci hry"},
+        {"the Result tag against the marker", "[Result \"2-0\"]\r\n" + head + "1. 26-22 *",
+         "Výsledok v značke Result (2-0) sa líši od výsledku na konci záznamu (*)"},
+        {"a result for a game that goes on", head + "1. 26-22 2-0",
+         "Výsledok záznamu 2-0 nesúhlasí s koncom hry: podľa pravidiel hra ešte neskončila (*)"},
+        {"a draw with men on the board", head + "1. 26-22 1-1\r\n",
+         "Výsledok záznamu 1-1 nesúhlasí"},
+        {"an ended game in progress", won + "1. 18x9 *",
+         "Výsledok záznamu * nesúhlasí s koncom hry: podľa pravidiel hra skončila výsledkom 2-0"},
+        {"the loser as the winner", won + "1. 18x9 0-2", "skončila výsledkom 2-0"},
+        {"a draw the button could not make", kings + "1. 29-25 2-0", "ešte neskončila"},
+        {"a side without a move under the other setting", blocked + "1. 12-8 2-0",
+         "skončila výsledkom 1-1.\r\nHra bola hraná s iným nastavením „Ak nie je možný ťah...“"},
     };
+    PlayOptions rules;
+    rules.NoMoveIsDraw = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            ParsePdn(c.text, PlayOptions{});
+            ParsePdn(c.text, rules);
             ADD_FAILURE() << "accepted";
         } catch (const PdnError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
+}
+
+// A record cut after any byte before its termination marker is refused; cut after it, the
+// whole game is there.
+TEST(Pdn, RefusesARecordCutAnywhere) {
+    const PlayOptions draw{.NoMoveIsDraw = true};
+    for (const auto& [record, rules] :
+         {std::pair{kOldOpened, PlayOptions{}}, std::pair{kOldHuffs, draw}}) {
+        const ImportedGame game = ParsePdn(record, rules);
+        const std::string text = FormatPdn(game.Record, game.Tags, game.Result);
+        const std::size_t whole = text.rfind(game.Result) + game.Result.size();
+        for (std::size_t cut = 0; cut < text.size(); ++cut) {
+            SCOPED_TRACE(text.substr(0, cut));
+            if (cut < whole) {
+                EXPECT_THROW(ParsePdn(text.substr(0, cut), rules), PdnError);
+            } else {
+                EXPECT_EQ(ParsePdn(text.substr(0, cut), rules).Record.Steps, game.Record.Steps);
+            }
+        }
+    }
+}
+
+// A file of several games lists them all with their tags; a game refused keeps its place and
+// its message, and a damaged game anywhere refuses the file.
+TEST(Pdn, ListsEveryGameOfAFile) {
+    const std::string ours = "[GameType \"29,W,8,8,N2,0\"]\n";
+    const std::string text = "[White \"Anna\"]\n" + ours + "1. 26-22 *\n\n" +
+                             "[White \"Boris\"]\n[GameType \"20\"]\n1. 32-28 *\n\n" +
+                             "[White \"Cyril\"]\n" + ours + "[FEN \"W:W18:B14\"]\n1. 18x9 2-0\n";
+    const std::vector<PdnGameEntry> games = ParsePdnGames(text, PlayOptions{});
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_EQ(games[0].Tags.White, "Anna");
+    ASSERT_TRUE(games[0].Game.has_value());
+    EXPECT_EQ(games[0].Game->Record.Steps.size(), 3u);
+    EXPECT_EQ(games[1].Tags.White, "Boris");
+    EXPECT_FALSE(games[1].Game.has_value());
+    EXPECT_NE(games[1].Refusal.find("inej hre"), std::string::npos);
+    EXPECT_EQ(games[2].Result, "2-0");
+    ASSERT_TRUE(games[2].Game.has_value());
+    EXPECT_EQ(games[2].Game->End, PdnEnd::ByRules);
+
+    EXPECT_THROW(ParsePdnGames(text.substr(0, text.size() - 4), PlayOptions{}), PdnError);
 }
 
 class PdnFileTest : public testing::TempFolderTest {};
@@ -173,14 +391,21 @@ TEST_F(PdnFileTest, ReadsAtMostTheLimitAndWritesWhole) {
 // turn, some started from a position that was opened rather than a new game.
 TEST(Pdn, RandomGamesRoundTrip) {
     testing::RandomPlayer player(20261215);
-    int finished = 0, opened = 0, open = 0;
+    int finished = 0, opened = 0, open = 0, drawn = 0;
     for (int g = 0; g < PELMO_RECORD_GAMES; ++g) {
         SCOPED_TRACE(g);
         KeptGame kept;
         kept.rules.NoMoveIsDraw = player.Chance(2);
         const int openAt = player.Chance(4) ? player.Below(40) : -1;
         const int stopAt = player.Chance(3) ? player.Below(120) : 100000;
+        bool drawPressed = false;
         for (int n = 0; n < stopAt && !kept.game.Referee.GameOver; ++n) {
+            // With only kings left, the players sometimes agree on a draw.
+            if (kept.ui.ButtonEnabled(Button::Draw) && player.Chance(8)) {
+                kept.keeper.Act([&] { kept.game.SpeedButton1Click(); });
+                drawPressed = true;
+                break;
+            }
             if (n == openAt) {
                 // This position saved and opened again.
                 kept.keeper.Replace([&] {
@@ -202,6 +427,7 @@ TEST(Pdn, RandomGamesRoundTrip) {
             }
         }
         finished += kept.game.Referee.GameOver;
+        drawn += drawPressed;
         const GameRecord& record = kept.keeper.Journal.Record;
         const std::vector<RecordedTurn> turns = SplitTurns(record);
         open += !turns.empty() && !turns.back().Finished && !kept.game.Referee.GameOver;
@@ -218,12 +444,17 @@ TEST(Pdn, RandomGamesRoundTrip) {
                   FormatSavedGame(kept.game))
             << text;
         ASSERT_EQ(imported.Record.Steps, record.Steps) << text;
+        const PdnEnd end = drawPressed                  ? PdnEnd::DrawButton
+                           : kept.game.Referee.GameOver ? PdnEnd::ByRules
+                                                        : PdnEnd::InPlay;
+        ASSERT_EQ(imported.End, end) << text;
         ASSERT_EQ(FormatPdn(imported.Record, imported.Tags, imported.Result), text);
     }
     // The paths above must all have been taken, or the round trip proves little.
     EXPECT_GT(finished, PELMO_RECORD_GAMES / 4);
     EXPECT_GT(opened, 0);
     EXPECT_GT(open, 0);
+    EXPECT_GT(drawn, 0);
 }
 
 } // namespace

@@ -53,8 +53,7 @@ class PlayDriver {
         }
         const SavedGame built = BuildPosition(bytes.substr(0, 17));
         bytes.remove_prefix(17);
-        const std::string text =
-            FormatSavedGame(built.Pieces, built.Referee, built.HuffButtonEnabled);
+        const std::string text = FormatSavedGame(built);
         SavedGame read;
         try {
             read = ParseSavedGame(text);
@@ -151,8 +150,7 @@ class PlayDriver {
         }
         // Once read, it is written as it was (but for the cell of a cleared selection, which
         // the reader drops).
-        if (FormatSavedGame(read.Pieces, read.Referee, read.HuffButtonEnabled) !=
-            FormatSavedGame(stored.Pieces, stored.Referee, stored.HuffButtonEnabled)) {
+        if (FormatSavedGame(read) != FormatSavedGame(stored)) {
             return std::string("a game is written differently the second time");
         }
         if (turnPassed) {

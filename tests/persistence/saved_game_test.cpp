@@ -194,6 +194,7 @@ TEST_F(SavedGameTest, GameSavedMidChainOpensMidChain) {
 
 TEST_F(SavedGameTest, HuffButtonAndModeComeBackAsSaved) {
     PlayOneMove();
+    game.Referee.MaxCaptures[White][3] = 1; // as if White had passed up a capture
     game.Pieces.HuffMode = White;
     ui.buttons[Button::Huff] = true;
     ui.saveAnswer = "huff.ksv";
@@ -349,6 +350,57 @@ TEST_F(SavedGameTest, UnreadableFileKeepsTheGameOnTheBoard) {
     }
 }
 
+// States of the huff and of the selection that no play leads to, each refused like a damaged
+// file, beside their reachable neighbours, which open. (Lines: 18 Black's first piece alive,
+// 34 White's, 49 the turn, 50 a chain, 51-52 the selection, 53 Black's first chain, 61
+// White's, 69 the huff button, 71 the huff mode; White is to move, Black has just moved.)
+TEST_F(SavedGameTest, StatesPlayCannotReachAreRefusedTheirNeighboursOpen) {
+    const struct {
+        const char* name;
+        std::string content;
+        bool opens;
+    } cases[] = {
+        {"huff button, Black's piece could have captured", WithLines({{53, "1"}, {69, "TRUE"}}),
+         true},
+        {"huff mode on it", WithLines({{53, "1"}, {69, "TRUE"}, {71, "1"}}), true},
+        {"huff mode with a piece of White's selected",
+         WithLines({{51, "TRUE"}, {52, "1 6"}, {53, "1"}, {69, "TRUE"}, {71, "1"}}), true},
+        {"a chain counted for a captured piece of the side that has moved",
+         WithLines({{18, "FALSE"}, {53, "1"}}), true},
+        {"huff mode without the huff button", WithLines({{53, "1"}, {71, "1"}}), false},
+        {"huff mode on the side to move", WithLines({{53, "1"}, {69, "TRUE"}, {71, "2"}}), false},
+        {"huff button with no chain counted", WithLine(69, "TRUE"), false},
+        {"huff mode with no chain counted", WithLines({{69, "TRUE"}, {71, "1"}}), false},
+        {"huff button whose only capturer is captured",
+         WithLines({{18, "FALSE"}, {53, "1"}, {69, "TRUE"}}), false},
+        {"huff button after a move of the turn",
+         WithLines({{50, "TRUE"}, {51, "TRUE"}, {52, "1 6"}, {53, "1"}, {69, "TRUE"}}), false},
+        {"the side to move counted a chain for a captured piece",
+         WithLines({{34, "FALSE"}, {61, "1"}}), false},
+        {"a selection on Black's piece", WithLines({{51, "TRUE"}, {52, "0 1"}}), false},
+        {"a selection on an empty cell", WithLines({{51, "TRUE"}, {52, "0 3"}}), false},
+        {"a chain without a selection", WithLine(50, "TRUE"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = RecordingToolkit();
+        game.Pieces = TFigurky();
+        game.Referee = TRozhodca();
+        PlayOneMove();
+        const std::string before = State();
+        WriteFile("state.ksv", c.content);
+
+        if (c.opens) {
+            EXPECT_EQ(Open("state.ksv"), OpenResult::Opened);
+            EXPECT_EQ(State(), c.content);
+        } else {
+            EXPECT_EQ(Open("state.ksv"), OpenResult::BackupRestored);
+            EXPECT_EQ(State(), before);
+            EXPECT_EQ(ui.messages, std::vector<std::string>{OpenFailed});
+        }
+    }
+}
+
 TEST_F(SavedGameTest, FailedLoadChangesNothing) {
     PlayOneMove();
     ui.buttons[Button::Draw] = true; // a new referee would disable it
@@ -395,7 +447,8 @@ TEST_F(SavedGameTest, ValuesOutsideTheStrictFormAreAccepted) {
         {"CR line ends, last line unended",
          [] {
              std::string text;
-             for (const std::string& line : Lines(WithLine(71, "1"))) {
+             for (const std::string& line :
+                  Lines(WithLines({{53, "1"}, {69, "TRUE"}, {71, "1"}}))) {
                  text += line + "\r";
              }
              text.pop_back();
@@ -414,9 +467,10 @@ TEST_F(SavedGameTest, ValuesOutsideTheStrictFormAreAccepted) {
              EXPECT_EQ(g.Pieces.Pos[Black][1], (Cell{0, 0}));
          }},
         {"a chain as long as the pieces missing",
-         WithLines({{18, "FALSE"}, {22, "FALSE"}, {50, "TRUE"}, {70, "2"}}),
+         WithLines(
+             {{18, "FALSE"}, {22, "FALSE"}, {50, "TRUE"}, {51, "TRUE"}, {52, "1 6"}, {70, "2"}}),
          [](const TGame& g) { EXPECT_EQ(g.Referee.CaptureCount, 2); }},
-        {"a chain that has only moved", WithLine(50, "TRUE"),
+        {"a chain that has only moved", WithLines({{50, "TRUE"}, {51, "TRUE"}, {52, "1 6"}}),
          [](const TGame& g) { EXPECT_TRUE(g.Referee.ChainActive); }},
     };
     for (const auto& c : cases) {
@@ -464,21 +518,29 @@ TEST_F(SavedGameTest, UnselectedCellIsIgnoredAndSavedAgainAsZero) {
 }
 
 TEST_F(SavedGameTest, FormatAndParseAgree) {
-    game.Pieces = MakePosition({{White, true, 7, 0}, {Black, false, 2, 5}});
-    game.Pieces.Pos[White][3] = {5, 6}; // a captured piece keeps its cell
-    game.Pieces.Select(7, 0);
-    game.Pieces.HuffMode = Black;
-    game.Referee.Turn = Black;
-    game.Referee.ChainActive = true;
-    game.Referee.CaptureCount = 3;
-    game.Referee.MaxCaptures[White][1] = 8;
-    game.Referee.MaxCaptures[Black][8] = 2;
-    const std::string text = FormatSavedGame(game.Pieces, game.Referee, true);
+    // Every field away from its default: a chain under way, then a huff in hand.
+    for (const bool chain : {true, false}) {
+        SCOPED_TRACE(chain ? "chain" : "huff");
+        game.Pieces = MakePosition({{White, true, 7, 0}, {Black, false, 2, 5}});
+        game.Pieces.Pos[White][3] = {5, 6}; // a captured piece keeps its cell
+        game.Referee = TRozhodca();
+        game.Referee.MaxCaptures[White][1] = 8;
+        game.Referee.MaxCaptures[Black][1] = 2;
+        game.Referee.MaxCaptures[Black][8] = 2;
+        if (chain) {
+            game.Pieces.Select(7, 0);
+            game.Referee.ChainActive = true;
+            game.Referee.CaptureCount = 3;
+        } else {
+            game.Pieces.HuffMode = Black;
+        }
+        const std::string text = FormatSavedGame(game.Pieces, game.Referee, !chain);
 
-    const SavedGame parsed = ParseSavedGame(text);
+        const SavedGame parsed = ParseSavedGame(text);
 
-    EXPECT_EQ(FormatSavedGame(parsed.Pieces, parsed.Referee, parsed.HuffButtonEnabled), text);
-    EXPECT_EQ(Lines(text).size(), 71u);
+        EXPECT_EQ(FormatSavedGame(parsed.Pieces, parsed.Referee, parsed.HuffButtonEnabled), text);
+        EXPECT_EQ(Lines(text).size(), 71u);
+    }
 }
 
 // --- Faults of the file system ---
@@ -521,6 +583,37 @@ TEST_F(SavedGameTest, AnOlderBackupIsNeverLoadedInPlaceOfTheGame) {
     EXPECT_EQ(State(), before);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{BackupNotWritten, OpenFailed}));
     EXPECT_FALSE(std::filesystem::exists(BackupFileName));
+}
+
+// A leftover backup chosen in the dialog, by any name, is opened as the game it holds, never
+// overwritten by the game on the board first; a bad one is refused and left as it was.
+TEST_F(SavedGameTest, ALeftoverBackupOpensAsTheGameItHolds) {
+    std::filesystem::create_symlink(BackupFileName, "link.ksv");
+    const std::string absolute = (folder_ / BackupFileName).string();
+    for (const std::string& chosen :
+         {std::string(BackupFileName), "./" + std::string(BackupFileName), absolute,
+          std::string("link.ksv")}) {
+        SCOPED_TRACE(chosen);
+        ui = RecordingToolkit();
+        NewGame(game);
+        PlayOneMove();
+        const std::string leftover = State();
+        WriteFile(BackupFileName, leftover);
+        NewGame(game);
+
+        EXPECT_EQ(Open(chosen), OpenResult::Opened);
+
+        EXPECT_EQ(State(), leftover);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(ReadFile(BackupFileName), leftover);
+
+        WriteFile(BackupFileName, "damaged");
+        const std::string before = State();
+        EXPECT_EQ(Open(chosen), OpenResult::GameKept);
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{OpenFailed});
+        EXPECT_EQ(ReadFile(BackupFileName), "damaged");
+    }
 }
 
 TEST_F(SavedGameTest, ReadOnlyWorkingFolder) {

@@ -1,5 +1,5 @@
 // Take-back against saved games: at every step of undo and redo the game is byte for byte
-// the saved game it was when that step was first reached.
+// the saved game it was when that step was first reached, and its record the one it had.
 
 #include "core/game_keeper.h"
 #include "persistence/saved_game.h"
@@ -52,25 +52,38 @@ class TakeBackTest : public testing::TempFolderTest {
         });
     }
 
-    // Undo to the beginning and redo to the end, checking every state on the way.
+    // The saved game and its record, as one comparable text.
+    std::string Kept() const {
+        const GameRecord& record = keeper.Journal.Record;
+        std::string text = FormatSavedGame(game) + "record from " +
+                           FormatSavedGame(record.Start.Pieces, record.Start.Referee,
+                                           record.Start.HuffButtonEnabled);
+        for (const RecordStep& step : record.Steps) {
+            text += std::to_string(static_cast<int>(step.Kind)) + std::to_string(step.At.X) +
+                    std::to_string(step.At.Y) + (step.Capture ? "x " : " ");
+        }
+        return text;
+    }
+
+    // Undo to the beginning and redo to the end, checking every state and record on the way.
     void CheckUndoRedo() {
-        const std::string last = FormatSavedGame(game);
+        const std::string last = Kept();
         ASSERT_EQ(befores.size(), keeper.Journal.History.UndoCount());
         std::vector<std::string> redone;
         for (std::size_t k = befores.size(); k-- > 0;) {
-            redone.push_back(FormatSavedGame(game));
+            redone.push_back(Kept());
             ASSERT_TRUE(keeper.CanUndo());
             ASSERT_TRUE(keeper.Undo());
-            ASSERT_EQ(FormatSavedGame(game), befores[k]) << "undo to step " << k;
+            ASSERT_EQ(Kept(), befores[k]) << "undo to step " << k;
             ASSERT_TRUE(keeper.CanRedo());
         }
         EXPECT_FALSE(keeper.CanUndo());
         for (std::size_t k = redone.size(); k-- > 0;) {
             ASSERT_TRUE(keeper.Redo());
-            ASSERT_EQ(FormatSavedGame(game), redone[k]) << "redo " << k;
+            ASSERT_EQ(Kept(), redone[k]) << "redo " << k;
         }
         EXPECT_FALSE(keeper.CanRedo());
-        EXPECT_EQ(FormatSavedGame(game), last);
+        EXPECT_EQ(Kept(), last);
     }
 
     RecordingToolkit ui;
@@ -81,7 +94,7 @@ class TakeBackTest : public testing::TempFolderTest {
 
   private:
     void Keep(const std::function<void()>& step) {
-        const std::string before = FormatSavedGame(game);
+        const std::string before = Kept();
         const std::size_t count = keeper.Journal.History.UndoCount();
         step();
         if (keeper.Journal.History.UndoCount() > count) {
@@ -150,6 +163,17 @@ TEST_F(TakeBackTest, TwoHundredTurnsEveryActionAndBack) {
             turns += action.Kind == ActionKind::Finish;
         }
     }
+    CheckUndoRedo();
+
+    // Halfway back, a new action drops the redo list; the way back stays whole.
+    for (std::size_t k = 0; k < befores.size() / 2; ++k) {
+        keeper.Undo();
+    }
+    befores.resize(befores.size() - befores.size() / 2);
+    for (const Action& action : player.Next(game)) {
+        Act([&] { ASSERT_TRUE(PlayAction(game, action)); });
+    }
+    EXPECT_FALSE(keeper.CanRedo());
     CheckUndoRedo();
 }
 

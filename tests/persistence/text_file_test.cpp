@@ -208,6 +208,14 @@ TEST_F(ReadWholeFileTest, RefusesWhatIsNotAReadableRegularFile) {
     }
 }
 
+TEST_F(ReadWholeFileTest, ReadsUpToItsLimitAndTellsALargerFileApart) {
+    WriteFile("f", "0123456789");
+    EXPECT_EQ(ReadWholeFile("f", 10), "0123456789");
+    EXPECT_THROW(ReadWholeFile("f", 9), FileTooLargeError);
+    WriteFile("empty", "");
+    EXPECT_EQ(ReadWholeFile("empty", 0), "");
+}
+
 using WriteWholeFileTest = TempFolderTest;
 
 TEST_F(WriteWholeFileTest, CreatesAndReplaces) {
@@ -398,6 +406,77 @@ TEST_F(WriteWholeFileTest, RemovesStaleTemporaryFilesOfItsTargetOnly) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderEntries(), expected);
     EXPECT_EQ(ReadFile("f"), "new");
+}
+
+// A temporary file names its writer: one whose writer has ended goes, one whose writer lives
+// stays even when it is not locked (its writer may be about to lock it).
+TEST_F(WriteWholeFileTest, RemovesTemporaryFilesOfEndedWritersOnly) {
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    char endedName[64];
+    char ownName[64];
+    std::snprintf(endedName, sizeof endedName, ".f.tmp-%08x0123abcd", static_cast<unsigned>(ended));
+    std::snprintf(ownName, sizeof ownName, ".f.tmp-%08x0123abcd",
+                  static_cast<unsigned>(::getpid()));
+    WriteFile(endedName, "left by a writer that died");
+    WriteFile(ownName, "a live writer's, not locked yet");
+
+    WriteWholeFile("f", "new");
+
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{ownName, "f"}));
+}
+
+// Two writers of one file where only named temporary files can be made: the second runs in
+// the moment the first has made its file and not yet locked it, and neither fails the other.
+TEST_F(WriteWholeFileTest, TwoWritersOfOneFileBothSucceed) {
+    std::optional<std::string> secondFailed;
+    internal::WriteHooks hooks;
+    hooks.beforeTemporaryLocked = [&] {
+        try {
+            internal::WriteWholeFileWithFaults("f", "second", {std::nullopt, false, true});
+        } catch (const TextFileError& error) {
+            secondFailed = error.what();
+        }
+    };
+
+    EXPECT_NO_THROW(
+        internal::WriteWholeFileWithFaults("f", "first", {std::nullopt, false, true}, hooks));
+
+    EXPECT_FALSE(secondFailed) << *secondFailed;
+    EXPECT_EQ(ReadFile("f"), "first");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"f"});
+}
+
+// In a folder we may not write, a full disk refuses the rewrite before it touches the file.
+TEST_F(WriteWholeFileTest, ReadOnlyFolderOnAFullDiskKeepsTheFileWhole) {
+    const std::string old(360, 'o');
+    std::filesystem::create_directory("locked");
+    WriteFile("locked/game", old);
+    std::filesystem::permissions("locked/game", std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_write |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_write);
+    std::filesystem::permissions(
+        "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+
+    const int result = RunUnprivileged([] {
+        const testing::FileSizeLimit fullDisk(1000);
+        try {
+            WriteWholeFile("locked/game", std::string(5000, 'n'));
+            return 1;
+        } catch (const TextFileError&) {
+            return 0;
+        }
+    });
+
+    ASSERT_LT(result, 100) << "could not run as an ordinary user";
+    EXPECT_EQ(result, 0) << "the write did not fail";
+    EXPECT_EQ(ReadFile("locked/game"), old);
 }
 
 // Writers killed at random moments of a save loop: the target always holds one whole content,

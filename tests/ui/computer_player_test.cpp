@@ -44,7 +44,7 @@ class ComputerPlayerTest : public WindowTest {
     // Puts a position on the board, `turn` to move, as the start of that turn finds it.
     void SetPosition(const TFigurky& pieces, int turn, bool huffOffered = false,
                      const std::vector<int>& huffTargets = {}) {
-        TGame& game = *form_->Game;
+        TGame& game = form_->Controller().Game();
         game.Pieces = pieces;
         game.Referee = TRozhodca();
         game.Referee.Turn = turn;
@@ -54,12 +54,12 @@ class ComputerPlayerTest : public WindowTest {
         for (int i : huffTargets) {
             game.Referee.MaxCaptures[OtherColor(turn)][i] = 1;
         }
-        form_->Ui.SetButtonEnabled(Button::Huff, huffOffered);
-        game.Referee.Update(game.Pieces, form_->Settings, form_->Ui);
+        form_->Ui().SetButtonEnabled(Button::Huff, huffOffered);
+        game.Referee.Update(game.Pieces, form_->Controller().Settings(), form_->Ui());
         form_->RefreshView();
     }
 
-    std::string Board() const { return FormatPosition(form_->Game->Pieces); }
+    std::string Board() const { return FormatPosition(form_->Controller().Game().Pieces); }
 
     bool WaitFor(const std::function<bool()>& condition, int ms = 15000) {
         return QTest::qWaitFor(condition, ms);
@@ -94,66 +94,69 @@ TEST_F(ComputerPlayerTest, MenusChooseAndRememberTheComputersSideAndStrength) {
     Item(strength, "Majster")->trigger();
     EXPECT_TRUE(Item(who, "Čierneho")->isChecked());
     EXPECT_FALSE(Item(who, "Nikoho")->isChecked()); // exclusive
-    EXPECT_TRUE(form.Computer->PlaysSide(Black));
-    EXPECT_EQ(form.Computer->Level(), 4);
+    EXPECT_TRUE(form.Computer().PlaysSide(Black));
+    EXPECT_EQ(form.Computer().Level(), 4);
     DestroyForm();
 
     EXPECT_EQ(SettingsLines().size(), 7u) << "the game's settings file is left as it was";
     TForm1& again = CreateForm();
-    EXPECT_EQ(again.Computer->Side(), Black);
-    EXPECT_EQ(again.Computer->Level(), 4);
+    EXPECT_EQ(again.Computer().Side(), Black);
+    EXPECT_EQ(again.Computer().Level(), 4);
     EXPECT_TRUE(
         Item(Submenu(again.MenuItems.at(9)->menu(), "Sila počítača"), "Majster")->isChecked());
 }
 
 TEST_F(ComputerPlayerTest, PlaysItsTurnThroughTheHandlersAndHandsTheMoveBack) {
     TForm1& form = ShowForm();
-    form.Computer->SetLevel(1);
-    form.Computer->SetSide(White);
-    ASSERT_TRUE(WaitFor([&] { return form.Game->Referee.Turn == Black; }));
+    form.Computer().SetLevel(1);
+    form.Computer().SetSide(White);
+    ASSERT_TRUE(WaitFor([&] { return form.Controller().Game().Referee.Turn == Black; }));
     EXPECT_NE(Board(), FormatPosition(TFigurky()));
-    EXPECT_FALSE(form.Game->Pieces.Selected); // ended with the finish button, as a person
-    EXPECT_FALSE(form.Computer->IsComputersMove());
+    EXPECT_FALSE(
+        form.Controller().Game().Pieces.Selected); // ended with the finish button, as a person
+    EXPECT_FALSE(form.Computer().IsComputersMove());
     EXPECT_TRUE(messages_.empty());
     // The person (Black) plays; the computer answers.
     ClickCell(2, 1);
     ClickCell(3, 2);
     QTest::keyClick(&form, Qt::Key_Return);
-    ASSERT_EQ(form.Game->Referee.Turn, White);
-    EXPECT_TRUE(WaitFor([&] { return form.Game->Referee.Turn == Black; }));
+    ASSERT_EQ(form.Controller().Game().Referee.Turn, White);
+    EXPECT_TRUE(WaitFor([&] { return form.Controller().Game().Referee.Turn == Black; }));
 }
 
 TEST_F(ComputerPlayerTest, ThePersonsInputDoesNothingOnTheComputersMove) {
     TForm1& form = ShowForm();
-    form.Computer->SetLevel(5);
-    form.Computer->SetSide(White);
-    ASSERT_TRUE(form.Computer->IsComputersMove());
+    form.Computer().SetLevel(5);
+    form.Computer().SetSide(White);
+    ASSERT_TRUE(form.Computer().IsComputersMove());
     // The search starts on the next tick; until the computer has played, the board, the keys
     // and the buttons are not the person's.
     ClickCell(1, 6);
-    EXPECT_FALSE(form.Game->Pieces.Selected);
-    form.Game->Pieces.Select(1, 6);
-    form.Game->PerformMove(White, 2, 2, 5); // a move a person could not make through the UI
-    form.Game->Referee.Update(form.Game->Pieces, form.Settings, form.Ui);
+    EXPECT_FALSE(form.Controller().Game().Pieces.Selected);
+    form.Controller().Game().Pieces.Select(1, 6);
+    // A move a person could not make through the window.
+    form.Controller().Game().PerformMove(White, 2, 2, 5);
+    form.Controller().Game().Referee.Update(form.Controller().Game().Pieces,
+                                            form.Controller().Settings(), form.Ui());
     ASSERT_TRUE(form.SpeedButton2->isEnabled());
     QTest::keyClick(&form, Qt::Key_Return);
     QTest::keyClick(&form, Qt::Key_Space);
     QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
-    EXPECT_EQ(form.Game->Referee.Turn, White) << "the turn stays the computer's";
+    EXPECT_EQ(form.Controller().Game().Referee.Turn, White) << "the turn stays the computer's";
 }
 
 TEST_F(ComputerPlayerTest, ATurnAPersonBeganStaysTheirsToFinish) {
     TForm1& form = ShowForm();
     ClickCell(1, 6);
     ClickCell(2, 5);
-    form.Computer->SetLevel(1);
-    form.Computer->SetSide(White); // given White in the middle of White's turn
-    EXPECT_FALSE(form.Computer->IsComputersMove());
+    form.Computer().SetLevel(1);
+    form.Computer().SetSide(White); // given White in the middle of White's turn
+    EXPECT_FALSE(form.Computer().IsComputersMove());
     QTest::qWait(300);
-    EXPECT_EQ(form.Game->Pieces.ColorAt(2, 5), White);
-    EXPECT_EQ(form.Game->Referee.Turn, White);
+    EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(2, 5), White);
+    EXPECT_EQ(form.Controller().Game().Referee.Turn, White);
     QTest::keyClick(&form, Qt::Key_Return);
-    EXPECT_EQ(form.Game->Referee.Turn, Black);
+    EXPECT_EQ(form.Controller().Game().Referee.Turn, Black);
 }
 
 // While the computer thinks about its move, each way the game or the players change drops
@@ -169,12 +172,12 @@ TEST_F(ComputerPlayerTest, NewGameOpenAndChangeOfPlayersDropTheSearch) {
     for (const std::string& change : changes) {
         SCOPED_TRACE(change);
         TForm1& form = ShowForm();
-        form.Computer->SetLevel(5);
-        form.Computer->SetSide(Black);
+        form.Computer().SetLevel(5);
+        form.Computer().SetSide(Black);
         ClickCell(1, 6);
         ClickCell(2, 5);
         QTest::keyClick(&form, Qt::Key_Return);
-        ASSERT_TRUE(WaitFor([&] { return form.Computer->IsThinking(); }));
+        ASSERT_TRUE(WaitFor([&] { return form.Computer().IsThinking(); }));
         const std::string before = Board();
         if (change == "new game") {
             form.MenuItem4Click();
@@ -182,13 +185,13 @@ TEST_F(ComputerPlayerTest, NewGameOpenAndChangeOfPlayersDropTheSearch) {
             openAnswer_ = "opened.ksv";
             form.MenuItem5Click();
         } else {
-            form.Computer->SetSide(0);
+            form.Computer().SetSide(0);
         }
-        EXPECT_FALSE(form.Computer->IsThinking());
+        EXPECT_FALSE(form.Computer().IsThinking());
         const std::string after = Board();
         QTest::qWait(1500); // long enough for the dropped search to have answered
         EXPECT_EQ(Board(), after) << "a stray move";
-        EXPECT_EQ(form.Game->Referee.Turn, change == "players" ? Black : White);
+        EXPECT_EQ(form.Controller().Game().Referee.Turn, change == "players" ? Black : White);
         if (change == "players") {
             EXPECT_EQ(after, before);
         }
@@ -199,41 +202,42 @@ TEST_F(ComputerPlayerTest, NewGameOpenAndChangeOfPlayersDropTheSearch) {
 TEST_F(ComputerPlayerTest, TheComputersHuffShowsNoMessageAndItsWinDoes) {
     WriteSettings({"1", "FALSE", "FALSE", "FALSE", "TRUE", "560 420", "10 10"}); // no marks
     TForm1& form = ShowForm();
-    ASSERT_FALSE(form.Settings.MarkCapturable);
+    ASSERT_FALSE(form.Controller().Settings().MarkCapturable);
     // White stepped past a capture; Black (the computer) may take White's last man away.
     SetPosition(ParsePosition("W M 4 5; B M 1 0; B M 5 2"), Black, true, {1});
-    form.Computer->SetLevel(5);
-    form.Computer->SetSide(Black);
-    ASSERT_TRUE(WaitFor([&] { return form.Game->Referee.GameOver; }));
+    form.Computer().SetLevel(5);
+    form.Computer().SetSide(Black);
+    ASSERT_TRUE(WaitFor([&] { return form.Controller().Game().Referee.GameOver; }));
     EXPECT_EQ(messages_, std::vector<std::string>{"Vyhral Čierny"});
-    EXPECT_FALSE(form.Settings.MarkCapturable) << "the setting is the person's again";
+    EXPECT_FALSE(form.Controller().Settings().MarkCapturable)
+        << "the setting is the person's again";
 }
 
 TEST_F(ComputerPlayerTest, HintMarksATurnUntilTheNextClickAndMovesNothing) {
     TForm1& form = ShowForm();
     const std::string start = Board();
-    form.Computer->Hint();
-    ASSERT_TRUE(WaitFor([&] { return !form.Computer->HintCells().empty(); }));
-    const Cell from = form.Computer->HintCells().front();
-    EXPECT_EQ(form.Game->Pieces.ColorAt(from.X, from.Y), White);
-    EXPECT_GE(form.Computer->HintCells().size(), 2u);
+    form.Computer().Hint();
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
+    const Cell from = form.Computer().HintCells().front();
+    EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(from.X, from.Y), White);
+    EXPECT_GE(form.Computer().HintCells().size(), 2u);
     EXPECT_EQ(Board(), start);
-    EXPECT_EQ(form.Game->Referee.Turn, White);
+    EXPECT_EQ(form.Controller().Game().Referee.Turn, White);
     // The piece to move is framed in green on the board.
-    const QRect square = form.Board->SquareRect(from.X, from.Y);
-    const int frame = std::max(2, form.Board->BoardSize / 160);
+    const QRect square = form.BoardView().SquareRect(from.X, from.Y);
+    const int frame = std::max(2, form.BoardView().BoardSize / 160);
     const QPoint onFrame(square.left() + frame, square.center().y());
     EXPECT_EQ(BoardPixel(onFrame.x(), onFrame.y()), QColor(40, 200, 90).rgb());
     ClickCell(0, 0); // any click ends the hint
-    EXPECT_TRUE(form.Computer->HintCells().empty());
+    EXPECT_TRUE(form.Computer().HintCells().empty());
     EXPECT_NE(BoardPixel(onFrame.x(), onFrame.y()), QColor(40, 200, 90).rgb());
     QTest::qWait(100);
     EXPECT_EQ(Board(), start);
 }
 
 // Whether the computer's timer is running: its only source of wake-ups.
-bool Ticking(const TForm1& form) {
-    const QList<QTimer*> timers = form.Computer->findChildren<QTimer*>();
+bool Ticking(TForm1& form) {
+    const QList<QTimer*> timers = form.Computer().findChildren<QTimer*>();
     return std::any_of(timers.begin(), timers.end(),
                        [](const QTimer* timer) { return timer->isActive(); });
 }
@@ -243,16 +247,16 @@ bool Ticking(const TForm1& form) {
 TEST_F(ComputerPlayerTest, ItsTimerRunsOnlyWhileItHasSomethingToLookAfter) {
     TForm1& form = ShowForm();
     EXPECT_FALSE(Ticking(form));
-    form.Computer->Hint();
+    form.Computer().Hint();
     EXPECT_TRUE(Ticking(form));
-    ASSERT_TRUE(WaitFor([&] { return !form.Computer->HintCells().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
     EXPECT_TRUE(WaitFor([&] { return !Ticking(form); }, 2000)); // the search reaped, then quiet
-    form.Computer->SetSide(Black);
+    form.Computer().SetSide(Black);
     EXPECT_TRUE(Ticking(form));
-    form.Computer->SetSide(0);
+    form.Computer().SetSide(0);
     EXPECT_TRUE(WaitFor([&] { return !Ticking(form); }, 2000));
     // A side stored from the last session starts it at once.
-    form.Computer->SetSide(White);
+    form.Computer().SetSide(White);
     DestroyForm();
     EXPECT_TRUE(Ticking(CreateForm()));
 }

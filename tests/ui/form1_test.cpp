@@ -33,12 +33,13 @@ class Form1Test : public WindowTest {
 
     // Puts a position on the board with White to move, as if the game had come to it.
     void SetPosition(const TFigurky& pieces) {
-        form_->Game->Pieces = pieces;
+        form_->Controller().Game().Pieces = pieces;
         // Black's turn ends: White's starts as in a game, with its captures taken stock of.
-        form_->Game->Referee = TRozhodca();
-        form_->Game->Referee.Turn = Black;
-        form_->Game->Referee.EndTurn(form_->Game->Pieces, form_->Ui);
-        form_->Game->Referee.Update(form_->Game->Pieces, form_->Settings, form_->Ui);
+        form_->Controller().Game().Referee = TRozhodca();
+        form_->Controller().Game().Referee.Turn = Black;
+        form_->Controller().Game().Referee.EndTurn(form_->Controller().Game().Pieces, form_->Ui());
+        form_->Controller().Game().Referee.Update(form_->Controller().Game().Pieces,
+                                                  form_->Controller().Settings(), form_->Ui());
         form_->RefreshView();
     }
 
@@ -46,7 +47,7 @@ class Form1Test : public WindowTest {
     int RunGlide() {
         int ticks = 0;
         while (form_->Timer1->isActive()) {
-            form_->Game->Timer1Timer();
+            form_->Controller().GlideTick();
             if (++ticks > 200) {
                 return -1;
             }
@@ -74,7 +75,7 @@ class Form1Test : public WindowTest {
 
     // The top-left pixel of a cell, where a piece's sprite begins.
     QRgb CellCornerColor(int X, int Y) const {
-        const double cell = form_->Board->BoardSize / 8.0;
+        const double cell = form_->BoardView().BoardSize / 8.0;
         return BoardPixel(static_cast<int>(X * cell), static_cast<int>(Y * cell));
     }
 };
@@ -84,12 +85,12 @@ class Form1Test : public WindowTest {
 TEST_F(Form1Test, FirstStartWritesTheDefaultsAndShowsTheStartingPosition) {
     TForm1& form = ShowForm();
     EXPECT_EQ(messages_, Messages{});
-    EXPECT_FALSE(form.Ui.TerminationRequested);
+    EXPECT_FALSE(form.Ui().TerminationRequested);
     EXPECT_EQ(SettingsLines(),
               (std::vector<std::string>{"1", "TRUE", "TRUE", "TRUE", "TRUE", "560 420", "10 10"}));
     EXPECT_EQ(form.size(), QSize(560, 420));
     EXPECT_EQ(form.pos(), QPoint(10, 10));
-    EXPECT_EQ(form.Board->BoardSize, 400);
+    EXPECT_EQ(form.BoardView().BoardSize, 400);
     EXPECT_EQ(form.Image1->size(), QSize(400, 400));
     EXPECT_EQ(form.windowTitle(), "Pelmo");
     EXPECT_EQ(Counters(), (std::vector<int>{8, 0, 0, 8}));
@@ -105,7 +106,7 @@ TEST_F(Form1Test, FirstStartWritesTheDefaultsAndShowsTheStartingPosition) {
         EXPECT_FALSE(form.MenuItems.at(item)->isChecked()) << item;
     }
     EXPECT_FALSE(form.Timer1->isActive());
-    EXPECT_FALSE(form.Board->TilesDirty); // cut by the first textured repaint
+    EXPECT_FALSE(form.BoardView().TilesDirty); // cut by the first textured repaint
 }
 
 TEST_F(Form1Test, StartWithSettingsRestoresThemAndTheWindow) {
@@ -114,7 +115,7 @@ TEST_F(Form1Test, StartWithSettingsRestoresThemAndTheWindow) {
     EXPECT_EQ(messages_, Messages{});
     EXPECT_EQ(form.size(), QSize(700, 560));
     EXPECT_EQ(form.pos(), QPoint(30, 40));
-    EXPECT_EQ(form.Board->BoardSize, 540);
+    EXPECT_EQ(form.BoardView().BoardSize, 540);
     EXPECT_EQ(CellColor(0, 0), qRgb(191, 0, 0)); // flat look of scheme 3
     EXPECT_EQ(CellColor(4, 3), qRgb(0, 0, 0));
     for (int item : {15, 24}) {
@@ -188,9 +189,9 @@ TEST_F(Form1Test, MissingOrUnreadablePicturesAreReportedAndEndTheApplication) {
         }
         TForm1& form = CreateForm();
         EXPECT_EQ(messages_, c.messages);
-        EXPECT_TRUE(form.Ui.TerminationRequested);
+        EXPECT_TRUE(form.Ui().TerminationRequested);
         // Start-up still ran to its end, and closing still saves the settings.
-        EXPECT_TRUE(form.Created);
+        EXPECT_TRUE(form.Ui().Running);
         QFile::remove("nastavenia.kpr");
         DestroyForm();
         EXPECT_EQ(SettingsLines().size(), 7u);
@@ -203,18 +204,18 @@ TEST_F(Form1Test, ClicksPlayATurnThroughTheWindow) {
     WritePlainSettings();
     TForm1& form = ShowForm();
     ClickCell(1, 0); // Black's piece: White moves first
-    EXPECT_FALSE(form.Game->Pieces.Selected);
+    EXPECT_FALSE(form.Controller().Game().Pieces.Selected);
     ClickCell(1, 6);
-    EXPECT_TRUE(form.Game->Pieces.Selected);
+    EXPECT_TRUE(form.Controller().Game().Pieces.Selected);
     EXPECT_EQ(CellCornerColor(1, 6), SelectionWithMove.Square.rgb())
         << "the selection is painted at once";
     ClickCell(2, 5);
-    EXPECT_EQ(form.Game->Pieces.ColorAt(2, 5), White);
+    EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(2, 5), White);
     EXPECT_TRUE(form.SpeedButton2->isEnabled());
     QTest::keyClick(&form, Qt::Key_Return);
     EXPECT_TRUE(LabelShown(11));
     EXPECT_FALSE(LabelShown(12));
-    EXPECT_FALSE(form.Game->Pieces.Selected);
+    EXPECT_FALSE(form.Controller().Game().Pieces.Selected);
     EXPECT_EQ(messages_, Messages{});
 }
 
@@ -222,19 +223,19 @@ TEST_F(Form1Test, PixelsOnTheEdgesOfA405Board) {
     WritePlainSettings();
     TForm1& form = ShowForm();
     form.resize(565, 425);
-    ASSERT_EQ(form.Board->BoardSize, 405);
+    ASSERT_EQ(form.BoardView().BoardSize, 405);
     struct Case {
         int px, cellX;
     };
     for (const Case c : {Case{100, 1}, Case{101, 1}, Case{102, 2}, Case{0, 0}, Case{404, 7}}) {
         ClickPixel(c.px, 320);
-        EXPECT_EQ(form.Board->CellX, c.cellX) << c.px;
-        EXPECT_EQ(form.Board->CellY, 6) << c.px;
+        EXPECT_EQ(form.BoardView().CellX, c.cellX) << c.px;
+        EXPECT_EQ(form.BoardView().CellY, 6) << c.px;
     }
     // Column 1 of row 6 holds a white man, column 2 is a light square.
     ClickPixel(101, 320);
-    EXPECT_TRUE(form.Game->Pieces.Selected);
-    EXPECT_EQ(form.Game->Pieces.SelX, 1);
+    EXPECT_TRUE(form.Controller().Game().Pieces.Selected);
+    EXPECT_EQ(form.Controller().Game().Pieces.SelX, 1);
 }
 
 TEST_F(Form1Test, EnterAndSpaceFinishTheTurnOtherKeysDoNot) {
@@ -253,12 +254,12 @@ TEST_F(Form1Test, EnterAndSpaceFinishTheTurnOtherKeysDoNot) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         TForm1& form = ShowForm();
         QTest::keyClick(&form, c.key, c.modifiers); // before a move: nothing to finish
-        EXPECT_EQ(form.Game->Referee.Turn, White);
+        EXPECT_EQ(form.Controller().Game().Referee.Turn, White);
         ClickCell(1, 6);
         ClickCell(0, 5);
         // Wherever the focus is in the window, the key reaches the game.
         QTest::keyClick(form.Image1, c.key, c.modifiers);
-        EXPECT_EQ(form.Game->Referee.Turn, c.finishes ? Black : White);
+        EXPECT_EQ(form.Controller().Game().Referee.Turn, c.finishes ? Black : White);
         DestroyForm();
     }
 }
@@ -269,7 +270,7 @@ TEST_F(Form1Test, TheButtonsDriveTheGame) {
     ClickCell(1, 6);
     ClickCell(2, 5);
     QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
-    EXPECT_EQ(form.Game->Referee.Turn, Black);
+    EXPECT_EQ(form.Controller().Game().Referee.Turn, Black);
     // A disabled button ignores the click.
     ASSERT_FALSE(form.SpeedButton1->isEnabled());
     QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
@@ -279,7 +280,7 @@ TEST_F(Form1Test, TheButtonsDriveTheGame) {
     ASSERT_TRUE(form.SpeedButton1->isEnabled());
     QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(messages_, Messages{"Remiza"});
-    EXPECT_TRUE(form.Game->Referee.GameOver);
+    EXPECT_TRUE(form.Controller().Game().Referee.GameOver);
 }
 
 TEST_F(Form1Test, CountersFollowCapturesAndPromotions) {
@@ -374,7 +375,7 @@ TEST_F(Form1Test, ResizingKeepsTheBoardSquare) {
         EXPECT_EQ(form.size(), c.expected);
         const int board = c.expected.height() - kMenuBarHeight;
         EXPECT_EQ(form.Image1->size(), QSize(board, board));
-        EXPECT_EQ(form.Board->BoardSize, board); // repainted at the new size
+        EXPECT_EQ(form.BoardView().BoardSize, board); // repainted at the new size
         EXPECT_EQ(CellColor(7, 7), qRgb(255, 255, 255));
     }
 }
@@ -394,9 +395,9 @@ TEST_F(Form1Test, FlatLookFollowsTheSchemeChosenInTheMenu) {
         for (int other : {13, 14, 15, 16}) {
             EXPECT_EQ(form.MenuItems.at(other)->isChecked(), other == item) << other;
         }
-        const QImage first = form.BoardBitmap.copy();
+        const QImage first = form.Bitmap().copy();
         form.RefreshView();
-        EXPECT_EQ(form.BoardBitmap, first);
+        EXPECT_EQ(form.Bitmap(), first);
     }
 }
 
@@ -405,15 +406,15 @@ TEST_F(Form1Test, ASchemeChosenWithoutTexturesIsCutWhenTheyAreSwitchedOn) {
     ReplacePicture("textury/cierna2.jpg", PlainTextureStrip(10, 250));
     WritePlainSettings();
     TForm1& form = ShowForm();
-    form.MenuItems.at(15)->trigger();    // "Čierna + Červená" with textures off
-    EXPECT_TRUE(form.Board->TilesDirty); // nothing loaded yet
-    form.MenuItems.at(11)->trigger();    // textures on
-    EXPECT_FALSE(form.Board->TilesDirty);
+    form.MenuItems.at(15)->trigger();         // "Čierna + Červená" with textures off
+    EXPECT_TRUE(form.BoardView().TilesDirty); // nothing loaded yet
+    form.MenuItems.at(11)->trigger();         // textures on
+    EXPECT_FALSE(form.BoardView().TilesDirty);
     EXPECT_NEAR(QColor(CellColor(0, 0)).red(), 250, 3);
     EXPECT_NEAR(QColor(CellColor(0, 3)).green(), 250, 3);
-    const QImage first = form.BoardBitmap.copy();
+    const QImage first = form.Bitmap().copy();
     form.RefreshView();
-    EXPECT_EQ(form.BoardBitmap, first);
+    EXPECT_EQ(form.Bitmap(), first);
 }
 
 TEST_F(Form1Test, HuffMarksShowThroughTheWindow) {
@@ -428,14 +429,14 @@ TEST_F(Form1Test, HuffMarksShowThroughTheWindow) {
     QTest::keyClick(&form, Qt::Key_Return);
     ASSERT_TRUE(form.SpeedButton3->isEnabled());
     QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
-    EXPECT_EQ(form.Game->Pieces.HuffMode, White);
+    EXPECT_EQ(form.Controller().Game().Pieces.HuffMode, White);
     EXPECT_EQ(messages_, Messages{});            // the marks explain it
     const QPoint keyed(2 * 50 + 2, 5 * 50 + 47); // the keyed corner of the man on (2, 5)
     EXPECT_EQ(BoardPixel(keyed.x(), keyed.y()), HuffMark.Square.rgb());
     EXPECT_EQ(BoardPixel(2 * 50 + 25, 5 * 50 + 25), PlainSpriteColors[2].rgb());
     EXPECT_EQ(BoardPixel(7 * 50 + 2, 4 * 50 + 47), qRgb(0, 0, 0)); // the man that moved
     ClickCell(2, 5);                                               // taken
-    EXPECT_EQ(form.Game->Pieces.HuffMode, 0);
+    EXPECT_EQ(form.Controller().Game().Pieces.HuffMode, 0);
     EXPECT_EQ(CellColor(2, 5), qRgb(0, 0, 0));
     EXPECT_EQ(Counters(), (std::vector<int>{2, 0, 0, 1}));
 }
@@ -476,7 +477,7 @@ TEST_F(Form1Test, AGlideTakesSixteenTicksASquare) {
         ClickCell(c.to.X, c.to.Y);
         EXPECT_TRUE(form.Timer1->isActive());
         EXPECT_EQ(RunGlide(), c.ticks);
-        EXPECT_EQ(form.Game->Pieces.AnimColor, 0);
+        EXPECT_EQ(form.Controller().Game().Pieces.AnimColor, 0);
     }
 }
 
@@ -484,26 +485,26 @@ TEST_F(Form1Test, AManIsCrownedOnlyAfterTheLastTickOfItsGlide) {
     TForm1& form = StartGlideToTheFarRow();
     for (int tick = 1; tick <= 15; ++tick) {
         SCOPED_TRACE(tick);
-        form.Game->Timer1Timer();
+        form.Controller().GlideTick();
         const int n = tick - 1; // the offset this tick shows
         const int x = static_cast<int>(100 + n * 3.125);
         const int y = static_cast<int>(50 - n * 3.125);
         EXPECT_EQ(BoardPixel(x, y), PlainSpriteColors[2].rgb()); // still a man on its way
-        EXPECT_FALSE(form.Game->Pieces.King[White][1]);
+        EXPECT_FALSE(form.Controller().Game().Pieces.King[White][1]);
     }
-    form.Game->Timer1Timer();
+    form.Controller().GlideTick();
     EXPECT_FALSE(form.Timer1->isActive());
-    EXPECT_TRUE(form.Game->Pieces.King[White][1]);
+    EXPECT_TRUE(form.Controller().Game().Pieces.King[White][1]);
     EXPECT_EQ(CellCornerColor(3, 0), PlainSpriteColors[4].rgb());
 }
 
 TEST_F(Form1Test, AClickDuringAGlideEndsItAtOnce) {
     TForm1& form = StartGlideToTheFarRow();
-    form.Game->Timer1Timer();
-    form.Game->Timer1Timer();
+    form.Controller().GlideTick();
+    form.Controller().GlideTick();
     ClickCell(0, 4); // an empty square: the click does nothing else
     EXPECT_FALSE(form.Timer1->isActive());
-    EXPECT_TRUE(form.Game->Pieces.King[White][1]);
+    EXPECT_TRUE(form.Controller().Game().Pieces.King[White][1]);
     EXPECT_EQ(CellCornerColor(3, 0), PlainSpriteColors[4].rgb());
     EXPECT_EQ(CellCornerColor(2, 1), qRgb(0, 0, 0));
 }
@@ -611,8 +612,8 @@ TEST_F(Form1Test, ClickingAMenuItemNeverChangesItsMarkByItself) {
     }
     EXPECT_TRUE(form.MenuItems.at(23)->isChecked());
     EXPECT_FALSE(form.MenuItems.at(24)->isChecked());
-    EXPECT_TRUE(form.Settings.NoMoveIsDraw);
-    EXPECT_FALSE(form.Settings.MarkCapturable);
+    EXPECT_TRUE(form.Controller().Settings().NoMoveIsDraw);
+    EXPECT_FALSE(form.Controller().Settings().MarkCapturable);
 }
 
 TEST_F(Form1Test, ShortcutsSaveStartAndOpenGames) {
@@ -627,14 +628,14 @@ TEST_F(Form1Test, ShortcutsSaveStartAndOpenGames) {
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QFile::exists("partia.ksv"));
     QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(form.Game->Pieces.ColorAt(2, 5), 0);
-    EXPECT_EQ(form.Game->Referee.Turn, White);
+    EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(2, 5), 0);
+    EXPECT_EQ(form.Controller().Game().Referee.Turn, White);
     EXPECT_TRUE(LabelShown(12));
     openAnswer_ = "partia.ksv";
     QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(messages_, Messages{});
-    EXPECT_EQ(form.Game->Pieces.ColorAt(2, 5), White);
-    EXPECT_EQ(form.Game->Referee.Turn, Black);
+    EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(2, 5), White);
+    EXPECT_EQ(form.Controller().Game().Referee.Turn, Black);
     EXPECT_TRUE(LabelShown(11));
     EXPECT_FALSE(QFile::exists("zaloha_save.zal"));
     // The opened game is on the board, pieces and all.
@@ -662,7 +663,7 @@ TEST_F(Form1Test, ANewGameLoadsTheSpriteSheetAfresh) {
 
 TEST_F(Form1Test, AboutShowsThreeLinesThenOpensTheManual) {
     TForm1& form = CreateForm();
-    form.Ui.Hooks.OpenUrl = [this](const QUrl& address) {
+    form.Ui().Hooks.OpenUrl = [this](const QUrl& address) {
         opened_.push_back(address.toString().toStdString());
         EXPECT_EQ(messages_.size(), 1u) << "the manual opens after the message is closed";
     };
@@ -684,7 +685,7 @@ TEST_F(Form1Test, AboutShowsThreeLinesThenOpensTheManual) {
 
 TEST_F(Form1Test, AFailureInAHandlerBecomesAMessage) {
     TForm1& form = ShowForm();
-    form.Ui.Hooks.RunOpenDialog = []() -> std::optional<std::string> {
+    form.Ui().Hooks.RunOpenDialog = []() -> std::optional<std::string> {
         throw std::runtime_error("disk gone");
     };
     form.MenuItems.at(5)->trigger();
@@ -749,7 +750,7 @@ TEST_F(Form1Test, SchemeAndNoMoveItemsAreExclusiveChoices) {
     form.MenuItems.at(23)->trigger();
     form.MenuItems.at(23)->trigger();
     EXPECT_EQ(checked({23, 24}), std::vector<int>{23});
-    EXPECT_TRUE(form.Settings.NoMoveIsDraw);
+    EXPECT_TRUE(form.Controller().Settings().NoMoveIsDraw);
 }
 
 // Keyboard and accessibility
@@ -757,15 +758,15 @@ TEST_F(Form1Test, SchemeAndNoMoveItemsAreExclusiveChoices) {
 TEST_F(Form1Test, AWholeTurnWithoutTheMouse) {
     WritePlainSettings();
     TForm1& form = ShowForm();
-    const QImage untouched = form.BoardBitmap.copy();
+    const QImage untouched = form.Bitmap().copy();
     QTest::keyClick(&form, Qt::Key_V); // no cursor yet: the key does nothing
-    EXPECT_FALSE(form.BoardCursor.has_value());
-    EXPECT_FALSE(form.Game->Pieces.Selected);
-    EXPECT_EQ(form.BoardBitmap, untouched) << "no cursor is drawn before the first arrow key";
+    EXPECT_FALSE(form.Controller().BoardCursor().has_value());
+    EXPECT_FALSE(form.Controller().Game().Pieces.Selected);
+    EXPECT_EQ(form.Bitmap(), untouched) << "no cursor is drawn before the first arrow key";
 
     QTest::keyClick(&form, Qt::Key_Up); // shows the cursor where it starts
-    ASSERT_TRUE(form.BoardCursor.has_value());
-    EXPECT_EQ(*form.BoardCursor, kBoardCursorStart);
+    ASSERT_TRUE(form.Controller().BoardCursor().has_value());
+    EXPECT_EQ(*form.Controller().BoardCursor(), kBoardCursorStart);
     EXPECT_EQ(CellCornerColor(0, 7), kBoardCursorColor.rgb());
 
     const auto press = [&form](std::initializer_list<Qt::Key> keys) {
@@ -774,13 +775,13 @@ TEST_F(Form1Test, AWholeTurnWithoutTheMouse) {
         }
     };
     press({Qt::Key_Right, Qt::Key_Up, Qt::Key_V}); // (1, 6): White's man
-    EXPECT_TRUE(form.Game->Pieces.Selected);
-    EXPECT_EQ(form.Game->Pieces.SelX, 1);
-    EXPECT_EQ(form.Game->Pieces.SelY, 6);
+    EXPECT_TRUE(form.Controller().Game().Pieces.Selected);
+    EXPECT_EQ(form.Controller().Game().Pieces.SelX, 1);
+    EXPECT_EQ(form.Controller().Game().Pieces.SelY, 6);
     press({Qt::Key_Left, Qt::Key_Up, Qt::Key_V}); // to (0, 5)
-    EXPECT_EQ(form.Game->Pieces.ColorAt(0, 5), White);
+    EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(0, 5), White);
     press({Qt::Key_Return});
-    EXPECT_EQ(form.Game->Referee.Turn, Black);
+    EXPECT_EQ(form.Controller().Game().Referee.Turn, Black);
     EXPECT_EQ(messages_, Messages{});
 }
 
@@ -804,12 +805,12 @@ TEST_F(Form1Test, TheBoardCursorStopsAtTheEdges) {
         for (int i = 0; i < c.times; ++i) {
             QTest::keyClick(&form, c.key);
         }
-        ASSERT_TRUE(form.BoardCursor.has_value());
-        EXPECT_EQ(*form.BoardCursor, c.expected) << c.key << " x" << c.times;
+        ASSERT_TRUE(form.Controller().BoardCursor().has_value());
+        EXPECT_EQ(*form.Controller().BoardCursor(), c.expected) << c.key << " x" << c.times;
     }
     // With Ctrl or Alt an arrow belongs to someone else.
     QTest::keyClick(&form, Qt::Key_Left, Qt::ControlModifier);
-    EXPECT_EQ(*form.BoardCursor, (Cell{7, 2}));
+    EXPECT_EQ(*form.Controller().BoardCursor(), (Cell{7, 2}));
 }
 
 TEST_F(Form1Test, ButtonsAreNamedByTheirHintsAndHaveKeys) {

@@ -21,13 +21,13 @@ TEST_F(HighDensityWindowTest, TheBoardIsPaintedInDevicePixelsWithTheLogicalGeome
     WritePlainSettings();
     TForm1& form = ShowForm();
     EXPECT_EQ(form.size(), QSize(560, 420));
-    EXPECT_EQ(form.Board->BoardSize, 400);
-    EXPECT_EQ(form.Board->PixelRatio, Ratio());
-    EXPECT_EQ(form.BoardBitmap.width(), static_cast<int>(std::ceil(kBitmapSize * Ratio())));
+    EXPECT_EQ(form.BoardView().BoardSize, 400);
+    EXPECT_EQ(form.BoardView().PixelRatio, Ratio());
+    EXPECT_EQ(form.Bitmap().width(), static_cast<int>(std::ceil(kBitmapSize * Ratio())));
 
     // Column 1 begins at logical pixel 50: in device pixels at 50 times the ratio.
     const int edge = static_cast<int>(std::lround(50 * Ratio()));
-    const auto device = [&](int x, int y) { return form.BoardBitmap.pixel(x, y) | 0xff000000; };
+    const auto device = [&](int x, int y) { return form.Bitmap().pixel(x, y) | 0xff000000; };
     EXPECT_EQ(device(edge - 1, 10), qRgb(255, 255, 255));
     EXPECT_EQ(device(edge, 10), qRgb(0, 0, 0));
 
@@ -48,14 +48,14 @@ TEST_F(HighDensityWindowTest, ClicksFindTheirCellsAsOnAnOrdinaryScreen) {
     WritePlainSettings();
     TForm1& form = ShowForm();
     ClickCell(1, 6);
-    EXPECT_TRUE(form.Game->Pieces.Selected);
-    EXPECT_EQ(form.Game->Pieces.SelX, 1);
-    EXPECT_EQ(form.Game->Pieces.SelY, 6);
+    EXPECT_TRUE(form.Controller().Game().Pieces.Selected);
+    EXPECT_EQ(form.Controller().Game().Pieces.SelX, 1);
+    EXPECT_EQ(form.Controller().Game().Pieces.SelY, 6);
     ClickCell(0, 5);
-    EXPECT_EQ(form.Game->Pieces.ColorAt(0, 5), White);
+    EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(0, 5), White);
     // The moved man is drawn where its cell is, in device pixels.
     const int cell = static_cast<int>(std::lround(50 * Ratio()));
-    const QRgb centre = form.BoardBitmap.pixel(cell / 2, 5 * cell + cell / 2) | 0xff000000;
+    const QRgb centre = form.Bitmap().pixel(cell / 2, 5 * cell + cell / 2) | 0xff000000;
     EXPECT_NE(centre, qRgb(0, 0, 0));
 }
 

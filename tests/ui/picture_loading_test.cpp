@@ -169,7 +169,7 @@ TEST_F(TruncatedPictureTest, StartUpReportsAPictureCutShortLikeAnUnreadableOne) 
         }
         TForm1& form = CreateForm();
         EXPECT_EQ(messages_, std::vector<std::string>{expected});
-        EXPECT_TRUE(form.Ui.TerminationRequested);
+        EXPECT_TRUE(form.Ui().TerminationRequested);
         DestroyForm();
     }
 }

@@ -50,7 +50,7 @@ TEST(MessageTextTest, GameLineBreaksBecomeQtLineBreaks) {
 
 TEST_F(QtToolkitTest, MessageBoxIsModalTitledPelmoAndShowsTheTextAsItIs) {
     TForm1& form = ShowForm();
-    form.Ui.Hooks.ShowMessage = nullptr; // the real box
+    form.Ui().Hooks.ShowMessage = nullptr; // the real box
     QString title, text;
     Qt::TextFormat format = Qt::AutoText;
     int width = 0;
@@ -61,7 +61,7 @@ TEST_F(QtToolkitTest, MessageBoxIsModalTitledPelmoAndShowsTheTextAsItIs) {
         width = box.width();
         box.button(QMessageBox::Ok)->click();
     });
-    form.Ui.ShowMessage("Vyhral <b>Biely</b>\r\nznova?");
+    form.Ui().ShowMessage("Vyhral <b>Biely</b>\r\nznova?");
     EXPECT_EQ(title, "Pelmo");
     EXPECT_EQ(text, "Vyhral <b>Biely</b>\nznova?");
     EXPECT_EQ(format, Qt::PlainText);
@@ -71,7 +71,7 @@ TEST_F(QtToolkitTest, MessageBoxIsModalTitledPelmoAndShowsTheTextAsItIs) {
             width = box.width();
             box.button(QMessageBox::Ok)->click();
         });
-        form.Ui.ShowMessage(shortText);
+        form.Ui().ShowMessage(shortText);
         EXPECT_GE(width, MessageBoxLeastWidth) << shortText;
     }
 }
@@ -115,8 +115,8 @@ TEST(SlovakQtTextsTest, FillInTheFileDialogsEnglishTexts) {
 
 TEST_F(QtToolkitTest, FileDialogsOfferSavedGamesAndLeaveTheWorkingDirectoryAlone) {
     TForm1& form = ShowForm();
-    form.Ui.Hooks.RunOpenDialog = nullptr;
-    form.Ui.Hooks.RunSaveDialog = nullptr;
+    form.Ui().Hooks.RunOpenDialog = nullptr;
+    form.Ui().Hooks.RunSaveDialog = nullptr;
     const QString start = QDir::currentPath();
     QDir().mkdir("hry");
     const QString elsewhere = QDir("hry").absolutePath();
@@ -158,7 +158,7 @@ TEST_F(QtToolkitTest, FileDialogsOfferSavedGamesAndLeaveTheWorkingDirectoryAlone
             }
         });
         const std::optional<std::string> chosen =
-            c.save ? form.Ui.RunSaveDialog() : form.Ui.RunOpenDialog();
+            c.save ? form.Ui().RunSaveDialog() : form.Ui().RunOpenDialog();
         EXPECT_EQ(mode, c.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         EXPECT_EQ(suffix, "ksv");
         EXPECT_EQ(filters, QStringList{QString::fromUtf8("Súbor *.ksv (*.ksv)")});
@@ -187,14 +187,14 @@ TEST_F(QtToolkitTest, WindowSizesAreBoundByTheLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
-        form.Ui.SetWindowWidth(c.width);
-        form.Ui.SetWindowHeight(c.height);
-        EXPECT_EQ(QSize(form.Ui.WindowWidth(), form.Ui.WindowHeight()), c.expected);
+        form.Ui().SetWindowWidth(c.width);
+        form.Ui().SetWindowHeight(c.height);
+        EXPECT_EQ(QSize(form.Ui().WindowWidth(), form.Ui().WindowHeight()), c.expected);
     }
-    form.Ui.SetWindowLeft(-40);
-    form.Ui.SetWindowTop(70);
-    EXPECT_EQ(form.Ui.WindowLeft(), -40);
-    EXPECT_EQ(form.Ui.WindowTop(), 70);
+    form.Ui().SetWindowLeft(-40);
+    form.Ui().SetWindowTop(70);
+    EXPECT_EQ(form.Ui().WindowLeft(), -40);
+    EXPECT_EQ(form.Ui().WindowTop(), 70);
 }
 
 TEST_F(QtToolkitTest, ButtonsAndLabelsKeepWhatTheGameSets) {
@@ -202,19 +202,19 @@ TEST_F(QtToolkitTest, ButtonsAndLabelsKeepWhatTheGameSets) {
     const Button buttons[] = {Button::Draw, Button::FinishMove, Button::Huff};
     for (Button button : buttons) {
         for (bool enabled : {true, false, true}) {
-            form.Ui.SetButtonEnabled(button, enabled);
-            EXPECT_EQ(form.Ui.ButtonEnabled(button), enabled);
+            form.Ui().SetButtonEnabled(button, enabled);
+            EXPECT_EQ(form.Ui().ButtonEnabled(button), enabled);
             EXPECT_EQ(form.SpeedButton(button)->isEnabled(), enabled);
         }
     }
     // The buttons' own state, even while the whole window does not take input.
     form.setEnabled(false);
-    EXPECT_TRUE(form.Ui.ButtonEnabled(Button::FinishMove));
+    EXPECT_TRUE(form.Ui().ButtonEnabled(Button::FinishMove));
     form.setEnabled(true);
 
     for (bool visible : {false, true}) {
-        form.Ui.SetLabelVisible(Label::BlackToMove, visible);
-        form.Ui.SetLabelVisible(Label::WhiteToMove, !visible);
+        form.Ui().SetLabelVisible(Label::BlackToMove, visible);
+        form.Ui().SetLabelVisible(Label::WhiteToMove, !visible);
         EXPECT_EQ(form.Labels.at(11)->isVisible(), visible);
         EXPECT_EQ(form.Labels.at(12)->isVisible(), !visible);
     }
@@ -224,12 +224,12 @@ TEST_F(QtToolkitTest, TerminationAfterStartUpEndsTheEventLoop) {
     TForm1& form = ShowForm();
     bool handlerWentOn = false;
     QTimer::singleShot(0, [&] {
-        form.Ui.RequestTermination();
+        form.Ui().RequestTermination();
         handlerWentOn = true; // the running handler is not cut short
     });
     EXPECT_EQ(QApplication::exec(), 1);
     EXPECT_TRUE(handlerWentOn);
-    EXPECT_TRUE(form.Ui.TerminationRequested);
+    EXPECT_TRUE(form.Ui().TerminationRequested);
 }
 
 #if PELMO_HAVE_FONTCONFIG

@@ -23,14 +23,16 @@ class RecordWindowTest : public WindowTest {
 
     TForm1& Start(bool shown = false) {
         TForm1& form = shown ? ShowForm() : CreateForm();
-        form.ResumeFolder = QDir::current().filePath("data");
-        form.RunRecordDialog = [this](bool save) { return save ? exportAnswer_ : importAnswer_; };
+        form.Records().ResumeFolder = QDir::current().filePath("data");
+        form.Records().RunRecordDialog = [this](bool save) {
+            return save ? exportAnswer_ : importAnswer_;
+        };
         return form;
     }
 
     void Trigger(int item) { form_->MenuItems.at(item)->trigger(); }
     bool Enabled(int item) const { return form_->MenuItems.at(item)->isEnabled(); }
-    std::string Saved() const { return FormatSavedGame(*form_->Game); }
+    std::string Saved() const { return FormatSavedGame(form_->Controller().Game()); }
 
     // White 26-22, Black 6-10, White 22-18: three turns through the board.
     void PlayThreeTurns() {
@@ -67,7 +69,7 @@ TEST_F(RecordWindowTest, UndoAndRedoFollowTheGameAndBringBackAReplacedOne) {
     // Back through the finish of the last turn: its finish button is live again.
     Trigger(kUndoItem);
     EXPECT_TRUE(form.SpeedButton2->isEnabled());
-    EXPECT_TRUE(form.Game->Referee.ChainActive);
+    EXPECT_TRUE(form.Controller().Game().Referee.ChainActive);
     Trigger(kRedoItem);
     Trigger(kRedoItem);
     EXPECT_EQ(Saved(), start);
@@ -78,15 +80,15 @@ TEST_F(RecordWindowTest, TheMoveListShowsTheGameAndBrowsesWithoutChangingIt) {
     TForm1& form = Start();
     PlayThreeTurns();
     Trigger(kMoveListItem);
-    ASSERT_NE(form.MoveList, nullptr);
-    EXPECT_TRUE(form.MoveList->isVisible());
-    EXPECT_EQ(form.MoveList->RowCount(), 2);
-    EXPECT_EQ(form.MoveList->CellText(0, 0), "26-22");
-    EXPECT_EQ(form.MoveList->CellText(0, 1), "6-10");
-    EXPECT_EQ(form.MoveList->CellText(1, 0), "22-18");
+    ASSERT_NE(form.Records().MoveList(), nullptr);
+    EXPECT_TRUE(form.Records().MoveList()->isVisible());
+    EXPECT_EQ(form.Records().MoveList()->RowCount(), 2);
+    EXPECT_EQ(form.Records().MoveList()->CellText(0, 0), "26-22");
+    EXPECT_EQ(form.Records().MoveList()->CellText(0, 1), "6-10");
+    EXPECT_EQ(form.Records().MoveList()->CellText(1, 0), "22-18");
 
     const std::string game = Saved();
-    const QImage present = form.BoardBitmap.copy();
+    const QImage present = form.Bitmap().copy();
     // The panel names the side to move in the position shown: White after Black's 6-10,
     // Black in the game itself.
     const auto whiteToMoveShown = [&] {
@@ -94,25 +96,25 @@ TEST_F(RecordWindowTest, TheMoveListShowsTheGameAndBrowsesWithoutChangingIt) {
                form.Labels.at(kBlackToMoveLabel)->isHidden();
     };
     ASSERT_FALSE(whiteToMoveShown());
-    form.MoveList->TurnChosen(1);
+    form.Records().MoveList()->TurnChosen(1);
     EXPECT_TRUE(whiteToMoveShown());
-    form.MoveList->TurnChosen(0);
+    form.Records().MoveList()->TurnChosen(0);
     EXPECT_FALSE(whiteToMoveShown());
-    ASSERT_TRUE(form.Browsed.has_value());
-    EXPECT_EQ(form.Browsed->Pieces.Pos[White][4], (Cell{2, 5})); // after 26-22 only
-    EXPECT_EQ(form.Browsed->Pieces.Pos[Black][3], (Cell{2, 1}));
-    EXPECT_NE(form.BoardBitmap, present);
+    ASSERT_TRUE(form.Controller().Browsed().has_value());
+    EXPECT_EQ(form.Controller().Browsed()->Pieces.Pos[White][4], (Cell{2, 5})); // after 26-22 only
+    EXPECT_EQ(form.Controller().Browsed()->Pieces.Pos[Black][3], (Cell{2, 1}));
+    EXPECT_NE(form.Bitmap(), present);
     // Read-only: clicks and keys do nothing to the game.
     ClickCell(1, 6);
     ClickCell(0, 5);
     QTest::keyClick(form_.get(), Qt::Key_Return);
     EXPECT_EQ(Saved(), game);
     // Esc returns to the present.
-    form.MoveList->TurnChosen(1);
-    QTest::keyClick(form.MoveList, Qt::Key_Escape);
-    EXPECT_FALSE(form.Browsed.has_value());
+    form.Records().MoveList()->TurnChosen(1);
+    QTest::keyClick(form.Records().MoveList(), Qt::Key_Escape);
+    EXPECT_FALSE(form.Controller().Browsed().has_value());
     EXPECT_FALSE(whiteToMoveShown());
-    EXPECT_EQ(form.BoardBitmap, present);
+    EXPECT_EQ(form.Bitmap(), present);
     EXPECT_EQ(Saved(), game);
 }
 
@@ -127,7 +129,7 @@ TEST_F(RecordWindowTest, ExportImportRoundTripAndARefusedImportChangesNothing) {
     Trigger(kImportItem);
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(Saved(), played);
-    EXPECT_EQ(SplitTurns(form.Keeper->Journal.Record).size(), 3u);
+    EXPECT_EQ(SplitTurns(form.Controller().Keeper().Journal.Record).size(), 3u);
 
     // A record with an illegal turn: a message naming it, and the game as it was.
     {
@@ -135,12 +137,12 @@ TEST_F(RecordWindowTest, ExportImportRoundTripAndARefusedImportChangesNothing) {
         bad << "[GameType \"Pelmo\"]\r\n1. 26-22 6-10 2. 22-15 *\r\n";
     }
     importAnswer_ = "bad.pdn";
-    const std::size_t undoSteps = form.Keeper->Journal.History.UndoCount();
+    const std::size_t undoSteps = form.Controller().Keeper().Journal.History.UndoCount();
     Trigger(kImportItem);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("Ťah 2. bieleho „22-15“"), std::string::npos) << messages_[0];
     EXPECT_EQ(Saved(), played);
-    EXPECT_EQ(form.Keeper->Journal.History.UndoCount(), undoSteps);
+    EXPECT_EQ(form.Controller().Keeper().Journal.History.UndoCount(), undoSteps);
 
     // An export that cannot be written: a message.
     exportAnswer_ = "no such folder/game.pdn";
@@ -156,8 +158,8 @@ TEST_F(RecordWindowTest, TheLastTurnMarkIsOffByDefaultAndOutlinesTheTurnAtEveryS
     ClickCell(2, 5);
     QTest::keyClick(form_.get(), Qt::Key_Return);
     const auto hasColour = [&](QColor colour) {
-        for (int y = 0; y < form.Board->BoardSize; ++y) {
-            for (int x = 0; x < form.Board->BoardSize; ++x) {
+        for (int y = 0; y < form.BoardView().BoardSize; ++y) {
+            for (int x = 0; x < form.BoardView().BoardSize; ++x) {
                 if (BoardPixel(x, y) == colour.rgb()) {
                     return true;
                 }
@@ -166,7 +168,7 @@ TEST_F(RecordWindowTest, TheLastTurnMarkIsOffByDefaultAndOutlinesTheTurnAtEveryS
         return false;
     };
     const auto board = [&] {
-        return form.BoardBitmap.copy(0, 0, form.Board->BoardSize, form.Board->BoardSize);
+        return form.Bitmap().copy(0, 0, form.BoardView().BoardSize, form.BoardView().BoardSize);
     };
     const QImage unmarked = board();
     EXPECT_FALSE(hasColour(QColor(255, 200, 0)));
@@ -178,7 +180,7 @@ TEST_F(RecordWindowTest, TheLastTurnMarkIsOffByDefaultAndOutlinesTheTurnAtEveryS
         SCOPED_TRACE(size);
         form.resize(size + 160, size + kMenuBarHeight);
         form.RefreshView();
-        const double cell = form.Board->BoardSize / 8.0;
+        const double cell = form.BoardView().BoardSize / 8.0;
         // The corners of both squares of the move (a round piece leaves them free), and the
         // middle of every edge of the square it left.
         for (const Cell at : {Cell{3, 6}, Cell{2, 5}}) {
@@ -213,7 +215,7 @@ TEST_F(RecordWindowTest, AGameInProgressIsKeptAtTheCloseAndResumed) {
     EXPECT_EQ(Saved(), FormatSavedGame(TFigurky(), TRozhodca(), false)); // a new start
     Trigger(kResumeItem);
     EXPECT_EQ(Saved(), played);
-    EXPECT_EQ(SplitTurns(form.Keeper->Journal.Record).size(), 3u);
+    EXPECT_EQ(SplitTurns(form.Controller().Keeper().Journal.Record).size(), 3u);
     EXPECT_TRUE(messages_.empty());
     Trigger(kUndoItem); // the new start it replaced
     EXPECT_EQ(Saved(), FormatSavedGame(TFigurky(), TRozhodca(), false));

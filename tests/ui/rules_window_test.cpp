@@ -191,7 +191,7 @@ TEST_F(RulesWindowTest, F1OpensTheRulesBesideAGameThatStillAnswersClicks) {
     // The game beside it: a white man moves.
     ClickCell(1, 6);
     ClickCell(0, 5);
-    EXPECT_EQ(form.Game->Pieces.ColorAt(0, 5), White);
+    EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(0, 5), White);
     EXPECT_TRUE(rules->isVisible());
 
     // A second F1 brings the same window forward rather than a second one.

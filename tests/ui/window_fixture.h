@@ -167,7 +167,7 @@ class WindowTest : public ::testing::Test {
 
     // A press on the centre of a cell of the board, through the real widget.
     void ClickCell(int X, int Y) {
-        const double cell = form_->Board->BoardSize / 8.0;
+        const double cell = form_->BoardView().BoardSize / 8.0;
         ClickPixel(static_cast<int>((X + 0.5) * cell), static_cast<int>((Y + 0.5) * cell));
     }
 
@@ -175,11 +175,11 @@ class WindowTest : public ::testing::Test {
         QTest::mouseClick(form_->Image1, Qt::LeftButton, {}, QPoint(PX, PY));
     }
 
-    QRgb BoardPixel(int PX, int PY) const { return form_->BoardBitmap.pixel(PX, PY) | 0xff000000; }
+    QRgb BoardPixel(int PX, int PY) const { return form_->Bitmap().pixel(PX, PY) | 0xff000000; }
 
     // The colour at the centre of a cell.
     QRgb CellColor(int X, int Y) const {
-        const double cell = form_->Board->BoardSize / 8.0;
+        const double cell = form_->BoardView().BoardSize / 8.0;
         return BoardPixel(static_cast<int>((X + 0.5) * cell), static_cast<int>((Y + 0.5) * cell));
     }
 

@@ -1,14 +1,17 @@
-#include "text_file.h"
+#include "whole_file.h"
 
 #include "write_faults.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,10 +20,6 @@
 namespace pelmo {
 
 namespace {
-
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
 
 std::string Describe(const std::filesystem::path& path, const char* what, int error) {
     return path.string() + ": " + what +
@@ -53,7 +52,7 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
 }
 
 // The hidden name a temporary file of the target has while it is renamed over the target:
-// ".NAME.tmp-" and eight hexadecimal digits.
+// ".NAME.tmp-", the writer's process id in eight hexadecimal digits and eight random ones.
 std::string TemporaryPrefix(const std::filesystem::path& target) {
     // Built by appending: GCC 12 misreads "." + string as an overlapping copy (-Wrestrict).
     std::string prefix = ".";
@@ -62,38 +61,59 @@ std::string TemporaryPrefix(const std::filesystem::path& target) {
     return prefix;
 }
 
-constexpr std::size_t kTemporarySuffixLength = 8;
+constexpr std::size_t kTemporarySuffixLength = 16;
+// Earlier versions wrote eight random digits and no process id.
+constexpr std::size_t kOldTemporarySuffixLength = 8;
 
 std::filesystem::path DrawTemporaryName(const std::filesystem::path& target) {
-    static_assert(kTemporarySuffixLength == 8, "the format below writes eight digits");
+    static_assert(kTemporarySuffixLength == 16, "the format below writes sixteen digits");
     std::random_device device;
     std::uniform_int_distribution<std::uint32_t> digits;
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(digits(device)));
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%08x%08x", static_cast<unsigned>(::getpid()),
+                  static_cast<unsigned>(digits(device)));
     return FolderOf(target) / (TemporaryPrefix(target) + suffix);
 }
 
-bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
-    if (name.size() != prefix.size() + kTemporarySuffixLength || name.rfind(prefix, 0) != 0) {
-        return false;
+// The suffix's length when the name is one of the target's temporary files, else 0.
+std::size_t TemporarySuffixOf(const std::string& name, const std::string& prefix) {
+    const std::size_t length = name.size() - std::min(name.size(), prefix.size());
+    if ((length != kTemporarySuffixLength && length != kOldTemporarySuffixLength) ||
+        name.rfind(prefix, 0) != 0) {
+        return 0;
     }
     for (std::size_t i = prefix.size(); i < name.size(); ++i) {
         if (std::isxdigit(static_cast<unsigned char>(name[i])) == 0) {
-            return false;
+            return 0;
         }
     }
-    return true;
+    return length;
 }
 
-// A writer holds a lock on its temporary file for as long as the file lives. One that can be
-// locked was left by a writer that died between naming it and renaming it, and goes.
+// Whether the process that made a temporary file may still be writing it. Between creating
+// the file and locking it a writer holds no lock yet, so the lock alone cannot tell another
+// writer's fresh file from a dead one's.
+bool WriterMayLive(const std::string& name, std::size_t suffixLength) {
+    if (suffixLength != kTemporarySuffixLength) {
+        return false; // no process id: only the lock tells
+    }
+    const std::string digits = name.substr(name.size() - kTemporarySuffixLength, 8);
+    const auto writer = static_cast<pid_t>(std::stoul(digits, nullptr, 16));
+    return writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM;
+}
+
+// A writer holds a lock on its temporary file for as long as the file lives. One whose
+// writer has ended and that can be locked was left by a writer that died between naming it
+// and renaming it, and goes.
 void RemoveStaleTemporaries(const std::filesystem::path& target) {
     const std::string prefix = TemporaryPrefix(target);
     std::error_code error;
     for (auto it = std::filesystem::directory_iterator(FolderOf(target), error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         const std::filesystem::path& candidate = it->path();
-        if (!IsTemporaryOf(candidate.filename().string(), prefix)) {
+        const std::string name = candidate.filename().string();
+        const std::size_t suffixLength = TemporarySuffixOf(name, prefix);
+        if (suffixLength == 0 || WriterMayLive(name, suffixLength)) {
             continue;
         }
         const int descriptor =
@@ -176,7 +196,8 @@ bool PermissionDenied(int error) {
 
 // A temporary file beside the target, or nothing when the folder may not be written.
 std::optional<TemporaryFile> CreateTemporaryBeside(const std::filesystem::path& target,
-                                                   const internal::WriteFaults& faults) {
+                                                   const internal::WriteFaults& faults,
+                                                   const internal::WriteHooks& hooks) {
     if (!faults.namedTemporaryOnly) {
         const int descriptor =
             ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -197,6 +218,9 @@ std::optional<TemporaryFile> CreateTemporaryBeside(const std::filesystem::path& 
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             TemporaryFile file(descriptor, candidate);
+            if (hooks.beforeTemporaryLocked) {
+                hooks.beforeTemporaryLocked();
+            }
             (void)::flock(descriptor, LOCK_EX | LOCK_NB);
             return file;
         }
@@ -230,13 +254,38 @@ void WriteAll(int descriptor, const std::filesystem::path& path, std::string_vie
     if (limit < content.size()) {
         throw TextFileError(Describe(path, "write failed (simulated)", ENOSPC));
     }
+}
+
+void Flush(int descriptor, const std::filesystem::path& path) {
     if (::fsync(descriptor) != 0) {
         throw TextFileError(Describe(path, "cannot flush", errno));
     }
 }
 
+// Makes sure the file system has room for `size` bytes of the file before its old content is
+// touched, so that a full disk refuses the write instead of cutting the file. Plain
+// fallocate, not posix_fallocate: where the file system cannot reserve, the latter writes
+// into the file to reserve by hand (and needs to read it); the write then goes ahead
+// unreserved, as before.
+void Reserve(int descriptor, const std::filesystem::path& path, std::size_t size, off_t oldSize) {
+    if (size == 0 || ::fallocate(descriptor, 0, 0, static_cast<off_t>(size)) == 0) {
+        return;
+    }
+    const int error = errno;
+    if (error == EOPNOTSUPP || error == ENOSYS) {
+        return;
+    }
+    // A reservation that failed half-way may have grown the file: give it its size back.
+    if (static_cast<off_t>(size) > oldSize) {
+        [[maybe_unused]] const int ignored = ::ftruncate(descriptor, oldSize);
+    }
+    throw TextFileError(Describe(path, "no room for the new content", error));
+}
+
 // The fallback for a writable file in a folder we may not write: no temporary file, so no
-// atomicity, but the save the player asked for happens.
+// atomicity, but the save the player asked for happens. The room is reserved first, and the
+// new content is written over the old before the rest is cut off, so a full disk leaves
+// the file as it was.
 void WriteInPlace(const std::filesystem::path& target, std::string_view content,
                   const internal::WriteFaults& faults) {
     // O_NONBLOCK and O_NOFOLLOW: should the file have been swapped for a FIFO or a link since
@@ -257,10 +306,12 @@ void WriteInPlace(const std::filesystem::path& target, std::string_view content,
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         throw TextFileError(Describe(target, "not a regular file", 0));
     }
-    if (::ftruncate(descriptor, 0) != 0) {
-        throw TextFileError(Describe(target, "cannot empty", errno));
-    }
+    Reserve(descriptor, target, content.size(), status.st_size);
     WriteAll(descriptor, target, content, faults);
+    if (::ftruncate(descriptor, static_cast<off_t>(content.size())) != 0) {
+        throw TextFileError(Describe(target, "cannot cut to its new length", errno));
+    }
+    Flush(descriptor, target);
     closer.descriptor = -1;
     if (::close(descriptor) != 0) {
         throw TextFileError(Describe(target, "cannot close", errno));
@@ -303,109 +354,7 @@ std::optional<mode_t> ReplaceableMode(const std::filesystem::path& target) {
 
 } // namespace
 
-int TextReader::ReadInteger() {
-    while (position_ < text_.size() && IsBlank(text_[position_])) {
-        ++position_;
-    }
-    if (AtEnd()) {
-        return 0;
-    }
-    const std::size_t start = position_;
-    while (position_ < text_.size() && !IsBlank(text_[position_])) {
-        ++position_;
-    }
-    const std::string_view token = text_.substr(start, position_ - start);
-    const std::optional<int> value = ParseInteger(token);
-    if (!value) {
-        throw TextFileError("not an integer: \"" + std::string(token.substr(0, 40)) + "\"");
-    }
-    return *value;
-}
-
-std::string TextReader::ReadLine() {
-    const std::size_t start = position_;
-    while (position_ < text_.size() && text_[position_] != '\r' && text_[position_] != '\n') {
-        ++position_;
-    }
-    std::string line(text_.substr(start, position_ - start));
-    if (position_ < text_.size() && text_[position_] == '\r') {
-        ++position_;
-        if (position_ < text_.size() && text_[position_] == '\n') {
-            ++position_;
-        }
-    } else if (position_ < text_.size() && text_[position_] == '\n') {
-        ++position_;
-    }
-    return line;
-}
-
-bool TextReader::ReadBoolean() {
-    if (AtEnd()) {
-        throw TextFileError("a line is missing at the end of the file");
-    }
-    return TextToBoolean(ReadLine());
-}
-
-std::optional<int> ParseInteger(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    // The magnitude may reach 2^31 for the most negative value.
-    const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
-    std::int64_t magnitude = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<int>(negative ? -magnitude : magnitude);
-}
-
-bool TextToBoolean(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    if (upper == "TRUE") {
-        return true;
-    }
-    if (upper == "FALSE") {
-        return false;
-    }
-    if (const std::optional<int> number = ParseInteger(text)) {
-        return *number != 0;
-    }
-    throw TextFileError("not a Boolean: \"" + std::string(text.substr(0, 40)) + "\"");
-}
-
-void TextWriter::WriteInteger(int value) {
-    text_ += std::to_string(value);
-}
-
-void TextWriter::WriteBoolean(bool value) {
-    text_ += value ? "TRUE" : "FALSE";
-}
-
-void TextWriter::WriteChar(char value) {
-    text_ += value;
-}
-
-void TextWriter::WriteLineEnd() {
-    text_ += "\r\n";
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t limit) {
     // O_NONBLOCK so that a FIFO chosen in the open dialog cannot hang the game; it is
     // refused below like every other file that is not a regular one.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -424,8 +373,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     if (!S_ISREG(status.st_mode)) {
         throw TextFileError(Describe(path, "not a regular file", 0));
     }
-    if (static_cast<std::uintmax_t>(status.st_size) > MaxFileSize) {
-        throw TextFileError(Describe(path, "too large", 0));
+    if (static_cast<std::uintmax_t>(status.st_size) > limit) {
+        throw FileTooLargeError(Describe(path, "too large", 0));
     }
 
     std::string content;
@@ -443,8 +392,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
         }
         content.append(buffer, static_cast<std::size_t>(n));
         // The file may grow while it is read.
-        if (content.size() > MaxFileSize) {
-            throw TextFileError(Describe(path, "too large", 0));
+        if (content.size() > limit) {
+            throw FileTooLargeError(Describe(path, "too large", 0));
         }
     }
     return content;
@@ -455,7 +404,7 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view content)
 }
 
 void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
-                                        const WriteFaults& faults) {
+                                        const WriteFaults& faults, const WriteHooks& hooks) {
     // A link is written through, as an ordinary rewrite would, instead of being replaced by
     // a plain file.
     const std::filesystem::path target = FollowLinks(path);
@@ -463,7 +412,7 @@ void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::
     const bool exists = existingMode.has_value();
 
     RemoveStaleTemporaries(target);
-    std::optional<TemporaryFile> file = CreateTemporaryBeside(target, faults);
+    std::optional<TemporaryFile> file = CreateTemporaryBeside(target, faults, hooks);
     if (!file) {
         if (!exists) {
             throw TextFileError(Describe(target, "cannot create a file in its folder", EACCES));
@@ -476,6 +425,7 @@ void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::
         (void)::fchmod(file->Descriptor(), *existingMode & 07777);
     }
     WriteAll(file->Descriptor(), target, content, faults);
+    Flush(file->Descriptor(), target);
     if (file->Name().empty()) {
         file->GiveName(target);
     }

@@ -1,0 +1,21 @@
+#pragma once
+
+// The state of a game as a saved game holds it: the one definition the undo history, the
+// saved-game format and the engine's conversion share.
+
+#include "figurky.h"
+#include "rozhodca.h"
+
+namespace pelmo {
+
+// Everything a saved game holds: the piece set without its glide, the referee without
+// GameOver, and whether the huff button is enabled.
+struct GameSnapshot {
+    TFigurky Pieces;
+    TRozhodca Referee;
+    bool HuffButtonEnabled = false;
+
+    friend bool operator==(const GameSnapshot&, const GameSnapshot&) = default;
+};
+
+} // namespace pelmo

@@ -1,0 +1,300 @@
+#include "game_controller.h"
+
+#include "core/notation.h"
+#include "core/record_replay.h"
+#include "persistence/nastavenia.h"
+#include "persistence/saved_game.h"
+#include "qt_toolkit.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace pelmo {
+
+namespace {
+
+// Two people share the board.
+class Nobody final : public Opponent {
+  public:
+    int Side() const override { return 0; }
+    bool IsComputersMove() const override { return false; }
+    void Cancel() override {}
+    void Hint() override {}
+    void ClearHint() override {}
+};
+
+} // namespace
+
+GameController::GameController(QtToolkit& ui, TNastavenia& settings)
+    : ui_(ui), settings_(settings), computer_(std::make_unique<Nobody>()) {}
+
+void GameController::SetOpponent(std::unique_ptr<Opponent> computer) {
+    computer_ = std::move(computer);
+}
+
+GameController::~GameController() = default;
+
+void GameController::CreateGame() {
+    game_ = std::make_unique<TGame>(ui_, settings_);
+    keeper_ = std::make_unique<GameKeeper>(*game_);
+}
+
+void GameController::Start() {
+    game_->Referee.Update(game_->Pieces, settings_, ui_);
+}
+
+void GameController::Stop() {
+    // The computer's search is dropped first: nothing of it may reach a game being taken apart.
+    computer_ = std::make_unique<Nobody>();
+}
+
+const TFigurky& GameController::ShownPieces() const {
+    return browsed_ ? browsed_->Pieces : game_->Pieces;
+}
+
+const TRozhodca& GameController::ShownReferee() const {
+    return browsed_ ? browsed_->Referee : game_->Referee;
+}
+
+bool GameController::PersonMayAct() const {
+    return game_ != nullptr && !browsed_ && !computer_->IsComputersMove();
+}
+
+bool GameController::ComputerMayAct() const {
+    return ui_.Running && game_ != nullptr && !browsed_ && !keeper_->CanRedo();
+}
+
+void GameController::BoardClick(Cell at) {
+    game_->BoardClick(at.X, at.Y);
+}
+
+// A mouse player does not see the keyboard's cursor: the click hides it until the next
+// arrow key.
+void GameController::MouseClick(Cell at) {
+    const bool hidCursor = cursorShown_;
+    cursorShown_ = false;
+    Guarded([this] { computer_->ClearHint(); });
+    PersonInput([&] { BoardClick(at); });
+    if (hidCursor) {
+        RequestRepaint();
+    }
+}
+
+void GameController::MoveCursor(int dx, int dy) {
+    if (!cursorShown_) {
+        cursorShown_ = true;
+    } else {
+        cursor_.X = std::clamp(cursor_.X + dx, 0, 7);
+        cursor_.Y = std::clamp(cursor_.Y + dy, 0, 7);
+    }
+    RequestRepaint();
+}
+
+// The same input as a mouse click on the cursor's square.
+void GameController::CursorClick() {
+    if (!cursorShown_) {
+        return;
+    }
+    const Cell at = cursor_;
+    Guarded([this] { computer_->ClearHint(); });
+    PersonInput([&] { BoardClick(at); });
+}
+
+void GameController::KeyPress(char key) {
+    PersonInput([&] { game_->FormKeyPress(key); });
+}
+
+void GameController::ButtonClick(Button button) {
+    PersonInput([&] {
+        switch (button) {
+        case Button::Draw:
+            game_->SpeedButton1Click();
+            break;
+        case Button::FinishMove:
+            game_->SpeedButton2Click();
+            break;
+        case Button::Huff:
+            game_->SpeedButton3Click();
+            break;
+        }
+    });
+}
+
+void GameController::GlideTick() {
+    Guarded([this] { game_->Timer1Timer(); });
+}
+
+bool GameController::PlayComputerAction(const Action& action) {
+    bool played = false;
+    Guarded([&] { Recorded([&] { played = PlayAction(*game_, action); }); });
+    return played;
+}
+
+// A game opened half-way through the computer's turn: the huff mode off, then the turn ended
+// as it stands.
+void GameController::EndComputersOpenedTurn() {
+    Guarded([this] {
+        Recorded([this] {
+            if (game_->Pieces.HuffMode != 0) {
+                game_->SpeedButton3Click();
+            } else if (ui_.ButtonEnabled(Button::FinishMove)) {
+                game_->SpeedButton2Click();
+            }
+        });
+    });
+}
+
+void GameController::Undo() {
+    ReturnToGame();
+    if (keeper_->CanUndo()) {
+        // Against the computer, one undo takes back its replies too: the person lands at the
+        // start of their own last turn instead of watching the computer play again at once.
+        if (computer_->Side() != 0) {
+            computer_->Cancel();
+            keeper_->UndoToTurnOf(OtherColor(computer_->Side()));
+        } else {
+            keeper_->Undo();
+        }
+    }
+    NotifyRecordChanged();
+}
+
+void GameController::Redo() {
+    ReturnToGame();
+    computer_->Cancel();
+    if (keeper_->CanRedo()) {
+        // The mirror of undo: the person's turn and the computer's reply come back as they
+        // were played.
+        if (computer_->Side() != 0) {
+            keeper_->RedoToTurnOf(OtherColor(computer_->Side()));
+        } else {
+            keeper_->Redo();
+        }
+    }
+    NotifyRecordChanged();
+}
+
+void GameController::NewGame() {
+    computer_->Cancel();
+    ReturnToGame();
+    keeper_->Replace([this] { pelmo::NewGame(*game_); }); // undo brings the replaced game back
+    PieceSetReplaced();                                   // a new piece set loads its sheet afresh
+    NotifyRecordChanged();
+    RequestRepaint();
+}
+
+void GameController::OpenGame() {
+    computer_->Cancel();
+    ReturnToGame();
+    const GameSnapshot before = TakeSnapshot(*game_);
+    const bool wasOver = game_->Referee.GameOver;
+    ButtonStates buttons{};
+    for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
+        buttons[static_cast<std::size_t>(button)] = ui_.ButtonEnabled(button);
+    }
+    const OpenResult result = pelmo::OpenGame(*game_);
+    computer_->Cancel(); // whatever the open put on the board is judged afresh
+    if (result == OpenResult::Opened || result == OpenResult::NewGameStarted) {
+        // Another game: its record starts where it stands, and undo brings this one back.
+        const GameSnapshot after = TakeSnapshot(*game_);
+        if (!SameSavedState(before, after) || !Record().Steps.empty()) {
+            keeper_->Journal.Replaced(before, GameRecord{after, {}});
+        }
+        PieceSetReplaced();
+    } else if (result == OpenResult::BackupRestored) {
+        // The backup brought back the position as a file keeps it, which knows nothing of the
+        // game's end: a game the draw button ended would take moves again. The game goes back
+        // exactly as it was, its end and its buttons included; its record still holds.
+        ui_.SetTimerEnabled(false);
+        RestoreSnapshot(*game_, before);
+        game_->Referee.GameOver = wasOver;
+        for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
+            ui_.SetButtonEnabled(button, buttons[static_cast<std::size_t>(button)]);
+        }
+        game_->Referee.ShowWhoseTurn(ui_);
+        PieceSetReplaced();
+    }
+    NotifyRecordChanged();
+    RequestRepaint();
+}
+
+void GameController::SaveGame() {
+    SaveGameAs(*game_);
+}
+
+void GameController::Adopt(const GameSnapshot& state, GameRecord record) {
+    computer_->Cancel();
+    ReturnToGame();
+    keeper_->Adopt(state, std::move(record));
+    NotifyRecordChanged();
+}
+
+void GameController::ShowTurn(int turn) {
+    if (browsed_ && browsedTurn_ == turn) {
+        return; // a click and the highlight moving to it both ask for the same turn
+    }
+    const std::vector<RecordedTurn> turns = SplitTurns(Record());
+    if (turn < 0 || turn >= static_cast<int>(turns.size())) {
+        return;
+    }
+    std::optional<GameSnapshot> state =
+        StateAfterSteps(Record(), turns[static_cast<std::size_t>(turn)].EndStep, settings_);
+    if (!state) {
+        return;
+    }
+    browsed_ = std::move(state);
+    browsedTurn_ = turn;
+    // The panel speaks of the position on the board.
+    browsed_->Referee.ShowWhoseTurn(ui_);
+    ShowButtonsOf(*browsed_);
+    NotifyRecordChanged();
+    RequestRepaint();
+}
+
+void GameController::ReturnToGame() {
+    if (!browsed_) {
+        return;
+    }
+    browsed_.reset();
+    browsedTurn_ = -1;
+    game_->Referee.ShowWhoseTurn(ui_);
+    ui_.ShowButtons(std::nullopt);
+    NotifyRecordChanged();
+    RequestRepaint();
+}
+
+// The buttons as they stood in the position shown: between two turns nothing is left to
+// finish, the huff as the position offers it, the draw when only kings are left.
+void GameController::ShowButtonsOf(const GameSnapshot& shown) {
+    const bool over = shown.Referee.GameOver;
+    ButtonStates states{};
+    states[static_cast<std::size_t>(Button::Draw)] =
+        !over && TRozhodca::OnlyKingsLeft(shown.Pieces);
+    states[static_cast<std::size_t>(Button::FinishMove)] = !over && shown.Referee.ChainActive;
+    states[static_cast<std::size_t>(Button::Huff)] = !over && shown.HuffButtonEnabled;
+    ui_.ShowButtons(states);
+}
+
+void GameController::Hint() {
+    computer_->Hint();
+}
+
+void GameController::NotifyRecordChanged() {
+    RecordChanged();
+}
+
+void GameController::RequestRepaint() {
+    Repaint();
+}
+
+void GameController::ShowFailure(const char* what) {
+    std::string text = "Nastala neočakávaná chyba.";
+    if (what != nullptr && *what != '\0') {
+        text += "\r\n";
+        text += what;
+    }
+    ui_.ShowMessage(text);
+}
+
+} // namespace pelmo

@@ -1,0 +1,179 @@
+#pragma once
+
+// The one way into the game. Every input that may change it, a person's or the computer's,
+// comes here: a click on the board (by mouse or by the keyboard's cursor), Enter and Space,
+// the three buttons, the glide's ticks, the computer's actions, take-back, and the commands
+// that replace the game (new, open, import, resume). The controller decides whether an input
+// counts now, runs the game's handler, has the record note what changed, and asks the window
+// for the repaint. Nothing else calls TGame's handlers; the window only lays out and paints.
+//
+// A person's input counts only while the game on the board is the person's to play: not
+// while the computer's side is to move, and not while a past position from the move list is
+// shown (that position is only looked at).
+
+#include "core/game.h"
+#include "core/game_keeper.h"
+#include "core/turn_action.h"
+#include "core/types.h"
+
+#include <QColor>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pelmo {
+
+// Where the keyboard's cursor appears: White's corner, since White moves first. It is drawn
+// as a yellow frame (the rules' diagrams draw it the same way).
+inline constexpr Cell kBoardCursorStart{0, 7};
+inline const QColor kBoardCursorColor{255, 210, 0};
+inline constexpr int kBoardCursorWidth = 3;
+
+class QtToolkit;
+class TNastavenia;
+
+// What the controller asks of the computer opponent (ComputerPlayer), which in turn plays
+// through the controller.
+class Opponent {
+  public:
+    virtual ~Opponent() = default;
+    virtual int Side() const = 0; // 0: nobody (two people play)
+    // The side to move is the computer's: a person's input does not count.
+    virtual bool IsComputersMove() const = 0;
+    // Drops a running search and the actions not yet played.
+    virtual void Cancel() = 0;
+    virtual void Hint() = 0;
+    virtual void ClearHint() = 0;
+};
+
+class GameController {
+  public:
+    GameController(QtToolkit& ui, TNastavenia& settings);
+    ~GameController();
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
+
+    // What the controller asks of the window around it, set once by the window.
+    std::function<void()> Repaint = [] {};          // paint the shown position anew
+    std::function<void()> PieceSetReplaced = [] {}; // a new piece set: its sprite sheet afresh
+    std::function<void()> RecordChanged = [] {};    // the record, or the turn shown, changed
+
+    // Start-up: the game is created once the board it paints on exists; Start judges the
+    // position once the window is laid out. Stop, before the window goes, drops the computer
+    // opponent and its search.
+    void CreateGame();
+    void Start();
+    void Stop();
+
+    // The state, for painting and for the commands around the record.
+    const TGame& Game() const { return *game_; }
+    TGame& Game() { return *game_; }
+    bool HasGame() const { return game_ != nullptr; }
+    const GameKeeper& Keeper() const { return *keeper_; }
+    const GameRecord& Record() const { return keeper_->Journal.Record; }
+    // The computer opponent, which the controller keeps until Stop. Until one is given, and
+    // after Stop, nobody plays for the computer.
+    void SetOpponent(std::unique_ptr<Opponent> computer);
+    TNastavenia& Settings() { return settings_; }
+    QtToolkit& Ui() { return ui_; }
+
+    // A past position from the move list, shown read-only; the turn it follows.
+    const std::optional<GameSnapshot>& Browsed() const { return browsed_; }
+    int BrowsedTurn() const { return browsedTurn_; }
+    const TFigurky& ShownPieces() const;
+    const TRozhodca& ShownReferee() const;
+    // The keyboard's board cursor: none until the first arrow key, and none again after a
+    // mouse click on the board, so that a mouse player sees the picture the game has always
+    // drawn. The next arrow key shows it where it was.
+    std::optional<Cell> BoardCursor() const {
+        return cursorShown_ ? std::optional<Cell>(cursor_) : std::nullopt;
+    }
+
+    // False while the computer's side is to move or a past position is shown: a person's
+    // clicks, keys and buttons do nothing then.
+    bool PersonMayAct() const;
+
+    // A person's input.
+    void MouseClick(Cell at);
+    void MoveCursor(int dx, int dy); // while the cursor is hidden, only shows it
+    void CursorClick();
+    void KeyPress(char key); // kKeyEnter, kKeySpace
+    void ButtonClick(Button button);
+
+    // The glide's timer, Timer1.
+    void GlideTick();
+
+    // The computer's input, through the record like a person's. PlayComputerAction is false
+    // when the game refused the action.
+    bool PlayComputerAction(const Action& action);
+    void EndComputersOpenedTurn();
+    // The computer may act now: the game is on the board and nothing is left to redo, since
+    // a reply of its own would throw away the reply that redo brings back.
+    bool ComputerMayAct() const;
+
+    // Take-back. Against the computer, undo goes back to the start of the person's last turn
+    // and redo forward to the start of the next, bringing back the computer's reply as it was.
+    void Undo();
+    void Redo();
+
+    // The commands that replace the game. A cancelled or failed open keeps the game whole:
+    // its position, its end and its record.
+    void NewGame();
+    void OpenGame();
+    void SaveGame();
+    // A game read with its record (an imported record, a resumed game), in place of this one.
+    void Adopt(const GameSnapshot& state, GameRecord record);
+
+    // The move list: a past position shown read-only, and back to the game.
+    void ShowTurn(int turn);
+    void ReturnToGame();
+
+    // "Poradiť ťah": the computer looks for the best turn; a click on the board ends it.
+    void Hint();
+
+    // Asks the window for a repaint of what it shows (the hint, the cursor, a past position).
+    void RequestRepaint();
+
+    // Runs a command so that no exception reaches Qt's event loop: a failure is shown as a
+    // message instead.
+    template <typename Body> void Guarded(Body&& body) {
+        try {
+            body();
+        } catch (const std::exception& failure) {
+            ShowFailure(failure.what());
+        } catch (...) {
+            ShowFailure("");
+        }
+    }
+
+  private:
+    // Runs a handler of the game and records what it did.
+    template <typename Handler> void Recorded(Handler&& handler) {
+        if (keeper_->Act(std::forward<Handler>(handler))) {
+            NotifyRecordChanged();
+        }
+    }
+    // A person's input: nothing when it does not count now.
+    template <typename Handler> void PersonInput(Handler&& handler) {
+        if (PersonMayAct()) {
+            Guarded([&] { Recorded(std::forward<Handler>(handler)); });
+        }
+    }
+    void BoardClick(Cell at);
+    void ShowButtonsOf(const GameSnapshot& shown);
+    void NotifyRecordChanged();
+    void ShowFailure(const char* what);
+
+    QtToolkit& ui_;
+    TNastavenia& settings_;
+    std::unique_ptr<TGame> game_;
+    std::unique_ptr<GameKeeper> keeper_;
+    std::unique_ptr<Opponent> computer_;
+    std::optional<GameSnapshot> browsed_;
+    int browsedTurn_ = -1;
+    Cell cursor_ = kBoardCursorStart;
+    bool cursorShown_ = false;
+};
+
+} // namespace pelmo
