@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "computer_player.h"
+#include "lessons.h"
 #include "manual.h"
 #include "move_list_window.h"
 #include "persistence/saved_game.h"
@@ -198,7 +199,9 @@ TForm1::TForm1(ToolkitHooks hooks) : Ui_(std::move(hooks)) {
 
 TForm1::~TForm1() {
     // Nothing may reach the game while the window and its objects are taken apart; the
-    // computer's search is dropped first.
+    // computer's search is dropped first. A lesson on the board gives way to the game in
+    // progress, which is the one kept.
+    controller_->LeaveLesson();
     controller_->Stop();
     computer_ = nullptr;
     Ui_.Running = false;
@@ -363,6 +366,7 @@ void TForm1::CreateMenu() {
     computer_->AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
     CreateAboutItem(bar);
     MenuItems[kRulesItem] = AddRulesItem(*bar, *this, Settings_); // after every other item
+    MenuItems[kLessonsItem] = AddLessonsItem(*bar, *this, *controller_, Settings_);
     FitMenuCaptions(bar);
     GiveMenusMnemonics(bar);
 }
@@ -777,6 +781,9 @@ void TForm1::RefreshView() {
     std::vector<SquareOutline> outlines = records_->Outlines(Board_->BoardSize);
     if (const std::optional<Cell>& cursor = controller_->BoardCursor()) {
         outlines.push_back({*cursor, kBoardCursorColor, kBoardCursorWidth});
+    }
+    for (const SquareOutline& hint : LessonHintOutlines(*this)) {
+        outlines.push_back(hint);
     }
     Sprites_.Draw(BoardBitmap_, controller_->ShownPieces(), controller_->ShownReferee(), Settings_,
                   *Board_, outlines);

@@ -168,15 +168,18 @@ TEST_F(RulesWindowTest, F1OpensTheRulesBesideAGameThatStillAnswersClicks) {
     WritePlainSettings();
     TForm1& form = ShowForm();
     QMenuBar* bar = form.menuBar();
-    // The rules come after every item the bar had: Hra, Nastavenia, O hre...
+    // The rules come after every item the bar had: Hra, Nastavenia, O hre..., then the
+    // lessons beside them.
     const QList<QAction*> items = bar->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0], form.MenuItems.at(1));
     EXPECT_EQ(items[1], form.MenuItems.at(2));
     EXPECT_EQ(items[2], form.MenuItems.at(3));
     EXPECT_EQ(items[3], form.MenuItems.at(kRulesItem));
     EXPECT_EQ(items[3]->text(), QString::fromUtf8("Pravidlá hry"));
     EXPECT_EQ(items[3]->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(items[4], form.MenuItems.at(kLessonsItem));
+    EXPECT_EQ(items[4]->text(), QString::fromUtf8("Cvičenia"));
 
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_F1);
