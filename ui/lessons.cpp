@@ -6,6 +6,7 @@
 #include "engine/turns.h"
 #include "game_controller.h"
 #include "rule_example.h"
+#include "rules_window.h"
 #include "stored_options.h"
 
 #include <QAction>
@@ -309,6 +310,10 @@ void LessonsWindow::ShowTitles() {
 }
 
 void LessonsWindow::Present() {
+    if (!isVisible() && !placed_) {
+        placed_ = true;
+        PlaceBesideGame(*this); // the lesson is played on the main board
+    }
     show();
     raise();
     activateWindow();

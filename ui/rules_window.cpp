@@ -115,22 +115,24 @@ RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(par
 
 void RulesWindow::Present() {
     if (!isVisible() && !placed_ && parentWidget() != nullptr) {
-        // The first time beside the game, or as near it as the screen allows, so that the
-        // board stays in sight.
         placed_ = true;
-        const QWidget* game = parentWidget()->window();
-        const QScreen* screen = game->screen();
-        adjustSize();
-        if (screen != nullptr) {
-            const QRect free = screen->availableGeometry();
-            const int left =
-                std::min(game->frameGeometry().right() + kGap, free.right() - width() - kGap);
-            move(std::max(left, free.left()), game->frameGeometry().top());
-        }
+        PlaceBesideGame(*this);
     }
     show();
     raise();
     activateWindow();
+}
+
+void PlaceBesideGame(QWidget& window) {
+    const QWidget* game = window.parentWidget()->window();
+    const QScreen* screen = game->screen();
+    window.adjustSize();
+    if (screen != nullptr) {
+        const QRect free = screen->availableGeometry();
+        const int left =
+            std::min(game->frameGeometry().right() + kGap, free.right() - window.width() - kGap);
+        window.move(std::max(left, free.left()), game->frameGeometry().top());
+    }
 }
 
 int RulesWindow::CurrentRule() const {

@@ -41,6 +41,10 @@ class RuleDiagram : public QWidget {
 // The window's object name, by which it is found among the main window's children.
 inline constexpr const char* kRulesWindowName = "RulesWindow";
 
+// Moves a window of the game's (its parent is the main window) beside the game, or as near it
+// as the screen allows, so that the board stays in sight.
+void PlaceBesideGame(QWidget& window);
+
 class RulesWindow : public QWidget {
   public:
     // `look` is the main window's settings: the diagrams follow its colours and textures
