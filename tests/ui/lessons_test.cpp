@@ -3,11 +3,13 @@
 // exactly as it was, its record and take-back included.
 
 #include "core/game_history.h"
+#include "persistence/saved_game.h"
 #include "ui/lessons.h"
 #include "ui/rule_example.h"
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -152,6 +154,25 @@ TEST_F(LessonsTest, TheGameInProgressComesBackExactly) {
     // The game goes on where it stood: the redo brings Black's turn back.
     form.MenuItems.at(kRedoItem)->trigger();
     EXPECT_EQ(controller.Game().Referee.Turn, White);
+}
+
+// Closing the game in the middle of a lesson keeps the game in progress for resume, not the
+// lesson's position.
+TEST_F(LessonsTest, TheGameKeptAtTheCloseIsTheGameInProgress) {
+    WritePlainSettings();
+    TForm1& form = ShowForm();
+    form.Records().ResumeFolder = QDir::current().filePath("data");
+    ClickCell(3, 6);
+    ClickCell(2, 5);
+    QTest::keyClick(&form, Qt::Key_Return);
+    const std::string inProgress = FormatSavedGame(form.Controller().Game());
+    LessonsWindow& lessons = OpenLessons(form);
+    PlayByPerson(form, kLessons.at(static_cast<std::size_t>(lessons.Current())).Play.Example);
+    ASSERT_TRUE(form.Controller().InLesson());
+    DestroyForm();
+    QFile kept("data/posledna_hra.ksv");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), inProgress);
 }
 
 } // namespace
