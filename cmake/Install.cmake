@@ -8,7 +8,6 @@ include(GNUInstallDirs)
 
 # One identifier names the desktop entry, the icons and the AppStream component.
 set(PELMO_APP_ID "io.github.pelmo_game.Pelmo")
-set(PELMO_HOMEPAGE "https://github.com/pelmo-game/pelmo")
 
 # Debian keeps the programs a player starts in /usr/games (on every user's PATH there).
 set(PELMO_INSTALL_GAMESDIR "games" CACHE STRING "Where the launcher is installed, below the prefix")
@@ -16,6 +15,20 @@ set(PELMO_INSTALL_EXEDIR "${CMAKE_INSTALL_LIBEXECDIR}/pelmo")
 set(PELMO_INSTALL_OBRDIR "${CMAKE_INSTALL_DATADIR}/pelmo/obr")
 set(PELMO_INSTALL_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/pelmo")
 set(PELMO_INSTALL_MAN6DIR "${CMAKE_INSTALL_MANDIR}/man6")
+# The manual is the game's own data (the about box opens it), not a document a minimal system
+# may leave out with /usr/share/doc.
+set(PELMO_INSTALL_MANUALDIR "${CMAKE_INSTALL_DATADIR}/pelmo/manual")
+
+# The about box finds the installed manual relative to the program.
+if(IS_ABSOLUTE "${PELMO_INSTALL_MANUALDIR}")
+  set(pelmo_manual_from_program "${PELMO_INSTALL_MANUALDIR}")
+else()
+  file(RELATIVE_PATH pelmo_manual_from_program "/prefix/${PELMO_INSTALL_EXEDIR}"
+       "/prefix/${PELMO_INSTALL_MANUALDIR}")
+endif()
+set_property(SOURCE "${PROJECT_SOURCE_DIR}/ui/manual.cpp" DIRECTORY "${PROJECT_SOURCE_DIR}/ui"
+             APPEND PROPERTY COMPILE_DEFINITIONS
+             PELMO_MANUAL_FROM_PROGRAM="${pelmo_manual_from_program}")
 
 # The launcher finds the executable and the pictures relative to its own location, so that the
 # same tree works after `cmake --install --prefix <anywhere>`, under DESTDIR and when moved.
@@ -73,6 +86,11 @@ install(DIRECTORY ${pelmo_obr}/textury DESTINATION "${PELMO_INSTALL_OBRDIR}"
         FILES_MATCHING PATTERN "*.jpg" PATTERN "*@2x.jpg" EXCLUDE)
 install(FILES ${pelmo_obr}/figurky.png ${pelmo_obr}/bok.jpg
         DESTINATION "${PELMO_INSTALL_OBRDIR}")
+
+# The manual the about box opens, with the rules' diagrams (written by tools/manual_main.cpp).
+install(FILES ${PROJECT_SOURCE_DIR}/docs/manual/index.html DESTINATION "${PELMO_INSTALL_MANUALDIR}")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/obr DESTINATION "${PELMO_INSTALL_MANUALDIR}"
+        FILES_MATCHING PATTERN "*.png")
 
 install(FILES "${pelmo_packaging_out}/${PELMO_APP_ID}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

@@ -5,8 +5,7 @@ set(CPACK_PACKAGE_NAME "pelmo")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The Pelmo developers")
 set(CPACK_PACKAGE_CONTACT "The Pelmo developers <pelmo@pelmo-game.github.io>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${PELMO_HOMEPAGE}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draughts for two players sharing one computer")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draughts for two players or against the computer")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 # Programs are stripped the way dh_strip does it (see packaging/strip.cmake), not by CPack's
 # plain strip.
@@ -22,10 +21,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # CPack puts the summary above this as the synopsis and indents the lines itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Pelmo is a game of draughts (dáma) for two people at one computer, with
-flying kings, capture chains by one piece and the huff instead of compulsory
-capturing. Unfinished games can be saved and opened again. All texts of the
-game are Slovak.")
+    "Pelmo is a game of draughts (dáma) for two people at one computer, or for
+one person against the computer at five levels. It has flying kings, capture
+chains by one piece and the huff instead of compulsory capturing. F1 opens the
+rules beside the game, each with a diagram that plays its example turn, and a
+manual comes with it. Every action can be taken back, the computer can suggest
+a move, the move list shows the game in numeric notation, and games can be
+saved, exported and imported as PDN records. All texts of the game are Slovak.")
 # The libraries come from dpkg-shlibdeps. Qt loads its window-system plugin at run time, and the
 # window asks for its fonts by name, so those are declared by hand: DejaVu Sans for the menus,
 # Carlito for the counters, and one script face that writes every Slovak letter of the panel

@@ -2,11 +2,14 @@
 
 #include "computer_player.h"
 #include "game_review.h"
+#include "lessons.h"
+#include "manual.h"
 #include "move_list_window.h"
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "picture_files.h"
 #include "picture_loading.h"
+#include "rules_window.h"
 #include "thinking_mark.h"
 #include "window_geometry.h"
 
@@ -180,14 +183,6 @@ QImage PreparedBoardBitmap(double ratio) {
     return bitmap;
 }
 
-std::string AboutText() {
-    return std::string("Hru Pelmo, dámu pre dvoch hráčov, vytvorili autori projektu Pelmo.\r\n"
-                       "Viac informácií nájdete na stránke \"") +
-           kProjectAddress +
-           "\".\r\n"
-           "Stránka sa otvorí automaticky po stlačení \"OK\".";
-}
-
 } // namespace
 
 TForm1::TForm1(ToolkitHooks hooks) : Ui_(std::move(hooks)) {
@@ -213,7 +208,9 @@ TForm1::TForm1(ToolkitHooks hooks) : Ui_(std::move(hooks)) {
 
 TForm1::~TForm1() {
     // Nothing may reach the game while the window and its objects are taken apart; the
-    // computer's search is dropped first.
+    // computer's search is dropped first. A lesson on the board gives way to the game in
+    // progress, which is the one kept.
+    controller_->LeaveLesson();
     controller_->Stop();
     computer_ = nullptr;
     Ui_.Running = false;
@@ -386,6 +383,8 @@ void TForm1::CreateMenu() {
     QAction* lineUnderRedo = gameItems.value(gameItems.indexOf(MenuItems[kRedoItem]) + 1);
     computer_->AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
     CreateAboutItem(bar);
+    MenuItems[kRulesItem] = AddRulesItem(*bar, *this, Settings_); // after every other item
+    MenuItems[kLessonsItem] = AddLessonsItem(*bar, *this, *controller_, Settings_);
     FitMenuCaptions(bar);
     GiveMenusMnemonics(bar);
 }
@@ -806,6 +805,9 @@ void TForm1::RefreshView() {
     if (const std::optional<Cell>& cursor = controller_->BoardCursor()) {
         outlines.push_back({*cursor, kBoardCursorColor, kBoardCursorWidth});
     }
+    for (const SquareOutline& hint : LessonHintOutlines(*this)) {
+        outlines.push_back(hint);
+    }
     Sprites_.Draw(BoardBitmap_, controller_->ShownPieces(), controller_->ShownReferee(), Settings_,
                   *Board_, outlines);
     if (computer_ != nullptr) {
@@ -831,8 +833,9 @@ void TForm1::ShowCounters() {
 }
 
 void TForm1::MenuItem3Click() {
-    Ui_.ShowMessage(AboutText());
-    Ui_.OpenUrl(QUrl(QString::fromUtf8(kProjectAddress)));
+    const QString manual = ManualPath(); // the about box names the manual it opens
+    Ui_.ShowMessage(AboutText(manual));
+    Ui_.OpenUrl(QUrl::fromLocalFile(manual));
 }
 
 void TForm1::MenuItem4Click() {

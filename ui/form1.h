@@ -34,9 +34,6 @@ class ComputerPlayer;
 class GameReview;
 class ThinkingMark;
 
-// The project's page, opened after the about box.
-inline constexpr const char* kProjectAddress = "https://github.com/pelmo-game/pelmo";
-
 inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
 inline constexpr int kMenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
 inline constexpr int kBitmapSize = 820;     // the board bitmap: the window's greatest height
@@ -56,9 +53,6 @@ inline constexpr int kWhiteToMoveLabel = 12; // "Ide biely", Label::WhiteToMove
 inline constexpr int kBoardCursorClickKey = Qt::Key_V;
 inline constexpr int kHuffKey = Qt::Key_F; // "fúknuť"
 inline constexpr int kDrawKey = Qt::Key_R; // "remíza"
-// Cyan: unlike the gold and purple of the last-turn mark and the hint's rounded frames.
-inline const QColor kBoardCursorColor{0, 220, 255};
-inline constexpr int kBoardCursorWidth = 3;
 
 // The pictures the window needs before its first paint, as a worker thread decodes them
 // while the window builds its controls and loads its fonts.

@@ -33,6 +33,15 @@ void GameController::SetOpponent(std::unique_ptr<Opponent> computer) {
     computer_ = std::move(computer);
 }
 
+// What a lesson sets aside: the game itself, and what the window shows of it beyond it.
+struct GameController::ParkedGame {
+    std::unique_ptr<TGame> Game;
+    std::unique_ptr<GameKeeper> Keeper;
+    std::unique_ptr<Opponent> Computer;
+    ButtonStates Buttons{};
+    bool Gliding = false;
+};
+
 GameController::~GameController() = default;
 
 void GameController::CreateGame() {
@@ -62,7 +71,7 @@ bool GameController::PersonMayAct() const {
 }
 
 bool GameController::ComputerMayAct() const {
-    return ui_.Running && game_ != nullptr && !browsed_ && !keeper_->CanRedo();
+    return ui_.Running && game_ != nullptr && !browsed_ && !keeper_->CanRedo() && !parked_;
 }
 
 void GameController::BoardClick(Cell at) {
@@ -284,8 +293,57 @@ void GameController::Hint() {
     computer_->Hint();
 }
 
+void GameController::EnterLesson(const GameSnapshot& start) {
+    computer_->Cancel();
+    computer_->ClearHint();
+    ReturnToGame();
+    ui_.SetTimerEnabled(false);
+    if (!parked_) {
+        auto parked = std::make_unique<ParkedGame>();
+        parked->Gliding = ui_.GlideRunning();
+        for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
+            parked->Buttons[static_cast<std::size_t>(button)] = ui_.ButtonEnabled(button);
+        }
+        parked->Game = std::move(game_);
+        parked->Keeper = std::move(keeper_);
+        parked->Computer = std::exchange(computer_, std::make_unique<Nobody>());
+        parked_ = std::move(parked);
+    }
+    game_ = std::make_unique<TGame>(ui_, settings_);
+    RestoreSnapshot(*game_, start);
+    game_->Referee.Update(game_->Pieces, settings_, ui_);
+    keeper_ = std::make_unique<GameKeeper>(*game_);
+    keeper_->Journal.Record = GameRecord{start, {}};
+    lessonSide_ = start.Referee.Turn;
+    PieceSetReplaced();
+    NotifyRecordChanged();
+    RequestRepaint();
+}
+
+void GameController::LeaveLesson() {
+    if (!parked_) {
+        return;
+    }
+    ui_.SetTimerEnabled(false);
+    const std::unique_ptr<ParkedGame> parked = std::move(parked_);
+    keeper_ = std::move(parked->Keeper);
+    game_ = std::move(parked->Game);
+    computer_ = std::move(parked->Computer);
+    for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
+        ui_.SetButtonEnabled(button, parked->Buttons[static_cast<std::size_t>(button)]);
+    }
+    game_->Referee.ShowWhoseTurn(ui_);
+    ui_.SetTimerEnabled(parked->Gliding); // a glide under way goes on where it stood
+    PieceSetReplaced();
+    NotifyRecordChanged();
+    RequestRepaint();
+}
+
 void GameController::NotifyRecordChanged() {
     RecordChanged();
+    if (parked_ && (game_->Referee.GameOver || game_->Referee.Turn != lessonSide_)) {
+        LessonTurnEnded();
+    }
 }
 
 void GameController::RequestRepaint() {

@@ -16,6 +16,7 @@
 #include "core/turn_action.h"
 #include "core/types.h"
 
+#include <QColor>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,8 +24,12 @@
 
 namespace pelmo {
 
-// Where the keyboard's cursor appears: White's corner, since White moves first.
+// Where the keyboard's cursor appears: White's corner, since White moves first. It is drawn
+// as a cyan frame, unlike the gold and purple of the last-turn mark and the hint's rounded
+// frames (the rules' diagrams draw it the same way).
 inline constexpr Cell kBoardCursorStart{0, 7};
+inline const QColor kBoardCursorColor{0, 220, 255};
+inline constexpr int kBoardCursorWidth = 3;
 
 class QtToolkit;
 class TNastavenia;
@@ -131,6 +136,16 @@ class GameController {
     // "Poradiť ťah": the computer looks for the best turn; a click on the board ends it.
     void Hint();
 
+    // A lesson: a position of its own, played on the board like a game (take-back included)
+    // while the game in progress waits aside with its record, its take-back, its buttons and
+    // its opponent; LeaveLesson puts it back exactly as it was. Entering again while in a
+    // lesson replaces only the lesson. Nobody plays for the computer in a lesson.
+    void EnterLesson(const GameSnapshot& start);
+    void LeaveLesson();
+    bool InLesson() const { return parked_ != nullptr; }
+    // In a lesson, the side to move changed or the game ended: the player's turn is over.
+    std::function<void()> LessonTurnEnded = [] {};
+
     // Asks the window for a repaint of what it shows (the hint, the cursor, a past position).
     void RequestRepaint();
 
@@ -163,6 +178,10 @@ class GameController {
     void ShowButtonsOf(const GameSnapshot& shown);
     void NotifyRecordChanged();
     void ShowFailure(const char* what);
+
+    struct ParkedGame;
+    std::unique_ptr<ParkedGame> parked_; // the game in progress, during a lesson
+    int lessonSide_ = 0;
 
     QtToolkit& ui_;
     TNastavenia& settings_;

@@ -8,9 +8,10 @@
 namespace {
 
 // The installed game finds every size of its icon in the desktop's icon theme; run from the
-// build tree it has the built-in 128-pixel picture, which Qt scales.
+// repository it reads the 128-pixel picture from there, which Qt scales. (Built in, that
+// picture cost the package a twentieth of its size.)
 QIcon ApplicationIcon() {
-    return QIcon::fromTheme("io.github.pelmo_game.Pelmo", QIcon(":/ikony/pelmo.png"));
+    return QIcon::fromTheme("io.github.pelmo_game.Pelmo", QIcon("obr/ikony/pelmo.png"));
 }
 
 } // namespace

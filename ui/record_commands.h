@@ -33,6 +33,8 @@ inline constexpr int kExportItem = 28;       // "Exportovať záznam hry…"
 inline constexpr int kImportItem = 29;       // "Importovať záznam hry…"
 inline constexpr int kResumeItem = 30;       // "Pokračovať v poslednej hre"
 inline constexpr int kMarkLastTurnItem = 31; // "Označiť posledný ťah"
+inline constexpr int kRulesItem = 32;        // "Pravidlá hry", F1 (rules_window.h)
+inline constexpr int kLessonsItem = 33;      // "Cvičenia" (lessons.h)
 
 class RecordCommands {
   public:

@@ -35,6 +35,11 @@ expected=$scratch/expected
         case $texture in *@2x.jpg) continue ;; esac
         echo "usr/share/pelmo/obr/textury/$(basename "$texture")"
     done
+    # The manual the about box opens, and the rules' diagrams in it.
+    echo usr/share/pelmo/manual/index.html
+    for picture in "$source_dir"/docs/manual/obr/*.png; do
+        echo "usr/share/pelmo/manual/obr/$(basename "$picture")"
+    done
     echo "usr/share/applications/$app_id.desktop"
     echo "usr/share/metainfo/$app_id.metainfo.xml"
     for size in "${icon_sizes[@]}"; do
@@ -104,6 +109,21 @@ if command -v man >/dev/null && [ -f "$stage/usr/share/man/man6/pelmo.6.gz" ]; t
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
         man --warnings -E UTF-8 -l -Tutf8 -Z "$stage/usr/share/man/man6/pelmo.6.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man warns about pelmo(6): $warnings"
+fi
+# Every picture the installed manual shows is installed beside it.
+manual=$stage/usr/share/pelmo/manual
+if [ -f "$manual/index.html" ]; then
+    pictures=$(grep -o 'src="[^"]*"' "$manual/index.html" | sed 's/^src="//; s/"$//')
+    [ -n "$pictures" ] || fail "the manual shows no pictures"
+    for picture in $pictures; do
+        [ -f "$manual/$picture" ] || fail "the manual shows $picture, which is not installed"
+    done
+    grep -q 'http' "$manual/index.html" && fail "the manual links to the web"
+    # The about box looks for the manual relative to the program: that path leads here.
+    program=$stage/usr/libexec/pelmo/pelmo
+    from_program=$(grep -a -o '[./]*/share/pelmo/manual' "$program" | head -n 1)
+    [ -n "$from_program" ] && [ -f "$(dirname "$program")/$from_program/index.html" ] \
+        || fail "the program looks for its manual at '$from_program', where it is not installed"
 fi
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$stage/usr/share/doc/pelmo/copyright" || fail "copyright is not in the machine-readable format"

@@ -661,20 +661,26 @@ TEST_F(Form1Test, ANewGameLoadsTheSpriteSheetAfresh) {
     EXPECT_EQ(CellColor(1, 6), recoloured[2].rgb());
 }
 
-TEST_F(Form1Test, AboutShowsThreeLinesThenOpensTheProjectPage) {
+TEST_F(Form1Test, AboutShowsThreeLinesThenOpensTheManual) {
     TForm1& form = CreateForm();
     form.Ui().Hooks.OpenUrl = [this](const QUrl& address) {
         opened_.push_back(address.toString().toStdString());
-        EXPECT_EQ(messages_.size(), 1u) << "the page opens after the message is closed";
+        EXPECT_EQ(messages_.size(), 1u) << "the manual opens after the message is closed";
     };
     form.MenuItems.at(3)->trigger();
     ASSERT_EQ(messages_.size(), 1u);
     const QStringList lines = MessageText(messages_[0]).split('\n');
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[1].contains("\"https://github.com/pelmo-game/pelmo\""))
-        << lines[1].toStdString();
+    EXPECT_TRUE(lines[0].contains("Pelmo " + QString::fromUtf8(PELMO_VERSION)))
+        << lines[0].toStdString();
+    // Started from the build tree, the game has no installed manual: the repository's is shown.
+    const QString manual = QDir::cleanPath(PELMO_SOURCE_DIR "/docs/manual/index.html");
+    ASSERT_TRUE(QFileInfo(manual).isFile());
+    EXPECT_TRUE(lines[1].contains('"' + manual + '"')) << lines[1].toStdString();
+    EXPECT_FALSE(lines[1].contains("http")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains("\"OK\"")) << lines[2].toStdString();
-    EXPECT_EQ(opened_, std::vector<std::string>{"https://github.com/pelmo-game/pelmo"});
+    EXPECT_EQ(opened_,
+              std::vector<std::string>{QUrl::fromLocalFile(manual).toString().toStdString()});
 }
 
 TEST_F(Form1Test, AFailureInAHandlerBecomesAMessage) {

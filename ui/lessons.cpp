@@ -1,0 +1,419 @@
+#include "lessons.h"
+
+#include "core/game_history.h"
+#include "engine/position.h"
+#include "engine/search.h"
+#include "engine/turns.h"
+#include "game_controller.h"
+#include "rule_example.h"
+#include "rules_window.h"
+#include "stored_options.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace pelmo {
+
+// The boards are drawn top row first, Black's side at the top; every lesson is White's to
+// play once its earlier turn (Setup) is on the board.
+const std::array<Lesson, kLessonCount> kLessons{{
+    {{QT_TRANSLATE_NOOP("Lessons", "Zober dve figúrky a ukonči ťah"),
+      QT_TRANSLATE_NOOP("Lessons",
+                        "<p>Biely pešiak môže vyhodiť dve čierne figúrky za sebou. Zober obe "
+                        "jednou reťazou a potom ukonči ťah: Enter, medzerník alebo zelená "
+                        "fajka.</p>"),
+      {".......b", "........", "........", "....b...", "........", "..b.....", ".w......",
+       "......w."},
+      White,
+      "",
+      "from 1 6; to 3 4; to 5 2; finish",
+      false},
+     QT_TRANSLATE_NOOP("Lessons", "Pešiak skáče dvakrát: cez prvú figúrku a hneď cez druhú.")},
+    {{QT_TRANSLATE_NOOP("Lessons", "Fúkni figúrku, ktorá mohla brať"),
+      QT_TRANSLATE_NOOP("Lessons",
+                        "<p>Čierny mohol vyhodiť tvojho pešiaka, ale ťahal inak. Jeho "
+                        "figúrku, ktorá mohla brať, smieš teraz odfúknuť: stlač červené X, "
+                        "klikni na ňu a potom odohraj svoj ťah.</p>"),
+      {".....b..", "........", ".b.....b", "..b.....", "...w....", "........", "........",
+       "......w."},
+      Black,
+      "from 5 0; to 4 1; finish",
+      "huff 2 3; from 6 7; to 7 6; finish",
+      false},
+     QT_TRANSLATE_NOOP("Lessons",
+                       "Odfúkni čierneho pešiaka šikmo pred tvojím, potom potiahni pešiakom "
+                       "v rohu.")},
+    {{QT_TRANSLATE_NOOP("Lessons", "Dáma letí cez celú uhlopriečku"),
+      QT_TRANSLATE_NOOP("Lessons",
+                        "<p>Dáma ide o ľubovoľný počet polí a vyhadzuje aj zďaleka: preskočí "
+                        "figúrku a pristane na ktoromkoľvek voľnom poli za ňou. Preleť dámou "
+                        "cez čierneho pešiaka až do protiľahlého rohu.</p>"),
+      {".....b..", "........", "........", "........", "...b....", "........", "........",
+       "W.....w."},
+      White,
+      "",
+      "from 0 7; to 7 0; finish",
+      false},
+     QT_TRANSLATE_NOOP("Lessons", "Klikni na dámu a potom na roh na druhom konci uhlopriečky.")},
+    {{QT_TRANSLATE_NOOP("Lessons", "Posuň a potom ber"),
+      QT_TRANSLATE_NOOP("Lessons",
+                        "<p>Pohybom sa ťah nekončí: tá istá figúrka smie potom ešte "
+                        "vyhadzovať. Posuň pešiaka tak, aby mohol vyhodiť čiernu figúrku, "
+                        "vyhoď ju a až potom ukonči ťah.</p>"),
+      {"........", "......b.", "........", "..b.....", "........", "w.......", ".....w..",
+       "..w....."},
+      White,
+      "",
+      "from 0 5; to 1 4; to 3 2; finish",
+      false},
+     QT_TRANSLATE_NOOP("Lessons", "Ľavý pešiak o pole dopredu, potom skok cez čierneho.")},
+    {{QT_TRANSLATE_NOOP("Lessons", "Vezmi poslednú figúrku"),
+      QT_TRANSLATE_NOOP("Lessons",
+                        "<p>Čiernemu zostala jediná figúrka. Vyhoď ju a hra sa skončí tvojou "
+                        "výhrou.</p>"),
+      {"........", "........", "........", "....b...", "...w....", "........", "........",
+       "w......."},
+      White,
+      "",
+      "from 3 4; to 5 2",
+      false},
+     QT_TRANSLATE_NOOP("Lessons", "Preskoč čierneho pešiaka, ktorý stojí šikmo pred tvojím.")},
+    {{QT_TRANSLATE_NOOP("Lessons", "Získaj dámu"),
+      QT_TRANSLATE_NOOP("Lessons", "<p>Pešiak, ktorý dôjde na posledný rad, sa stane dámou. Tvojho "
+                                   "pešiaka ohrozuje čierny: doveď ho na posledný rad skôr, ako ho "
+                                   "vyhodí.</p>"),
+      {"...b....", "..w.....", "........", "........", "........", "........", "........",
+       "......w."},
+      White,
+      "",
+      "from 2 1; to 1 0; finish",
+      false},
+     QT_TRANSLATE_NOOP("Lessons", "Posuň pešiaka na voľné pole v hornom rade.")},
+    {{QT_TRANSLATE_NOOP("Lessons", "Dáma berie reťazou"),
+      QT_TRANSLATE_NOOP("Lessons",
+                        "<p>Aj dáma smie vyhadzovať viackrát za sebou, a každý skok môže byť "
+                        "dlhý. Zober ňou obe čierne figúrky a ukonči ťah.</p>"),
+      {"........", "......B.", ".b......", "....b...", "........", "........", ".......W",
+       "......w."},
+      White,
+      "",
+      "from 7 6; to 2 1; to 0 3; finish",
+      false},
+     QT_TRANSLATE_NOOP("Lessons",
+                       "Dáma preletí cez bližšieho pešiaka až pod vzdialenejšieho a odtiaľ "
+                       "ho preskočí.")},
+    {{QT_TRANSLATE_NOOP("Lessons", "Fúkni dámu"),
+      QT_TRANSLATE_NOOP("Lessons",
+                        "<p>Čierna dáma mohla vyhodiť tvojho pešiaka, no čierny ťahal inak. "
+                        "Odfúkni ju červeným X a potom ťahaj.</p>"),
+      {".b.....B", "........", ".....w..", "........", "........", "........", "........",
+       "......w."},
+      Black,
+      "from 1 0; to 0 1; finish",
+      "huff 7 0; from 5 2; to 6 1; finish",
+      false},
+     QT_TRANSLATE_NOOP("Lessons", "Odfúkni čiernu dámu v rohu, potom posuň pešiaka.")},
+}};
+
+namespace {
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate(kLessonsContext, text);
+}
+
+const char* const kLessonsCaption = QT_TRANSLATE_NOOP("Lessons", "Cvičenia");
+const char* const kLessonsTitle = QT_TRANSLATE_NOOP("Lessons", "Cvičenia — Pelmo");
+const char* const kHintCaption = QT_TRANSLATE_NOOP("Lessons", "Rada");
+const char* const kRetryCaption = QT_TRANSLATE_NOOP("Lessons", "Skúsiť znova");
+const char* const kBackCaption = QT_TRANSLATE_NOOP("Lessons", "Späť k hre");
+const char* const kYourTurn = QT_TRANSLATE_NOOP("Lessons", "Si na ťahu s bielymi.");
+const char* const kSolved = QT_TRANSLATE_NOOP("Lessons", "Výborne, úloha je splnená!");
+const char* const kNotSolved =
+    QT_TRANSLATE_NOOP("Lessons", "Takto nie. Skús to znova alebo si nechaj poradiť.");
+
+// The search that judges a turn: deep enough for the lessons' few pieces, with a node limit
+// and no time limit, so that the judgement is the same on every machine.
+constexpr engine::SearchLimits kJudgeLimits{.MaxDepth = 4, .MaxNodes = 400000, .TimeMs = 0};
+constexpr int kHintFrameWidth = 3;
+
+// The board alone, kings crowned: what two ways of playing a turn must agree on.
+struct BoardPicture {
+    std::array<engine::Bitboard, 2> Men{};
+    std::array<engine::Bitboard, 2> Kings{};
+    friend bool operator==(const BoardPicture&, const BoardPicture&) = default;
+};
+
+BoardPicture PictureOf(const TFigurky& pieces) {
+    TFigurky crowned = pieces;
+    crowned.CrownWaitingMen();
+    BoardPicture picture;
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 8; ++y) {
+            const int color = crowned.ColorAt(x, y);
+            if (color != Black && color != White) {
+                continue;
+            }
+            const int index = crowned.IndexAt(color, x, y);
+            auto& side = crowned.King[color][index] ? picture.Kings : picture.Men;
+            side[color - 1] |= engine::Bit(engine::SquareOf(x, y));
+        }
+    }
+    return picture;
+}
+
+BoardPicture PictureOf(const engine::Turn& turn, int mover) {
+    BoardPicture picture;
+    const int other = OtherColor(mover);
+    picture.Men[mover - 1] = turn.Own & ~turn.Kings;
+    picture.Kings[mover - 1] = turn.Own & turn.Kings;
+    picture.Men[other - 1] = turn.Opp & ~turn.Kings;
+    picture.Kings[other - 1] = turn.Opp & turn.Kings;
+    return picture;
+}
+
+// A root turn's score for the mover: a won or drawn game at once, else the search's score of
+// the reply negated.
+int ScoreOf(const engine::Position& position, const engine::Turn& turn,
+            const engine::Rules& rules) {
+    if (turn.End == engine::Outcome::MoverWins) {
+        return engine::kWinScore;
+    }
+    if (turn.End == engine::Outcome::Draw) {
+        return 0;
+    }
+    engine::Searcher searcher(16);
+    engine::SearchLimits limits = kJudgeLimits;
+    limits.MaxDepth -= 1;
+    const engine::SearchResult reply = searcher.Search(engine::Play(position, turn), rules, limits);
+    return reply.HasTurn ? -reply.Score : 0;
+}
+
+bool ScoresAsWellAsTheBest(const GameSnapshot& start, const BoardPicture& played,
+                           bool noMoveIsDraw) {
+    const engine::Position position = engine::FromGame(start);
+    const engine::Rules rules{.NoMoveIsDraw = noMoveIsDraw};
+    std::vector<engine::Turn> turns;
+    engine::GenerateTurns(position, rules, turns);
+    int best = -engine::kWinScore - 1;
+    std::optional<int> playedScore;
+    for (const engine::Turn& turn : turns) {
+        const int score = ScoreOf(position, turn, rules);
+        best = std::max(best, score);
+        if (PictureOf(turn, position.Side) == played) {
+            playedScore = std::max(playedScore.value_or(score), score);
+        }
+    }
+    return playedScore && *playedScore >= best;
+}
+
+} // namespace
+
+GameSnapshot LessonStart(const Lesson& lesson, bool noMoveIsDraw) {
+    RuleExample example(lesson.Play);
+    example.SetNoMoveIsDraw(noMoveIsDraw);
+    example.Reset();
+    return TakeSnapshot(example.Game());
+}
+
+bool TurnSolves(const Lesson& lesson, const GameSnapshot& after, bool noMoveIsDraw) {
+    const BoardPicture played = PictureOf(after.Pieces);
+    RuleExample intended(lesson.Play);
+    intended.SetNoMoveIsDraw(noMoveIsDraw);
+    if (intended.PlayAtOnce() && PictureOf(intended.Game().Pieces) == played) {
+        return true;
+    }
+    return ScoresAsWellAsTheBest(LessonStart(lesson, noMoveIsDraw), played, noMoveIsDraw);
+}
+
+namespace {
+
+QString ProgressKey(int lesson) {
+    return QStringLiteral("cvicenia/vyriesene%1").arg(lesson + 1);
+}
+
+} // namespace
+
+bool LessonProgress::Solved(int lesson) {
+    return StoredOptions().Boolean(ProgressKey(lesson), false);
+}
+
+void LessonProgress::MarkSolved(int lesson) {
+    StoredOptions().Set(ProgressKey(lesson), true);
+}
+
+LessonsWindow::LessonsWindow(GameController& controller, const TNastavenia& settings,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), controller_(controller), settings_(settings) {
+    setObjectName(kLessonsWindowName);
+    setWindowTitle(Translated(kLessonsTitle));
+    titles_ = new QListWidget(this);
+    ShowTitles();
+    titles_->setFixedWidth(titles_->sizeHintForColumn(0) + 2 * titles_->frameWidth() + 24);
+    task_ = new QLabel(this);
+    task_->setWordWrap(true);
+    task_->setTextFormat(Qt::RichText);
+    task_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    task_->setFixedWidth(260);
+    status_ = new QLabel(this);
+    status_->setWordWrap(true);
+    hintButton_ = new QPushButton(Translated(kHintCaption), this);
+    retry_ = new QPushButton(Translated(kRetryCaption), this);
+    back_ = new QPushButton(Translated(kBackCaption), this);
+    for (QPushButton* button : {hintButton_, retry_, back_}) {
+        button->setAutoDefault(false); // Enter and Space end the turn on the board
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(hintButton_);
+    buttons->addWidget(retry_);
+    buttons->addWidget(back_);
+    auto* right = new QVBoxLayout;
+    right->addWidget(task_);
+    right->addWidget(status_);
+    right->addStretch();
+    right->addLayout(buttons);
+    auto* whole = new QHBoxLayout(this);
+    whole->addWidget(titles_);
+    whole->addLayout(right);
+
+    connect(titles_, &QListWidget::currentRowChanged, this, [this](int row) { Start(row); });
+    connect(hintButton_, &QPushButton::clicked, this, [this] { ShowHint(); });
+    connect(retry_, &QPushButton::clicked, this, [this] { Start(current_); });
+    connect(back_, &QPushButton::clicked, this, [this] { BackToGame(); });
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    controller_.LessonTurnEnded = [this] { Judge(); };
+}
+
+// The main window takes the controller apart before its child windows: nothing of it is
+// touched here.
+LessonsWindow::~LessonsWindow() = default;
+
+void LessonsWindow::ShowTitles() {
+    const int row = titles_->currentRow();
+    const QSignalBlocker quiet(titles_);
+    titles_->clear();
+    for (int i = 0; i < kLessonCount; ++i) {
+        const QString mark =
+            LessonProgress::Solved(i) ? QStringLiteral("✓ ") : QStringLiteral("   ");
+        titles_->addItem(mark + Translated(kLessons.at(static_cast<std::size_t>(i)).Play.Title));
+    }
+    titles_->setCurrentRow(row);
+}
+
+void LessonsWindow::Present() {
+    if (!isVisible() && !placed_) {
+        placed_ = true;
+        PlaceBesideGame(*this); // the lesson is played on the main board
+    }
+    show();
+    raise();
+    activateWindow();
+    if (!controller_.InLesson()) {
+        // The first unsolved lesson, or the first one when all are solved.
+        int first = 0;
+        while (first < kLessonCount && LessonProgress::Solved(first)) {
+            ++first;
+        }
+        Start(first < kLessonCount ? first : 0);
+    }
+}
+
+void LessonsWindow::Start(int lesson) {
+    if (lesson < 0 || lesson >= kLessonCount) {
+        return;
+    }
+    if (titles_->currentRow() != lesson) {
+        titles_->setCurrentRow(lesson); // comes back here through the list's signal
+        return;
+    }
+    current_ = lesson;
+    const Lesson& shown = kLessons.at(static_cast<std::size_t>(lesson));
+    task_->setText("<h3>" + Translated(shown.Play.Title) + "</h3>" + Translated(shown.Play.Body));
+    status_->setText(Translated(kYourTurn));
+    hint_.clear();
+    judged_ = false;
+    controller_.EnterLesson(LessonStart(shown, settings_.NoMoveIsDraw));
+}
+
+void LessonsWindow::ShowHint() {
+    if (current_ < 0 || !controller_.InLesson()) {
+        return;
+    }
+    const Lesson& shown = kLessons.at(static_cast<std::size_t>(current_));
+    hint_.clear();
+    // As the computer's hint frames a turn: the huffed piece red, the piece to move green,
+    // its landings gold.
+    for (const Action& action : ParseDiagramActions(shown.Play.Example)) {
+        if (action.Kind == ActionKind::Finish) {
+            continue;
+        }
+        const QColor color = action.Kind == ActionKind::Huff   ? QColor(220, 50, 40)
+                             : action.Kind == ActionKind::From ? QColor(40, 200, 90)
+                                                               : QColor(250, 200, 30);
+        hint_.push_back({action.At, color, kHintFrameWidth});
+    }
+    status_->setText(Translated(shown.Hint));
+    controller_.RequestRepaint();
+}
+
+void LessonsWindow::BackToGame() {
+    hint_.clear();
+    controller_.LeaveLesson();
+    hide();
+}
+
+void LessonsWindow::closeEvent(QCloseEvent* event) {
+    hint_.clear();
+    controller_.LeaveLesson();
+    event->accept();
+}
+
+// Once per try: the turns played after it (the other side's, which anybody may play on) do
+// not change the verdict.
+void LessonsWindow::Judge() {
+    if (current_ < 0 || judged_) {
+        return;
+    }
+    judged_ = true;
+    hint_.clear();
+    controller_.RequestRepaint();
+    const Lesson& shown = kLessons.at(static_cast<std::size_t>(current_));
+    const GameSnapshot after = TakeSnapshot(controller_.Game());
+    if (TurnSolves(shown, after, settings_.NoMoveIsDraw)) {
+        LessonProgress::MarkSolved(current_);
+        ShowTitles();
+        status_->setText(Translated(kSolved));
+    } else {
+        status_->setText(Translated(kNotSolved));
+    }
+}
+
+QAction* AddLessonsItem(QMenuBar& bar, QWidget& owner, GameController& controller,
+                        const TNastavenia& settings) {
+    QAction* item = bar.addAction(Translated(kLessonsCaption));
+    QObject::connect(item, &QAction::triggered, &owner, [&owner, &controller, &settings] {
+        auto* window = dynamic_cast<LessonsWindow*>(owner.findChild<QWidget*>(kLessonsWindowName));
+        if (window == nullptr) {
+            window = new LessonsWindow(controller, settings, &owner);
+        }
+        window->Present();
+    });
+    return item;
+}
+
+std::vector<SquareOutline> LessonHintOutlines(const QWidget& owner) {
+    const auto* window =
+        dynamic_cast<const LessonsWindow*>(owner.findChild<QWidget*>(kLessonsWindowName));
+    return window != nullptr ? window->HintOutlines() : std::vector<SquareOutline>{};
+}
+
+} // namespace pelmo
