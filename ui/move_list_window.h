@@ -7,6 +7,7 @@
 
 #include "core/notation.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -18,6 +19,8 @@ class QTableWidget;
 namespace pelmo {
 
 class MoveListWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(MoveListWindow)
+
   public:
     explicit MoveListWindow(QWidget* parent);
 
@@ -38,14 +41,18 @@ class MoveListWindow : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void CellClicked(int row, int column);
+    void Retranslate();
+    void ShowNote();
 
     QTableWidget* table_ = nullptr;
     QLabel* note_ = nullptr;
     QPushButton* back_ = nullptr;
     std::vector<std::pair<int, int>> cells_; // per turn
+    bool browsing_ = false;
 };
 
 } // namespace pelmo
