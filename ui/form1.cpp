@@ -2,6 +2,7 @@
 
 #include "computer_player.h"
 #include "language.h"
+#include "menu_access_letters.h"
 #include "move_list_window.h"
 #include "persistence/saved_game.h"
 #include "picture_files.h"
@@ -490,20 +491,11 @@ void TForm1::CreateAboutItem(QMenuBar* bar) {
 // The captions must fit the bar's fixed height whatever the desktop's default font is: a
 // font with tall line spacing would push every caption into the bar's overflow button.
 // Alt and a caption's first letter opens it, as mnemonics do, while the captions keep their
-// text: an ampersand in them would change what the menu shows and what it is called.
+// text: an ampersand in them would change what the menu shows and what it is called. The
+// letters are underlined only while Alt is held.
 void TForm1::GiveMenusMnemonics(QMenuBar* bar) {
-    const std::pair<const char*, int> mnemonics[] = {{"Alt+H", 1}, {"Alt+N", 2}, {"Alt+O", 3}};
-    for (const auto& [keys, number] : mnemonics) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
-        QAction* caption = MenuItems.at(number);
-        connect(shortcut, &QShortcut::activated, this, [bar, caption] {
-            if (caption->menu() != nullptr) {
-                bar->setActiveAction(caption);
-            } else {
-                caption->trigger();
-            }
-        });
-    }
+    AccessLetters_ =
+        new MenuAccessLetters(bar, {MenuItems.at(1), MenuItems.at(2), MenuItems.at(3)});
 }
 
 // The languages are named in their own words, the submenu in both, so that a player who reads
@@ -545,6 +537,7 @@ void TForm1::Retranslate() {
     GiveButtonsKeys(true);
     computer_->RetranslateMenus();
     FitMenuCaptions(menuBar());
+    AccessLetters_->CaptionsChanged();
 }
 
 void TForm1::changeEvent(QEvent* event) {

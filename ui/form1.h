@@ -32,6 +32,7 @@ class QTimer;
 namespace pelmo {
 
 class ComputerPlayer;
+class MenuAccessLetters;
 
 // The project's page, opened after the about box.
 inline constexpr const char* kProjectAddress = "https://github.com/pelmo-game/pelmo";
@@ -194,6 +195,7 @@ class TForm1 : public QMainWindow {
     ComputerPlayer* computer_ = nullptr; // the controller's opponent, until it stops
     std::unique_ptr<RecordCommands> records_;
 
+    MenuAccessLetters* AccessLetters_ = nullptr; // the menu bar's, owned by it
     QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag
     QSize SizeBeforeDrag_;      // the window's size when that drag began
     QSize FrameExtra_;          // what the window manager's frame adds, when not maximised

@@ -117,6 +117,27 @@ TEST_F(LanguageTest, TheStoredChoiceIsTheLanguageOfTheNextStart) {
     EXPECT_EQ(StoredLanguage(), Language::Slovak);
 }
 
+// The access letters: Alt and the first letter of a caption in the language shown opens
+// that menu, and the captions' texts stay as they are.
+TEST_F(LanguageTest, AltAndTheCaptionsFirstLetterOpensItsMenuInEitherLanguage) {
+    for (const auto& [language, letter] :
+         {std::pair{Language::Slovak, Qt::Key_H}, std::pair{Language::English, Qt::Key_G}}) {
+        const LanguageTexts texts(language);
+        TForm1& form = ShowForm();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        const QString plain = form.MenuItems.at(1)->text();
+        QTest::keyClick(&form, letter, Qt::AltModifier);
+        EXPECT_EQ(form.menuBar()->activeAction(), form.MenuItems.at(1));
+        EXPECT_EQ(form.MenuItems.at(1)->text(), plain);
+        form.menuBar()->setActiveAction(nullptr);
+        for (QMenu* open : form.findChildren<QMenu*>()) {
+            open->close();
+        }
+        form_.reset();
+    }
+}
+
 // Messages arrive from the layers without Qt as Slovak text, some composed from a record's
 // parts; the window translates each line, by its pattern where it has one.
 TEST_F(LanguageTest, MessagesAreTranslatedLineByLineAndByPattern) {
