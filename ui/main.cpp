@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     const pelmo::AfterFirstPaint icon([] { QApplication::setWindowIcon(ApplicationIcon()); });
     // The game speaks Slovak whatever the desktop's language, and so do Qt's own dialogs,
     // unless the player has chosen another language in the menu.
-    const pelmo::LanguageTexts texts(pelmo::StoredLanguage());
+    pelmo::LanguageTexts texts(pelmo::StoredLanguage());
 
     pelmo::TForm1 form;
     pelmo::KeepFontConfigurationUntilExit();

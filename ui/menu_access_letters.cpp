@@ -44,10 +44,7 @@ class MenuAccessLetters::Style : public QProxyStyle {
 };
 
 MenuAccessLetters::MenuAccessLetters(QMenuBar* bar, std::vector<QAction*> captions)
-    : QObject(bar), bar_(bar), captions_(std::move(captions)),
-      style_(new Style(QStyleFactory::create(QApplication::style()->name()))) {
-    style_->setParent(this);
-    bar_->setStyle(style_);
+    : QObject(bar), bar_(bar), captions_(std::move(captions)) {
     for (QAction* caption : captions_) {
         auto* shortcut = new QShortcut(bar->window());
         connect(shortcut, &QShortcut::activated, this, [this, caption] {
@@ -77,7 +74,17 @@ void MenuAccessLetters::CaptionsChanged() {
     }
 }
 
+// The style is made at the first Alt: a style of its own for the bar costs start-up time that
+// most players, who never hold Alt, would pay for nothing.
 void MenuAccessLetters::Underline(bool shown) {
+    if (style_ == nullptr) {
+        if (!shown) {
+            return;
+        }
+        style_ = new Style(QStyleFactory::create(QApplication::style()->name()));
+        style_->setParent(this);
+        bar_->setStyle(style_);
+    }
     if (shown == style_->Underlined) {
         return;
     }
@@ -86,7 +93,7 @@ void MenuAccessLetters::Underline(bool shown) {
 }
 
 bool MenuAccessLetters::Underlined() const {
-    return style_->Underlined;
+    return style_ != nullptr && style_->Underlined;
 }
 
 bool MenuAccessLetters::eventFilter(QObject* watched, QEvent* event) {

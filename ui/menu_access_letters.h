@@ -34,7 +34,7 @@ class MenuAccessLetters : public QObject {
     QMenuBar* bar_;
     std::vector<QAction*> captions_;
     std::vector<QShortcut*> shortcuts_;
-    Style* style_; // owned by this object
+    Style* style_ = nullptr; // owned by this object, made at the first Alt
 };
 
 } // namespace pelmo
