@@ -79,12 +79,13 @@ install(FILES ${pelmo_packaging_in}/copyright DESTINATION "${PELMO_INSTALL_DOCDI
 install(FILES ${pelmo_packaging_in}/lintian-overrides
         DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME pelmo)
 
-# Only what the game loads at run time; obr/ikony is compiled into the executable.
-# The @2x pictures for high-density screens stay out of the package for its size; the game
-# falls back to the plain ones without them.
+# The whole art the game loads at run time, with the @2x pictures for high-density screens:
+# the installed game looks as sharp as one built from the repository. obr/ikony is compiled
+# into the executable, and obr/README.md is the art's notes for developers.
 install(DIRECTORY ${pelmo_obr}/textury DESTINATION "${PELMO_INSTALL_OBRDIR}"
-        FILES_MATCHING PATTERN "*.jpg" PATTERN "*@2x.jpg" EXCLUDE)
-install(FILES ${pelmo_obr}/figurky.png ${pelmo_obr}/bok.jpg
+        FILES_MATCHING PATTERN "*.jpg")
+install(FILES ${pelmo_obr}/figurky.png ${pelmo_obr}/figurky@2x.png ${pelmo_obr}/bok.jpg
+              ${pelmo_obr}/bok@2x.jpg
         DESTINATION "${PELMO_INSTALL_OBRDIR}")
 
 # The manual the about box opens, with the rules' diagrams (written by tools/manual_main.cpp).

@@ -12,14 +12,6 @@
 if(NOT PELMO_SANITIZE AND NOT PELMO_BUILD_FUZZ)
   add_compile_options(-ffunction-sections -fdata-sections)
   add_link_options(-Wl,--gc-sections)
-  # The relative relocations of a position-independent program (every vtable and table of
-  # pointers) packed as bitmaps instead of 24 bytes each: 2 KB off the package. It needs
-  # binutils 2.38 and glibc 2.36 (Debian 12) and is left out where the linker lacks it.
-  include(CheckLinkerFlag)
-  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" PELMO_PACK_RELATIVE_RELOCS)
-  if(PELMO_PACK_RELATIVE_RELOCS)
-    add_link_options(-Wl,-z,pack-relative-relocs)
-  endif()
 endif()
 
 # pelmo_size_optimised(<target>): the whole target for size.

@@ -1,5 +1,7 @@
 #include "game.h"
 
+#include "core/translatable.h"
+
 #include <cassert>
 #include <cstdlib>
 
@@ -145,14 +147,15 @@ void TGame::SpeedButton3Click() {
     const SoundOnExit check(Pieces);
     if (Pieces.HuffMode == 0) {
         if (!Settings.MarkCapturable) {
-            Ui.ShowMessage(
+            Ui.ShowMessage(PELMO_TRANSLATE_NOOP(
+                "Messages",
                 "Teraz môžte zobrať súperovi figúrku ktorou vás mohol vyhodiť.\r\n"
-                "Pre pokračovanie v hre bez bratia figúrky znova stlačte červené X (vpravo).");
+                "Pre pokračovanie v hre bez bratia figúrky znova stlačte červené X (vpravo)."));
         }
         Pieces.HuffMode = OtherColor(Referee.Turn);
     } else {
         if (!Settings.MarkCapturable) {
-            Ui.ShowMessage("Režim brania figúrok je vypnutý");
+            Ui.ShowMessage(PELMO_TRANSLATE_NOOP("Messages", "Režim brania figúrok je vypnutý"));
         }
         Pieces.HuffMode = 0;
     }

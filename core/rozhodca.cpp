@@ -1,5 +1,6 @@
 #include "rozhodca.h"
 
+#include "core/translatable.h"
 #include "figurky.h"
 
 #include <algorithm>
@@ -72,13 +73,14 @@ void TRozhodca::ShowWhoseTurn(Toolkit& Ui) const {
 }
 
 void TRozhodca::DeclareDraw(Toolkit& Ui) {
-    Ui.ShowMessage("Remiza");
+    Ui.ShowMessage(PELMO_TRANSLATE_NOOP("Messages", "Remiza"));
     GameOver = true;
 }
 
 void TRozhodca::DeclareWinner(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui) {
-    const std::string name = Winner(Pieces, Settings) == Black ? "Čierny" : "Biely";
-    Ui.ShowMessage("Vyhral " + name);
+    Ui.ShowMessage(Winner(Pieces, Settings) == Black
+                       ? PELMO_TRANSLATE_NOOP("Messages", "Vyhral Čierny")
+                       : PELMO_TRANSLATE_NOOP("Messages", "Vyhral Biely"));
     GameOver = true;
 }
 

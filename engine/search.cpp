@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include "core/translatable.h"
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -137,11 +139,16 @@ std::int64_t NowMs() {
 // Every level is bounded by depth or nodes, never by the clock: the same position and seed
 // give the same turn on a busy machine as on an idle one.
 const Level kLevels[kLevelCount] = {
-    {"Začiatočník", {.MaxDepth = 1, .MaxNodes = 0, .TimeMs = kSafetyTimeMs, .Noise = 250}},
-    {"Mierne pokročilý", {.MaxDepth = 2, .MaxNodes = 0, .TimeMs = kSafetyTimeMs, .Noise = 60}},
-    {"Pokročilý", {.MaxDepth = 4, .MaxNodes = 0, .TimeMs = kSafetyTimeMs, .Noise = 15}},
-    {"Majster", {.MaxDepth = 64, .MaxNodes = 10'000, .TimeMs = kSafetyTimeMs, .Noise = 0}},
-    {"Veľmajster", {.MaxDepth = 64, .MaxNodes = 400'000, .TimeMs = kSafetyTimeMs, .Noise = 0}},
+    {PELMO_TRANSLATE_NOOP("ComputerPlayer", "Začiatočník"),
+     {.MaxDepth = 1, .MaxNodes = 0, .TimeMs = kSafetyTimeMs, .Noise = 250}},
+    {PELMO_TRANSLATE_NOOP("ComputerPlayer", "Mierne pokročilý"),
+     {.MaxDepth = 2, .MaxNodes = 0, .TimeMs = kSafetyTimeMs, .Noise = 60}},
+    {PELMO_TRANSLATE_NOOP("ComputerPlayer", "Pokročilý"),
+     {.MaxDepth = 4, .MaxNodes = 0, .TimeMs = kSafetyTimeMs, .Noise = 15}},
+    {PELMO_TRANSLATE_NOOP("ComputerPlayer", "Majster"),
+     {.MaxDepth = 64, .MaxNodes = 10'000, .TimeMs = kSafetyTimeMs, .Noise = 0}},
+    {PELMO_TRANSLATE_NOOP("ComputerPlayer", "Veľmajster"),
+     {.MaxDepth = 64, .MaxNodes = 400'000, .TimeMs = kSafetyTimeMs, .Noise = 0}},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "fen.h"
 
 #include "core/notation.h"
+#include "core/translatable.h"
 #include "text_file.h"
 
 #include <algorithm>
@@ -11,7 +12,8 @@ namespace pelmo {
 
 namespace {
 
-const char* const StartMessage = "Počiatočná pozícia záznamu sa nedá prečítať.";
+const char* const StartMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Počiatočná pozícia záznamu sa nedá prečítať.");
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';

@@ -2,6 +2,7 @@
 
 #include "core/notation.h"
 #include "core/record_replay.h"
+#include "core/translatable.h"
 #include "pdn_text.h"
 #include "saved_game.h"
 #include "text_file.h"
@@ -12,8 +13,10 @@ namespace pelmo {
 
 namespace {
 
-const char* const VariantMessage = "Záznam patrí inej hre, nie hre Pelmo.";
-const char* const StartMessage = "Počiatočná pozícia záznamu sa nedá prečítať.";
+const char* const VariantMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Záznam patrí inej hre, nie hre Pelmo.");
+const char* const StartMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Počiatočná pozícia záznamu sa nedá prečítať.");
 
 // Our own tags: the full start state (a saved game's lines joined by commas, spread over
 // PelmoState, PelmoState2, ... so that every line stays short) and the mark of a last turn

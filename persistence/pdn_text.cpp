@@ -1,5 +1,6 @@
 #include "pdn_text.h"
 
+#include "core/translatable.h"
 #include "pdn.h"
 #include "whole_file.h"
 
@@ -9,11 +10,16 @@ namespace pelmo {
 
 namespace {
 
-const char* const EmptyMessage = "Súbor neobsahuje žiadny záznam hry.";
-const char* const TooLargeMessage = "Súbor je príliš veľký na záznam hry (viac ako 4 MiB).";
-const char* const BinaryMessage = "Súbor nie je textový záznam hry.";
-const char* const DamagedMessage = "Záznam hry je neúplný alebo poškodený.";
-const char* const UnreadableFileMessage = "Súbor sa nedá prečítať.";
+const char* const EmptyMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Súbor neobsahuje žiadny záznam hry.");
+const char* const TooLargeMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Súbor je príliš veľký na záznam hry (viac ako 4 MiB).");
+const char* const BinaryMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Súbor nie je textový záznam hry.");
+const char* const DamagedMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Záznam hry je neúplný alebo poškodený.");
+const char* const UnreadableFileMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Súbor sa nedá prečítať.");
 
 // How many continuation bytes follow a sequence's first byte; -1 for a byte that cannot
 // start one (a continuation byte, an overlong lead or one beyond U+10FFFF).

@@ -7,6 +7,7 @@
 
 #include "core/game_history.h"
 #include "core/options.h"
+#include "core/translatable.h"
 
 #include <filesystem>
 #include <optional>
@@ -22,8 +23,8 @@ inline constexpr const char* OldResumeGameFileName = "posledna_hra.ksv";
 inline constexpr const char* OldResumeRecordFileName = "posledna_hra.pdn";
 
 // What the player is told when the game could not be kept.
-inline constexpr const char* ResumeNotKeptMessage =
-    "Rozohratú hru sa nepodarilo uložiť, Pokračovať v poslednej hre ju neponúkne.";
+inline constexpr const char* ResumeNotKeptMessage = PELMO_TRANSLATE_NOOP(
+    "Messages", "Rozohratú hru sa nepodarilo uložiť, Pokračovať v poslednej hre ju neponúkne.");
 
 struct ResumePair {
     std::string SavedGame; // the 71 lines of a .ksv

@@ -1,6 +1,7 @@
 #include "saved_game.h"
 
 #include "core/game_history.h"
+#include "core/translatable.h"
 
 #include <iostream>
 #include <optional>
@@ -10,16 +11,18 @@ namespace pelmo {
 
 namespace {
 
-const char* const OpenFailedMessage = "Nepodarilo sa otvorit danú hru";
-const char* const BackupFailedMessage =
-    "Nepodarilo sa otvorit danú hru ani zalohu, spúšťa sa nová hra...";
-const char* const BackupNotWrittenMessage =
-    "Vyskytol sa problém, ktorý tento program nedokáže teraz vyriešiť.\r\n"
-    "Program nemá oprávnenie vytvoriť/prepísať tento súbor: zaloha_save.zal\r\n"
-    "Skúste to znova alebo sa pokúste vymazať vlastnoručne daný súbor.\r\n"
-    "Tento súbor slúži len na zálohovanie dát pri načítavaní uloženej hry.";
-const char* const EraseFailedMessage = "Nepodarilo sa odstrániť zálohu hry: \r\nSkúste to ručne";
-const char* const SaveFailedMessage = "Nepodarilo sa uložiť hru";
+const char* const OpenFailedMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Nepodarilo sa otvorit danú hru");
+const char* const BackupFailedMessage = PELMO_TRANSLATE_NOOP(
+    "Messages", "Nepodarilo sa otvorit danú hru ani zalohu, spúšťa sa nová hra...");
+const char* const BackupNotWrittenMessage = PELMO_TRANSLATE_NOOP(
+    "Messages", "Vyskytol sa problém, ktorý tento program nedokáže teraz vyriešiť.\r\n"
+                "Program nemá oprávnenie vytvoriť/prepísať tento súbor: zaloha_save.zal\r\n"
+                "Skúste to znova alebo sa pokúste vymazať vlastnoručne daný súbor.\r\n"
+                "Tento súbor slúži len na zálohovanie dát pri načítavaní uloženej hry.");
+const char* const EraseFailedMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Nepodarilo sa odstrániť zálohu hry: \r\nSkúste to ručne");
+const char* const SaveFailedMessage = PELMO_TRANSLATE_NOOP("Messages", "Nepodarilo sa uložiť hru");
 
 // Values the game itself never produces make the file unreadable, so that a damaged or
 // hand-edited file falls back to the backup instead of reaching the rules, which index

@@ -21,7 +21,9 @@ pelmo_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building the game needs, and the fonts the side panel asks for.
+# What building the game needs (Qt's translation tools and python3 for the check of the
+# translations among them), and the fonts the side panel asks for.
 PELMO_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+    qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools python3
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-crosextra-carlito fonts-dancingscript fonts-urw-base35 fonts-kaushanscript)

@@ -92,12 +92,11 @@ ComputerPlayer::~ComputerPlayer() {
 }
 
 void ComputerPlayer::AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules) {
-    QMenu* who = rules->addMenu(QString::fromUtf8("Počítač hrá za"));
+    QMenu* who = rules->addMenu(QString());
+    sideMenu_ = who;
     auto* sides = new QActionGroup(who);
-    const std::pair<const char*, int> sideChoices[] = {
-        {"Nikoho", 0}, {"Čierneho", Black}, {"Bieleho", White}};
-    for (const auto& [caption, side] : sideChoices) {
-        QAction* item = who->addAction(QString::fromUtf8(caption));
+    for (const int side : {0, static_cast<int>(Black), static_cast<int>(White)}) {
+        QAction* item = who->addAction(QString());
         item->setCheckable(true);
         sides->addAction(item);
         const int chosen = side;
@@ -105,21 +104,41 @@ void ComputerPlayer::AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules) {
                 [this, chosen] { controller_.Guarded([&] { SetSide(chosen); }); });
         sideItems_.push_back(item);
     }
-    QMenu* strength = rules->addMenu(QString::fromUtf8("Sila počítača"));
+    QMenu* strength = rules->addMenu(QString());
+    levelMenu_ = strength;
     auto* levels = new QActionGroup(strength);
     for (int level = 1; level <= engine::kLevelCount; ++level) {
-        QAction* item = strength->addAction(QString::fromUtf8(engine::LevelInfo(level).Name));
+        QAction* item = strength->addAction(QString());
         item->setCheckable(true);
         levels->addAction(item);
         connect(item, &QAction::triggered, this,
                 [this, level] { controller_.Guarded([&] { SetLevel(level); }); });
         levelItems_.push_back(item);
     }
-    auto* hint = new QAction(QString::fromUtf8("Poradiť ťah"), game);
+    auto* hint = new QAction(game);
+    hintItem_ = hint;
     game->insertAction(hintBefore, hint);
     hint->setShortcut(QKeySequence("Ctrl+H"));
     connect(hint, &QAction::triggered, this, [this] { controller_.Guarded([this] { Hint(); }); });
+    RetranslateMenus();
     UpdateMarks();
+}
+
+void ComputerPlayer::RetranslateMenus() {
+    if (sideMenu_ == nullptr) {
+        return;
+    }
+    sideMenu_->setTitle(tr("Počítač hrá za"));
+    const char* const sideCaptions[] = {QT_TR_NOOP("Nikoho"), QT_TR_NOOP("Čierneho"),
+                                        QT_TR_NOOP("Bieleho")};
+    for (std::size_t i = 0; i < sideItems_.size(); ++i) {
+        sideItems_[i]->setText(tr(sideCaptions[i]));
+    }
+    levelMenu_->setTitle(tr("Sila počítača"));
+    for (std::size_t i = 0; i < levelItems_.size(); ++i) {
+        levelItems_[i]->setText(tr(engine::LevelInfo(static_cast<int>(i) + 1).Name));
+    }
+    hintItem_->setText(tr("Poradiť ťah"));
 }
 
 void ComputerPlayer::UpdateMarks() {

@@ -9,6 +9,7 @@
 #include "core/types.h"
 #include "game_controller.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 #include <atomic>
@@ -28,6 +29,8 @@ namespace pelmo {
 class TPlocha;
 
 class ComputerPlayer : public QObject, public Opponent {
+    Q_DECLARE_TR_FUNCTIONS(ComputerPlayer)
+
   public:
     // QSettings keys, for organisation "pelmo-game", application "Pelmo".
     static constexpr const char* kSideKey = "computer/side";   // 0 nobody, 1 Black, 2 White
@@ -43,6 +46,8 @@ class ComputerPlayer : public QObject, public Opponent {
     // The submenus "Počítač hrá za" and "Sila počítača" under `rules`, and "Poradiť ťah"
     // (Ctrl+H) in `game`, placed before `hintBefore`.
     void AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules);
+    // Sets the menus' texts again in the chosen language.
+    void RetranslateMenus();
 
     int Side() const override { return side_; } // 0: nobody (two people play)
     int Level() const { return level_; }
@@ -119,6 +124,9 @@ class ComputerPlayer : public QObject, public Opponent {
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<QAction*> sideItems_;
     std::vector<QAction*> levelItems_;
+    QMenu* sideMenu_ = nullptr;
+    QMenu* levelMenu_ = nullptr;
+    QAction* hintItem_ = nullptr;
 };
 
 } // namespace pelmo

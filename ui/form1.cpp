@@ -4,6 +4,8 @@
 #include "game_review.h"
 #include "lessons.h"
 #include "manual.h"
+#include "language.h"
+#include "menu_access_letters.h"
 #include "move_list_window.h"
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
@@ -68,14 +70,20 @@ const LabelStyle TurnStyle{"Segoe Script", 24, true, QColor(216, 184, 124)};
 
 // Black's block hangs from the top of the panel; White's from the buttons.
 const LabelPlace BlackBlock[] = {
-    {kBlackHeading, "ČIERNY:", 411, 0}, {kBlackMenCounter, "8", 529, 24},
-    {3, "Počet pešiakov:", 422, 40},    {kBlackKingsCounter, "0", 505, 64},
-    {4, "Počet dám:", 425, 80},         {kBlackToMoveLabel, "Ide čierny", 414, 125},
+    {kBlackHeading, QT_TRANSLATE_NOOP("TForm1", "ČIERNY:"), 411, 0},
+    {kBlackMenCounter, "8", 529, 24},
+    {3, QT_TRANSLATE_NOOP("TForm1", "Počet pešiakov:"), 422, 40},
+    {kBlackKingsCounter, "0", 505, 64},
+    {4, QT_TRANSLATE_NOOP("TForm1", "Počet dám:"), 425, 80},
+    {kBlackToMoveLabel, QT_TRANSLATE_NOOP("TForm1", "Ide čierny"), 414, 125},
 };
 const LabelPlace WhiteBlock[] = {
-    {kWhiteHeading, "BIELY:", 409, 0}, {kWhiteMenCounter, "8", 529, 24},
-    {5, "Počet pešiakov:", 422, 40},   {kWhiteKingsCounter, "0", 505, 64},
-    {6, "Počet dám:", 425, 80},        {kWhiteToMoveLabel, "Ide biely", 414, 125},
+    {kWhiteHeading, QT_TRANSLATE_NOOP("TForm1", "BIELY:"), 409, 0},
+    {kWhiteMenCounter, "8", 529, 24},
+    {5, QT_TRANSLATE_NOOP("TForm1", "Počet pešiakov:"), 422, 40},
+    {kWhiteKingsCounter, "0", 505, 64},
+    {6, QT_TRANSLATE_NOOP("TForm1", "Počet dám:"), 425, 80},
+    {kWhiteToMoveLabel, QT_TRANSLATE_NOOP("TForm1", "Ide biely"), 414, 125},
 };
 constexpr int BlackBlockTop = 4;
 constexpr int WhiteBlockBelowButtons = 52;
@@ -303,7 +311,7 @@ void TForm1::CreatePanelLabels(QWidget* client) {
         for (int i = 0; i < 6; ++i) {
             const LabelPlace& place = block[i];
             const LabelStyle& style = StyleOfLabel(place.Number);
-            auto* label = new QLabel(QString::fromUtf8(place.Text), client);
+            auto* label = new QLabel(tr(place.Text), client);
             QFont font(style.Family);
             font.setPixelSize(style.PixelSize);
             font.setBold(style.Bold);
@@ -322,11 +330,11 @@ void TForm1::CreatePanelLabels(QWidget* client) {
 }
 
 void TForm1::CreateButtons(QWidget* client) {
-    SpeedButton2 = new GlyphButton(GlyphStrip("koniec_tahu"), "Dokončenie ťahu", client);
+    SpeedButton2 = new GlyphButton(GlyphStrip("koniec_tahu"), tr("Dokončenie ťahu"), client);
     SpeedButton3 = new GlyphButton(
-        GlyphStrip("fuk"), "Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil",
+        GlyphStrip("fuk"), tr("Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil"),
         client);
-    SpeedButton1 = new GlyphButton(GlyphStrip("remiza"), "Remíza", client);
+    SpeedButton1 = new GlyphButton(GlyphStrip("remiza"), tr("Remíza"), client);
     for (const Button role : {Button::Draw, Button::FinishMove, Button::Huff}) {
         GlyphButton* button = SpeedButton(role);
         button->setEnabled(false);
@@ -339,23 +347,22 @@ void TForm1::CreateButtons(QWidget* client) {
 // A screen reader reads the hints as the buttons' names and hears their keys in the
 // descriptions. The hover hints stay the game's own words; the README lists the keys. A
 // disabled button ignores its key as it ignores a click.
-void TForm1::GiveButtonsKeys() {
+void TForm1::GiveButtonsKeys(bool retranslating) {
     const struct {
         Button Role;
         int Key;
         const char* KeyName;
     } keys[] = {
-        {Button::FinishMove, 0, "Enter alebo medzerník"},
+        {Button::FinishMove, 0, QT_TR_NOOP("Enter alebo medzerník")},
         {Button::Huff, kHuffKey, "F"},
         {Button::Draw, kDrawKey, "R"},
     };
     for (const auto& key : keys) {
         GlyphButton* button = SpeedButton(key.Role);
         const QString hint = button->toolTip();
-        const QString keyName = QString::fromUtf8(key.KeyName);
         button->setAccessibleName(hint);
-        button->setAccessibleDescription(hint + QString::fromUtf8(" (kláves ") + keyName + ")");
-        if (key.Key != 0) {
+        button->setAccessibleDescription(tr("%1 (kláves %2)").arg(hint, tr(key.KeyName)));
+        if (key.Key != 0 && !retranslating) {
             button->setShortcut(QKeySequence(key.Key));
         }
     }
@@ -382,6 +389,7 @@ void TForm1::CreateMenu() {
     const QList<QAction*> gameItems = game->actions();
     QAction* lineUnderRedo = gameItems.value(gameItems.indexOf(MenuItems[kRedoItem]) + 1);
     computer_->AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
+    CreateLanguageMenu(MenuItems[2]->menu());
     CreateAboutItem(bar);
     MenuItems[kRulesItem] = AddRulesItem(*bar, *this, Settings_); // after every other item
     MenuItems[kLessonsItem] = AddLessonsItem(*bar, *this, *controller_, Settings_);
@@ -390,7 +398,8 @@ void TForm1::CreateMenu() {
 }
 
 QMenu* TForm1::AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon) {
-    QMenu* menu = parent->addMenu(QString::fromUtf8(caption));
+    QMenu* menu = parent->addMenu(tr(caption));
+    Captions_.emplace_back(menu->menuAction(), caption);
     if (icon != nullptr) {
         menu->setIcon(IconFromResource(icon));
     }
@@ -402,7 +411,8 @@ QMenu* TForm1::AddSubmenu(QMenu* parent, int number, const char* caption, const 
 // click, and the settings' handler then sets the mark it wants.
 QAction* TForm1::AddMenuItem(QMenu* parent, int number, const char* caption, bool checkable,
                              std::function<void()> handler) {
-    QAction* action = parent->addAction(QString::fromUtf8(caption));
+    QAction* action = parent->addAction(tr(caption));
+    Captions_.emplace_back(action, caption);
     action->setCheckable(checkable);
     connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
     MenuItems[number] = action;
@@ -410,15 +420,17 @@ QAction* TForm1::AddMenuItem(QMenu* parent, int number, const char* caption, boo
 }
 
 void TForm1::CreateGameMenu(QMenuBar* bar) {
-    QMenu* game = bar->addMenu("Hra");
+    QMenu* game = bar->addMenu(tr("Hra"));
+    Captions_.emplace_back(game->menuAction(), QT_TR_NOOP("Hra"));
     MenuItems[1] = game->menuAction();
-    AddMenuItem(game, 4, "Nová hra", false, [this] { MenuItem4Click(); });
-    AddMenuItem(game, 5, "Otvoriť uloženú hru", false, [this] { MenuItem5Click(); });
-    AddMenuItem(game, 6, "Uložiť rozohratú hru", false, [this] { MenuItem6Click(); });
+    AddMenuItem(game, 4, QT_TR_NOOP("Nová hra"), false, [this] { MenuItem4Click(); });
+    AddMenuItem(game, 5, QT_TR_NOOP("Otvoriť uloženú hru"), false, [this] { MenuItem5Click(); });
+    AddMenuItem(game, 6, QT_TR_NOOP("Uložiť rozohratú hru"), false, [this] { MenuItem6Click(); });
     CreateRecordMenuItems(game);
-    QAction* analyze = game->addAction(QCoreApplication::translate("TForm1", "Analyzovať hru"));
+    QAction* analyze = game->addAction(tr("Analyzovať hru"));
+    Captions_.emplace_back(analyze, QT_TR_NOOP("Analyzovať hru"));
     connect(analyze, &QAction::triggered, this, [this] { Guarded([this] { review_->Start(); }); });
-    AddMenuItem(game, 7, "Ukončiť aplikáciu", false, [this] { MenuItem7Click(); });
+    AddMenuItem(game, 7, QT_TR_NOOP("Ukončiť aplikáciu"), false, [this] { MenuItem7Click(); });
     MenuItems[4]->setShortcut(QKeySequence("Ctrl+N"));
     MenuItems[5]->setShortcut(QKeySequence("Ctrl+O"));
     MenuItems[6]->setShortcut(QKeySequence("Ctrl+S"));
@@ -429,15 +441,18 @@ void TForm1::CreateGameMenu(QMenuBar* bar) {
 }
 
 void TForm1::CreateRecordMenuItems(QMenu* game) {
-    AddMenuItem(game, kUndoItem, "Späť", false, [this] { MenuItem25Click(); });
-    AddMenuItem(game, kRedoItem, "Znova", false, [this] { MenuItem26Click(); });
+    AddMenuItem(game, kUndoItem, QT_TR_NOOP("Späť"), false, [this] { MenuItem25Click(); });
+    AddMenuItem(game, kRedoItem, QT_TR_NOOP("Znova"), false, [this] { MenuItem26Click(); });
     MenuItems[kUndoItem]->setShortcut(QKeySequence("Ctrl+Z"));
     MenuItems[kRedoItem]->setShortcut(QKeySequence("Ctrl+Shift+Z"));
     game->addSeparator();
-    AddMenuItem(game, kMoveListItem, "Priebeh hry", false, [this] { MenuItem27Click(); });
-    AddMenuItem(game, kExportItem, "Exportovať záznam hry…", false, [this] { MenuItem28Click(); });
-    AddMenuItem(game, kImportItem, "Importovať záznam hry…", false, [this] { MenuItem29Click(); });
-    AddMenuItem(game, kResumeItem, "Pokračovať v poslednej hre", false,
+    AddMenuItem(game, kMoveListItem, QT_TR_NOOP("Priebeh hry"), false,
+                [this] { MenuItem27Click(); });
+    AddMenuItem(game, kExportItem, QT_TR_NOOP("Exportovať záznam hry…"), false,
+                [this] { MenuItem28Click(); });
+    AddMenuItem(game, kImportItem, QT_TR_NOOP("Importovať záznam hry…"), false,
+                [this] { MenuItem29Click(); });
+    AddMenuItem(game, kResumeItem, QT_TR_NOOP("Pokračovať v poslednej hre"), false,
                 [this] { MenuItem30Click(); });
     game->addSeparator();
     connect(game, &QMenu::aboutToShow, this,
@@ -445,24 +460,32 @@ void TForm1::CreateRecordMenuItems(QMenu* game) {
 }
 
 void TForm1::CreateSettingsMenu(QMenuBar* bar) {
-    QMenu* settings = bar->addMenu("Nastavenia");
+    QMenu* settings = bar->addMenu(tr("Nastavenia"));
+    Captions_.emplace_back(settings->menuAction(), QT_TR_NOOP("Nastavenia"));
     MenuItems[2] = settings->menuAction();
-    QMenu* looks = AddSubmenu(settings, 8, "Nastavenie vzhľadu", "nastavenia");
-    QMenu* colors = AddSubmenu(looks, 10, "Farba šachovnice", "nastavenia");
-    AddMenuItem(colors, 13, "Čierna + Biela", true, [this] { Settings_.MenuItem13Click(Ui_); });
-    AddMenuItem(colors, 14, "Čierna + Šedá", true, [this] { Settings_.MenuItem14Click(Ui_); });
-    AddMenuItem(colors, 15, "Čierna + Červená", true, [this] { Settings_.MenuItem15Click(Ui_); });
-    AddMenuItem(colors, 16, "Čierna + Hnedá", true, [this] { Settings_.MenuItem16Click(Ui_); });
-    AddMenuItem(looks, 11, "Použiť textúry", true, [this] { Settings_.MenuItem11Click(Ui_); });
-    AddMenuItem(looks, 12, "Animácie", true, [this] { Settings_.MenuItem12Click(Ui_); });
-    AddMenuItem(looks, kMarkLastTurnItem, "Označiť posledný ťah", true,
+    QMenu* looks = AddSubmenu(settings, 8, QT_TR_NOOP("Nastavenie vzhľadu"), "nastavenia");
+    QMenu* colors = AddSubmenu(looks, 10, QT_TR_NOOP("Farba šachovnice"), "nastavenia");
+    AddMenuItem(colors, 13, QT_TR_NOOP("Čierna + Biela"), true,
+                [this] { Settings_.MenuItem13Click(Ui_); });
+    AddMenuItem(colors, 14, QT_TR_NOOP("Čierna + Šedá"), true,
+                [this] { Settings_.MenuItem14Click(Ui_); });
+    AddMenuItem(colors, 15, QT_TR_NOOP("Čierna + Červená"), true,
+                [this] { Settings_.MenuItem15Click(Ui_); });
+    AddMenuItem(colors, 16, QT_TR_NOOP("Čierna + Hnedá"), true,
+                [this] { Settings_.MenuItem16Click(Ui_); });
+    AddMenuItem(looks, 11, QT_TR_NOOP("Použiť textúry"), true,
+                [this] { Settings_.MenuItem11Click(Ui_); });
+    AddMenuItem(looks, 12, QT_TR_NOOP("Animácie"), true,
+                [this] { Settings_.MenuItem12Click(Ui_); });
+    AddMenuItem(looks, kMarkLastTurnItem, QT_TR_NOOP("Označiť posledný ťah"), true,
                 [this] { MenuItem31Click(); });
-    QMenu* rules = AddSubmenu(settings, 9, "Nastavenie hry", "nastavenia");
-    AddMenuItem(rules, 21, "Označiť figúrky \"na zobranie\"", true,
+    QMenu* rules = AddSubmenu(settings, 9, QT_TR_NOOP("Nastavenie hry"), "nastavenia");
+    AddMenuItem(rules, 21, QT_TR_NOOP("Označiť figúrky \"na zobranie\""), true,
                 [this] { Settings_.MenuItem21Click(Ui_); });
-    QMenu* noMove = AddSubmenu(rules, 22, "Ak nie je možný ťah...", "nastavenia");
-    AddMenuItem(noMove, 23, "Remíza", true, [this] { Settings_.MenuItem23Click(Ui_); });
-    AddMenuItem(noMove, 24, "Výhra/Prehra", true, [this] { Settings_.MenuItem24Click(Ui_); });
+    QMenu* noMove = AddSubmenu(rules, 22, QT_TR_NOOP("Ak nie je možný ťah..."), "nastavenia");
+    AddMenuItem(noMove, 23, QT_TR_NOOP("Remíza"), true, [this] { Settings_.MenuItem23Click(Ui_); });
+    AddMenuItem(noMove, 24, QT_TR_NOOP("Výhra/Prehra"), true,
+                [this] { Settings_.MenuItem24Click(Ui_); });
     GroupAsOneChoice({13, 14, 15, 16});
     GroupAsOneChoice({23, 24});
 }
@@ -479,7 +502,8 @@ void TForm1::GroupAsOneChoice(std::initializer_list<int> numbers) {
 }
 
 void TForm1::CreateAboutItem(QMenuBar* bar) {
-    QAction* about = bar->addAction("O hre...");
+    QAction* about = bar->addAction(tr("O hre..."));
+    Captions_.emplace_back(about, QT_TR_NOOP("O hre..."));
     connect(about, &QAction::triggered, this, [this] { Guarded([this] { MenuItem3Click(); }); });
     MenuItems[3] = about;
 }
@@ -487,20 +511,60 @@ void TForm1::CreateAboutItem(QMenuBar* bar) {
 // The captions must fit the bar's fixed height whatever the desktop's default font is: a
 // font with tall line spacing would push every caption into the bar's overflow button.
 // Alt and a caption's first letter opens it, as mnemonics do, while the captions keep their
-// text: an ampersand in them would change what the menu shows and what it is called.
+// text: an ampersand in them would change what the menu shows and what it is called. The
+// letters are underlined only while Alt is held.
 void TForm1::GiveMenusMnemonics(QMenuBar* bar) {
-    const std::pair<const char*, int> mnemonics[] = {{"Alt+H", 1}, {"Alt+N", 2}, {"Alt+O", 3}};
-    for (const auto& [keys, number] : mnemonics) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
-        QAction* caption = MenuItems.at(number);
-        connect(shortcut, &QShortcut::activated, this, [bar, caption] {
-            if (caption->menu() != nullptr) {
-                bar->setActiveAction(caption);
-            } else {
-                caption->trigger();
-            }
-        });
+    AccessLetters_ =
+        new MenuAccessLetters(bar, {MenuItems.at(1), MenuItems.at(2), MenuItems.at(3)});
+}
+
+// The languages are named in their own words, the submenu in both, so that a player who reads
+// only one of them finds the way back.
+void TForm1::CreateLanguageMenu(QMenu* settings) {
+    QMenu* languages = settings->addMenu(QString::fromUtf8("Jazyk / Language"));
+    languages->setIcon(IconFromResource("nastavenia"));
+    auto* group = new QActionGroup(languages);
+    const std::pair<const char*, Language> choices[] = {{"Slovenčina", Language::Slovak},
+                                                        {"English", Language::English}};
+    for (const auto& [name, language] : choices) {
+        QAction* item = languages->addAction(QString::fromUtf8(name));
+        item->setCheckable(true);
+        item->setChecked(language == CurrentLanguage());
+        group->addAction(item);
+        connect(item, &QAction::triggered, this,
+                [this, chosen = language] { Guarded([chosen] { ChooseLanguage(chosen); }); });
     }
+}
+
+// Every text of the window again, in the language now chosen; the layout stays.
+void TForm1::Retranslate() {
+    for (const auto& [action, caption] : Captions_) {
+        action->setText(tr(caption));
+    }
+    for (const auto* block : {BlackBlock, WhiteBlock}) {
+        for (int i = 0; i < 6; ++i) {
+            const LabelPlace& place = block[i];
+            if (&StyleOfLabel(place.Number) != &CounterStyle) {
+                Labels[place.Number]->setText(tr(place.Text));
+                Labels[place.Number]->adjustSize();
+            }
+        }
+    }
+    SpeedButton2->setToolTip(tr("Dokončenie ťahu"));
+    SpeedButton3->setToolTip(
+        tr("Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil"));
+    SpeedButton1->setToolTip(tr("Remíza"));
+    GiveButtonsKeys(true);
+    computer_->RetranslateMenus();
+    FitMenuCaptions(menuBar());
+    AccessLetters_->CaptionsChanged();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && !Captions_.empty()) {
+        Retranslate();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TForm1::FitMenuCaptions(QMenuBar* bar) {
@@ -577,7 +641,9 @@ void TForm1::CreateBoardBitmap(QImage prepared) {
 
 void TForm1::LoadSidePanel(QImage panel) {
     if (panel.isNull()) {
-        Ui_.ShowMessage(std::string("Nepodarilo sa správne načítať obrázok ") + kSidePanelFile);
+        Ui_.ShowMessage(tr("Nepodarilo sa správne načítať obrázok %1")
+                            .arg(QString::fromUtf8(kSidePanelFile))
+                            .toStdString());
         Ui_.RequestTermination();
     } else {
         ShowSidePanel(std::move(panel));
@@ -614,7 +680,7 @@ void TForm1::FollowPixelRatio() {
 void TForm1::CheckSizeLimits() {
     WidthMinusHeight_ = minimumWidth() - minimumHeight();
     if (maximumWidth() - maximumHeight() != WidthMinusHeight_) {
-        Ui_.ShowMessage("Je nesprávne nastavená veľkosť Form1");
+        Ui_.ShowMessage(tr("Je nesprávne nastavená veľkosť Form1").toStdString());
         Ui_.RequestTermination();
     }
 }

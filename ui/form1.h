@@ -10,6 +10,7 @@
 #include "qt_toolkit.h"
 #include "record_commands.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <functional>
@@ -33,6 +34,7 @@ namespace pelmo {
 class ComputerPlayer;
 class GameReview;
 class ThinkingMark;
+class MenuAccessLetters;
 
 inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
 inline constexpr int kMenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
@@ -69,6 +71,8 @@ struct StartUpPictures {
 // names them, and its painting. Every handler that may change the game is one call into the
 // controller; the commands around the record are RecordCommands'.
 class TForm1 : public QMainWindow {
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
   public:
     // Creates the controls and runs FormCreate. Afterwards Ui().TerminationRequested tells
     // whether start-up found a fault that ends the application.
@@ -123,6 +127,7 @@ class TForm1 : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void CreateControls();
@@ -138,6 +143,8 @@ class TForm1 : public QMainWindow {
     void CreateRecordMenuItems(QMenu* game);
     void CreateSettingsMenu(QMenuBar* bar);
     void CreateAboutItem(QMenuBar* bar);
+    void CreateLanguageMenu(QMenu* settings);
+    void Retranslate();
     void FitMenuCaptions(QMenuBar* bar);
     QAction* AddMenuItem(QMenu* parent, int number, const char* caption, bool checkable,
                          std::function<void()> handler);
@@ -161,7 +168,7 @@ class TForm1 : public QMainWindow {
     void LayOutClient();
     void ShowCounters();
 
-    void GiveButtonsKeys();
+    void GiveButtonsKeys(bool retranslating = false);
     void GiveMenusMnemonics(QMenuBar* bar);
     bool MoveBoardCursor(int key);
 
@@ -170,6 +177,8 @@ class TForm1 : public QMainWindow {
         controller_->Guarded(std::forward<Body>(body));
     }
 
+    // Each menu caption with its Slovak source, set again when the language changes.
+    std::vector<std::pair<QAction*, const char*>> Captions_;
     QImage BoardBitmap_;
     // The window's width minus its height, which every resize keeps: the client area is
     // then the square board beside the side panel.
@@ -188,6 +197,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<GameReview> review_;
     ThinkingMark* thinking_ = nullptr; // a child of the client area
 
+    MenuAccessLetters* AccessLetters_ = nullptr; // the menu bar's, owned by it
     QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag
     QSize SizeBeforeDrag_;      // the window's size when that drag began
     QSize FrameExtra_;          // what the window manager's frame adds, when not maximised

@@ -6,6 +6,7 @@
 #include "persistence/saved_game.h"
 #include "qt_toolkit.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -351,7 +352,7 @@ void GameController::RequestRepaint() {
 }
 
 void GameController::ShowFailure(const char* what) {
-    std::string text = "Nastala neočakávaná chyba.";
+    std::string text = QT_TRANSLATE_NOOP("Messages", "Nastala neočakávaná chyba.");
     if (what != nullptr && *what != '\0') {
         text += "\r\n";
         text += what;

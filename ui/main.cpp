@@ -1,9 +1,9 @@
 #include "controls.h"
 #include "form1.h"
+#include "language.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLocale>
 
 namespace {
 
@@ -26,9 +26,9 @@ int main(int argc, char* argv[]) {
     // opening the built-in picture, for which Qt first looks for icon plugins) takes longer
     // than drawing the whole board.
     const pelmo::AfterFirstPaint icon([] { QApplication::setWindowIcon(ApplicationIcon()); });
-    // The game speaks Slovak whatever the desktop's language, and so do Qt's own dialogs.
-    QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
-    pelmo::SlovakQtTexts qtTexts;
+    // The game speaks Slovak whatever the desktop's language, and so do Qt's own dialogs,
+    // unless the player has chosen another language in the menu.
+    pelmo::LanguageTexts texts(pelmo::StoredLanguage());
 
     pelmo::TForm1 form;
     pelmo::KeepFontConfigurationUntilExit();

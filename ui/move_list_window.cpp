@@ -29,11 +29,9 @@ constexpr int kWidthWithGraph = 360;
 } // namespace
 
 MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle("Priebeh hry");
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     table_ = new QTableWidget(0, 2, this);
-    table_->setHorizontalHeaderLabels({"Biely", "Čierny"});
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,8 +59,7 @@ MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     note_ = new QLabel(this);
     note_->setWordWrap(true);
-    back_ = new QPushButton("Späť k hre", this);
-    back_->setToolTip("Zobraziť opäť hru tak, ako práve stojí (Esc)");
+    back_ = new QPushButton(this);
     connect(back_, &QPushButton::clicked, this, [this] {
         if (BackToGame) {
             BackToGame();
@@ -76,7 +73,24 @@ MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(note_);
     layout->addWidget(back_);
     SetBrowsing(false);
+    Retranslate();
     resize(240, 400);
+}
+
+// Every text of the window, set again whenever the language changes.
+void MoveListWindow::Retranslate() {
+    setWindowTitle(tr("Priebeh hry"));
+    table_->setHorizontalHeaderLabels({tr("Biely"), tr("Čierny")});
+    back_->setText(tr("Späť k hre"));
+    back_->setToolTip(tr("Zobraziť opäť hru tak, ako práve stojí (Esc)"));
+    ShowNote();
+}
+
+void MoveListWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+    QWidget::changeEvent(event);
 }
 
 void MoveListWindow::ShowTurns(const std::vector<RecordedTurn>& turns, int highlighted) {
@@ -131,10 +145,15 @@ void MoveListWindow::ShowReview(const std::vector<TurnAnnotation>& turns, int hi
 }
 
 void MoveListWindow::SetBrowsing(bool browsing) {
-    note_->setText(browsing ? "Na šachovnici je zobrazená pozícia po vybranom ťahu. Hra sa "
-                              "nemení; pokračovať môžete po návrate k hre."
-                            : "Kliknutím na ťah zobrazíte pozíciu po ňom.");
+    browsing_ = browsing;
+    ShowNote();
     back_->setEnabled(browsing);
+}
+
+void MoveListWindow::ShowNote() {
+    note_->setText(browsing_ ? tr("Na šachovnici je zobrazená pozícia po vybranom ťahu. Hra sa "
+                                  "nemení; pokračovať môžete po návrate k hre.")
+                             : tr("Kliknutím na ťah zobrazíte pozíciu po ňom."));
 }
 
 QString MoveListWindow::CellText(int row, int column) const {

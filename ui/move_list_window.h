@@ -7,6 +7,7 @@
 
 #include "core/notation.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -28,6 +29,8 @@ struct TurnAnnotation {
 };
 
 class MoveListWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(MoveListWindow)
+
   public:
     explicit MoveListWindow(QWidget* parent);
 
@@ -52,15 +55,19 @@ class MoveListWindow : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void CellClicked(int row, int column);
+    void Retranslate();
+    void ShowNote();
 
     QTableWidget* table_ = nullptr;
     EvaluationGraph* graph_ = nullptr;
     QLabel* note_ = nullptr;
     QPushButton* back_ = nullptr;
     std::vector<std::pair<int, int>> cells_; // per turn
+    bool browsing_ = false;
 };
 
 } // namespace pelmo

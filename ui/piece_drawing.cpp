@@ -4,6 +4,7 @@
 #include "picture_loading.h"
 #include "plocha.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,8 @@ void PieceSprites::Load(Toolkit& Ui, QImage sheet) {
     HiresLooked_ = false;
     CutEdge_ = 0;
     if (SpriteSheet.isNull()) {
-        Ui.ShowMessage("Nepodarilo sa načítať súbor \"figurky.png\"");
+        Ui.ShowMessage(
+            QT_TRANSLATE_NOOP("Messages", "Nepodarilo sa načítať súbor \"figurky.png\""));
         Ui.RequestTermination();
         return;
     }

@@ -3,6 +3,7 @@
 #include "picture_loading.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -32,8 +33,10 @@ TPlocha::TPlocha(Toolkit& Ui, const QWidget& image1, QImage& canvas, std::mt1993
         // textured repaint; it is reported here like a missing one instead. Only the strips
         // of the scheme in use are decoded again, at the size their cut needs.
         if (!strips[i]) {
-            Ui.ShowMessage(std::string("Nenašiel sa obrázok (textura šachovnice) \"") +
-                           kTextureFiles[i] + "\"");
+            Ui.ShowMessage(QCoreApplication::translate(
+                               "Messages", "Nenašiel sa obrázok (textura šachovnice) \"%1\"")
+                               .arg(QString::fromUtf8(kTextureFiles[i]))
+                               .toStdString());
             Ui.RequestTermination();
         }
     }

@@ -1,5 +1,6 @@
 #include "qt_toolkit.h"
 
+#include "language.h"
 #include "window_geometry.h"
 
 #include <QAction>
@@ -74,7 +75,7 @@ void QtToolkit::ShowMessage(const std::string& text) {
     QMessageBox box(widgets_.Window->isVisible() ? widgets_.Window : nullptr);
     box.setWindowTitle("Pelmo");
     box.setTextFormat(Qt::PlainText);
-    box.setText(MessageText(text));
+    box.setText(TranslatedMessage(text));
     box.setStandardButtons(QMessageBox::Ok);
     // A box sized to a short text is narrower than its title bar needs: the title "Pelmo"
     // would show as "…" beside the window manager's buttons.
@@ -183,7 +184,7 @@ std::optional<std::string> QtToolkit::RunFileDialog(bool save) {
     // The open dialog takes any name too: an open that fails falls back to the backup.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(QString::fromUtf8(SavedGameFilter));
+    dialog.setNameFilter(QCoreApplication::translate("QtToolkit", SavedGameFilter));
     dialog.setDefaultSuffix(SavedGameSuffix);
     dialog.setDirectory(Folders.StartFolder(FileKind::SavedGame));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -5,6 +5,7 @@
 #include "core/toolkit.h"
 #include "dialog_folders.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QTranslator>
 #include <QUrl>
@@ -33,7 +34,8 @@ struct ToolkitHooks {
 // Wide enough for the title "Pelmo" beside any window manager's title-bar buttons.
 inline constexpr int MessageBoxLeastWidth = 260;
 
-inline constexpr const char* SavedGameFilter = "Súbor *.ksv (*.ksv)";
+inline constexpr const char* SavedGameFilter =
+    QT_TRANSLATE_NOOP("QtToolkit", "Súbor *.ksv (*.ksv)");
 inline constexpr const char* SavedGameSuffix = "ksv";
 
 // The controls the toolkit works on, by the role the game gives them. The window hands them

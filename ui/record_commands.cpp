@@ -11,6 +11,7 @@
 #include "record_choice.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -24,11 +25,14 @@ namespace pelmo {
 
 namespace {
 
-const char* const RecordFilter = "Záznam hry *.pdn (*.pdn)";
+const char* const RecordFilter = QT_TRANSLATE_NOOP("RecordCommands", "Záznam hry *.pdn (*.pdn)");
 const char* const RecordSuffix = "pdn";
-const char* const ExportFailedMessage = "Nepodarilo sa uložiť záznam hry";
-const char* const ImportFailedMessage = "Záznam hry sa nepodarilo načítať.";
-const char* const ResumeFailedMessage = "Poslednú rozohratú hru sa nepodarilo otvoriť.";
+const char* const ExportFailedMessage =
+    QT_TRANSLATE_NOOP("Messages", "Nepodarilo sa uložiť záznam hry");
+const char* const ImportFailedMessage =
+    QT_TRANSLATE_NOOP("Messages", "Záznam hry sa nepodarilo načítať.");
+const char* const ResumeFailedMessage =
+    QT_TRANSLATE_NOOP("Messages", "Poslednú rozohratú hru sa nepodarilo otvoriť.");
 const char* const ResumeGameFile = "posledna_hra.ksv";
 const char* const ResumeRecordFile = "posledna_hra.pdn";
 const char* const MarkLastTurnKey = "vzhlad/oznacitPoslednyTah";
@@ -152,9 +156,11 @@ std::optional<std::string> RecordCommands::RunQtRecordDialog(bool save, const QS
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QString::fromUtf8(RecordFilter));
+    dialog.setNameFilter(QCoreApplication::translate("RecordCommands", RecordFilter));
     dialog.setDefaultSuffix(RecordSuffix);
-    dialog.setWindowTitle(save ? "Exportovať záznam hry" : "Importovať záznam hry");
+    dialog.setWindowTitle(
+        save ? QCoreApplication::translate("RecordCommands", "Exportovať záznam hry")
+             : QCoreApplication::translate("RecordCommands", "Importovať záznam hry"));
     dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;

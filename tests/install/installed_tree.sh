@@ -28,13 +28,10 @@ expected=$scratch/expected
     echo usr/share/doc/pelmo/copyright
     echo usr/share/lintian/overrides/pelmo
     echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
-    echo usr/share/pelmo/obr/bok.jpg
-    echo usr/share/pelmo/obr/figurky.png
-    # The @2x strips stay out of the package (its size); the game falls back to the plain ones.
-    for texture in "$source_dir"/obr/textury/*.jpg; do
-        case $texture in *@2x.jpg) continue ;; esac
-        echo "usr/share/pelmo/obr/textury/$(basename "$texture")"
-    done
+    # The whole art of the repository's obr/, the @2x pictures too, but for obr/ikony (built
+    # into the program) and the art's README.
+    (cd -- "$source_dir/obr" && find . -type f ! -path './ikony/*' ! -name README.md) \
+        | sed 's#^\./#usr/share/pelmo/obr/#'
     # The manual the about box opens, and the rules' diagrams in it.
     echo usr/share/pelmo/manual/index.html
     for picture in "$source_dir"/docs/manual/obr/*.png; do
@@ -52,15 +49,10 @@ if ! diff -u "$expected" "$scratch/installed" >"$scratch/manifest.diff"; then
     sed -n '3,$p' "$scratch/manifest.diff" | grep '^[-+]' >&2
 fi
 
-# The pictures are the ones in the repository, unchanged.
-for picture in bok.jpg figurky.png textury/*.jpg; do
-    for installed in "$stage"/usr/share/pelmo/obr/$picture; do
-        relative=${installed#"$stage"/usr/share/pelmo/obr/}
-        [ -f "$installed" ] || continue
-        cmp -s -- "$installed" "$source_dir/obr/$relative" \
-            || fail "obr/$relative differs from the repository's"
-    done
-done
+# The installed obr/ is the repository's, picture for picture and byte for byte (ikony/ and
+# the README aside, as above): a picture missing from either side fails too.
+diff -r -x ikony -x README.md -- "$source_dir/obr" "$stage/usr/share/pelmo/obr" >"$scratch/obr.diff" \
+    || { fail "the installed obr/ differs from the repository's:"; cat "$scratch/obr.diff" >&2; }
 [ -e "$stage/usr/share/pelmo/obr/ikony" ] && fail "obr/ikony is installed; it is compiled in"
 
 # Programs: both executable by everyone; the launcher a POSIX shell script that parses.

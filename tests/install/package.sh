@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package: lintian finds nothing to complain about (no error, no warning, and none of
-# its hardening or stripping notes), the payload is xz-compressed and at most 400 KB, no icon is
+# its hardening or stripping notes), the payload is xz-compressed and at most 900 KiB, no icon is
 # carried twice (in the program and as a file), and the dependencies name the fonts the game
 # asks for.
 # Usage: package.sh <cpack> <build dir>
@@ -26,8 +26,10 @@ deb=${debs[0]}
 [ ${#debs[@]} -eq 1 ] && [ -f "$deb" ] || { fail "cpack wrote no single .deb"; finish; }
 size=$(stat -c %s -- "$deb")
 echo "package: $(basename "$deb"), $size bytes"
-# The package stays small: xz, and no picture carried twice.
-[ "$size" -le 409600 ] || fail "the package is $size bytes, more than 400 KB"
+# The package stays small: xz, and no picture carried twice. It carries the whole art, the @2x
+# pictures too (about 410 KB of JPEG and PNG that xz cannot shrink further): 820 KiB measured
+# for 1.0.0, so the cap is 900 KiB.
+[ "$size" -le 921600 ] || fail "the package is $size bytes, more than 900 KiB"
 
 # Info-level tags are shown too, so that the hardening ones (which lintian files as info) count.
 lintian --info --display-info --no-tag-display-limit -- "$deb" >"$scratch/lintian.out" 2>&1
