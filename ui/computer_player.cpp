@@ -5,13 +5,13 @@
 #include "persistence/nastavenia.h"
 #include "plocha.h"
 #include "qt_toolkit.h"
+#include "stored_options.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QSettings>
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -26,9 +26,10 @@ std::int64_t NowMs() {
         .count();
 }
 
-// The store of the computer's choices: QSettings in its default place.
-std::unique_ptr<QSettings> Store() {
-    return std::make_unique<QSettings>("pelmo-game", "Pelmo");
+// The store of the computer's choices: QSettings in its default place, read only when it is
+// a regular file (a FIFO there would hang the start).
+std::unique_ptr<StoredOptions> Store() {
+    return std::make_unique<StoredOptions>();
 }
 
 engine::Position Current(GameController& controller) {
@@ -41,9 +42,7 @@ const TGame* GameOf(const GameController& controller) {
 }
 
 int StoredInt(const char* key, int fallback, int low, int high) {
-    bool ok = false;
-    const int value = Store()->value(key).toInt(&ok);
-    return ok && value >= low && value <= high ? value : fallback;
+    return Store()->Integer(key, fallback, low, high);
 }
 
 // The two huff messages explain the huff button to the person who pressed it. When the
@@ -135,7 +134,7 @@ void ComputerPlayer::SetSide(int side) {
     Cancel();
     side_ = side == Black || side == White ? side : 0;
     KeepTicking();
-    Store()->setValue(kSideKey, side_);
+    Store()->Set(kSideKey, side_);
     UpdateMarks();
     // A person in the middle of the turn the computer has just been given ends it first.
     const TGame* game = GameOf(controller_);
@@ -147,7 +146,7 @@ void ComputerPlayer::SetSide(int side) {
 
 void ComputerPlayer::SetLevel(int level) {
     level_ = std::clamp(level, 1, engine::kLevelCount);
-    Store()->setValue(kLevelKey, level_);
+    Store()->Set(kLevelKey, level_);
     UpdateMarks();
     if (thinking_) {
         Cancel(); // think again at the new strength

@@ -8,16 +8,17 @@
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "qt_toolkit.h"
+#include "stored_options.h"
 
 #include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 namespace pelmo {
 
@@ -37,8 +38,9 @@ const char* const MarkLastTurnKey = "vzhlad/oznacitPoslednyTah";
 const QColor LastMoveColor(255, 200, 0);
 const QColor LastTakenColor(200, 120, 255);
 
-QSettings Options() {
-    return QSettings("pelmo-game", "Pelmo");
+// Qt's settings, read only when the file is a regular one.
+std::unique_ptr<StoredOptions> Options() {
+    return std::make_unique<StoredOptions>();
 }
 
 bool SameOutlines(const std::vector<SquareOutline>& a, const std::vector<SquareOutline>& b) {
@@ -54,7 +56,7 @@ RecordCommands::RecordCommands(GameController& controller, QWidget& window,
                                const std::map<int, QAction*>& menuItems)
     : ResumeFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)),
       controller_(controller), window_(window), menuItems_(menuItems),
-      markLastTurn_(Options().value(MarkLastTurnKey, false).toBool()) {}
+      markLastTurn_(Options()->Boolean(MarkLastTurnKey, false)) {}
 
 void RecordCommands::Show() {
     const GameKeeper& keeper = controller_.Keeper();
@@ -215,7 +217,7 @@ void RecordCommands::Resume() {
 
 void RecordCommands::ToggleLastTurnMark() {
     markLastTurn_ = !markLastTurn_;
-    Options().setValue(MarkLastTurnKey, markLastTurn_);
+    Options()->Set(MarkLastTurnKey, markLastTurn_);
     Show();
     controller_.RequestRepaint();
 }
