@@ -262,6 +262,7 @@ void TForm1::ConnectController() {
     controller_->Repaint = [this] { RefreshView(); };
     controller_->PieceSetReplaced = [this] { Sprites_.Load(Ui_); };
     controller_->RecordChanged = [this] { records_->Show(); };
+    controller_->GameChanged = [this] { records_->JournalGame(); };
 }
 
 ClientArea* TForm1::CreateClientArea() {

@@ -54,6 +54,7 @@ class GameController {
     std::function<void()> Repaint = [] {};          // paint the shown position anew
     std::function<void()> PieceSetReplaced = [] {}; // a new piece set: its sprite sheet afresh
     std::function<void()> RecordChanged = [] {};    // the record, or the turn shown, changed
+    std::function<void()> GameChanged = [] {};      // the game itself may have changed: journal it
 
     // Start-up: the game is created once the board it paints on exists; Start judges the
     // position once the window is laid out. Stop, before the window goes, drops the computer
@@ -118,8 +119,9 @@ class GameController {
     void NewGame();
     void OpenGame();
     void SaveGame();
-    // A game read with its record (an imported record, a resumed game), in place of this one.
-    void Adopt(const GameSnapshot& state, GameRecord record);
+    // A game read with its record (an imported record, a resumed game), in place of this one;
+    // `endedByDraw` when the players had ended it with the draw button.
+    void Adopt(const GameSnapshot& state, GameRecord record, bool endedByDraw = false);
 
     // The move list: a past position shown read-only, and back to the game.
     void ShowTurn(int turn);
@@ -144,9 +146,11 @@ class GameController {
     }
 
   private:
-    // Runs a handler of the game and records what it did.
+    // Runs a handler of the game and records what it did. The draw button ends the game
+    // without changing what a saved game holds, and that end is news as well.
     template <typename Handler> void Recorded(Handler&& handler) {
-        if (keeper_->Act(std::forward<Handler>(handler))) {
+        const bool wasOver = game_->Referee.GameOver;
+        if (keeper_->Act(std::forward<Handler>(handler)) || game_->Referee.GameOver != wasOver) {
             NotifyRecordChanged();
         }
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QTimer>
 
 namespace {
 
@@ -36,5 +37,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     form.show();
+    // Once the window is on screen: the journal starts, and a game that ended abnormally
+    // is offered back at once.
+    QTimer::singleShot(0, &form, [&form] { form.Records().BeginSession(); });
     return app.exec();
 }
