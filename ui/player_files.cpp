@@ -24,7 +24,18 @@ bool ProcessRuns(qint64 process) {
     if (process <= 0 || process > INT32_MAX) {
         return false;
     }
-    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(process), 0) != 0 && errno != EPERM) {
+        return false;
+    }
+    // A game killed before its parent has collected it is still a process, a zombie, that
+    // runs no more.
+    QFile status(QString("/proc/%1/stat").arg(process));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QByteArray line = status.readAll();
+        const qsizetype afterName = line.lastIndexOf(')');
+        return afterName < 0 || line.mid(afterName + 2, 1) != "Z";
+    }
+    return true;
 }
 
 bool SameFolder(const QString& a, const QString& b) {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 #include <memory>
@@ -43,6 +44,23 @@ const QColor LastTakenColor(200, 120, 255);
 // Qt's settings, read only when the file is a regular one.
 std::unique_ptr<StoredOptions> Options() {
     return std::make_unique<StoredOptions>();
+}
+
+// The question after an abnormal end, in the game's words; Enter takes the game back.
+bool AskToContinueInterruptedGame(QWidget& window) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    QCoreApplication::translate("RecordCommands",
+                                                "Hra sa minule neukončila správne. Chceš "
+                                                "pokračovať v prerušenej hre?"),
+                    QMessageBox::NoButton, &window);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("RecordCommands", "Áno"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("RecordCommands", "Nie"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 bool SameOutlines(const std::vector<SquareOutline>& a, const std::vector<SquareOutline>& b) {
@@ -222,15 +240,7 @@ void RecordCommands::BeginSession() {
     if (!interrupted || !ResumeAvailable()) {
         return;
     }
-    const bool resume =
-        AskToContinue
-            ? AskToContinue()
-            : QMessageBox::question(&window_, QCoreApplication::applicationName(),
-                                    QCoreApplication::translate(
-                                        "RecordCommands", "Hra sa minule neukončila správne. Chceš "
-                                                          "pokračovať v prerušenej hre?"),
-                                    QMessageBox::Yes | QMessageBox::No,
-                                    QMessageBox::Yes) == QMessageBox::Yes;
+    const bool resume = AskToContinue ? AskToContinue() : AskToContinueInterruptedGame(window_);
     if (resume) {
         Resume();
     }
