@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -193,6 +194,19 @@ TEST_F(JournalTest, AnAbnormalEndIsOfferedBackAtTheNextStart) {
     Start();
     EXPECT_EQ(asked_, 2);
     EXPECT_TRUE(QFile::exists(running));
+
+    // A game killed and not yet collected by its parent is a zombie: it runs no more.
+    DestroyForm();
+    const pid_t zombie = ::fork();
+    if (zombie == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(zombie, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::ofstream(QString("data/hra_bezi.%1").arg(zombie).toStdString()) << "";
+    Start();
+    EXPECT_EQ(asked_, 3);
+    ::waitpid(zombie, nullptr, 0);
 }
 
 // A finished game is journaled finished and comes back finished, with its record: the last
