@@ -8,7 +8,7 @@
 namespace pelmo {
 
 JournalWriter::JournalWriter(std::function<void(const std::string&)> failed)
-    : failed_(std::move(failed)), worker_([this] { Run(); }) {}
+    : failed_(std::move(failed)) {}
 
 JournalWriter::~JournalWriter() {
     {
@@ -16,13 +16,20 @@ JournalWriter::~JournalWriter() {
         stopping_ = true;
     }
     changed_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
 }
 
+// The worker starts with the first game to write, not with the window: the start of the game
+// neither waits for a thread nor pays for its memory.
 void JournalWriter::Keep(Entry entry) {
     {
         const std::lock_guard lock(mutex_);
         queued_ = std::move(entry);
+    }
+    if (!worker_.joinable()) {
+        worker_ = std::thread([this] { Run(); });
     }
     changed_.notify_all();
 }
