@@ -89,7 +89,12 @@ bool MarkGameRunning(const QString& folder) {
         return false;
     }
     bool leftOver = false;
-    for (const QString& name : dir.entryList({QString(kMarkerPrefix) + "*"}, QDir::Files)) {
+    // Picked out by hand: a name filter would compile a regular expression, whose machinery
+    // costs the start half a megabyte.
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort)) {
+        if (!name.startsWith(QLatin1String(kMarkerPrefix))) {
+            continue;
+        }
         bool number = false;
         const qint64 process =
             name.mid(static_cast<qsizetype>(qstrlen(kMarkerPrefix))).toLongLong(&number);
