@@ -41,10 +41,6 @@ const TGame* GameOf(const GameController& controller) {
     return controller.HasGame() ? &controller.Game() : nullptr;
 }
 
-int StoredInt(const char* key, int fallback, int low, int high) {
-    return Store()->Integer(key, fallback, low, high);
-}
-
 // The two huff messages explain the huff button to the person who pressed it. When the
 // computer presses it they would speak to the wrong player, so its huff is played as with
 // the marks on, which shows no message; the piece it takes disappears on the board.
@@ -66,8 +62,10 @@ class QuietHuff {
 } // namespace
 
 ComputerPlayer::ComputerPlayer(GameController& controller) : controller_(controller) {
-    side_ = StoredInt(kSideKey, 0, 0, White);
-    level_ = StoredInt(kLevelKey, kDefaultLevel, 1, engine::kLevelCount);
+    // One store for both: each opens and reads the settings file.
+    const std::unique_ptr<StoredOptions> store = Store();
+    side_ = store->Integer(kSideKey, 0, 0, White);
+    level_ = store->Integer(kLevelKey, kDefaultLevel, 1, engine::kLevelCount);
     seed_ = std::random_device{}();
     timer_.setInterval(40);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
