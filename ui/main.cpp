@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-#include <QTimer>
 
 namespace {
 
@@ -36,9 +35,9 @@ int main(int argc, char* argv[]) {
     if (form.Ui().TerminationRequested) {
         return 1;
     }
-    form.show();
     // Once the window is on screen: the journal starts, and a game that ended abnormally
-    // is offered back at once.
-    QTimer::singleShot(0, &form, [&form] { form.Records().BeginSession(); });
+    // is offered back at once, over the board.
+    const pelmo::AfterFirstPaint session([&form] { form.Records().BeginSession(); });
+    form.show();
     return app.exec();
 }
