@@ -165,11 +165,20 @@ std::optional<ResumedGame> ReadResumedGame(const std::filesystem::path& folder,
     resumed.Record.Start = resumed.State;
     try {
         ImportedGame imported = ParsePdn(pair->Record, rules);
+        // The cell of a selection that has ended means nothing to the rules, and a saved game
+        // reads it as 0, 0; the replay has it as play left it, so the game comes back the same
+        // to the byte when saved again.
+        const Cell lastSelected{imported.State.Pieces.SelX, imported.State.Pieces.SelY};
         imported.State.Pieces.Selected = resumed.State.Pieces.Selected;
         imported.State.Pieces.SelX = resumed.State.Pieces.SelX;
         imported.State.Pieces.SelY = resumed.State.Pieces.SelY;
         if (SameSavedState(imported.State, resumed.State)) {
             resumed.Record = std::move(imported.Record);
+            resumed.EndedByDraw = imported.End == PdnEnd::DrawButton;
+            if (!resumed.State.Pieces.Selected) {
+                resumed.State.Pieces.SelX = lastSelected.X;
+                resumed.State.Pieces.SelY = lastSelected.Y;
+            }
         }
     } catch (const PdnError&) {
         // A record that does not read costs only the record.

@@ -49,6 +49,9 @@ std::optional<ResumePair> ReadResumePair(const std::filesystem::path& folder);
 struct ResumedGame {
     GameSnapshot State;
     GameRecord Record;
+    // The players had ended it with the draw button, which no saved game holds (the other
+    // ends follow from the position itself).
+    bool EndedByDraw = false;
 };
 
 // Reads the kept pair whole and checks its saved game as an open does; its record comes along

@@ -6,11 +6,13 @@
 #include "persistence/nastavenia.h"
 #include "plocha.h"
 #include "qt_toolkit.h"
+#include "stored_options.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QSettings>
 #include <algorithm>
@@ -27,9 +29,10 @@ std::int64_t NowMs() {
         .count();
 }
 
-// The store of the computer's choices: QSettings in its default place.
-std::unique_ptr<QSettings> Store() {
-    return std::make_unique<QSettings>("pelmo-game", "Pelmo");
+// The store of the computer's choices: QSettings in its default place, read only when it is
+// a regular file (a FIFO there would hang the start).
+std::unique_ptr<StoredOptions> Store() {
+    return std::make_unique<StoredOptions>();
 }
 
 engine::Position Current(GameController& controller) {
@@ -39,12 +42,6 @@ engine::Position Current(GameController& controller) {
 
 const TGame* GameOf(const GameController& controller) {
     return controller.HasGame() ? &controller.Game() : nullptr;
-}
-
-int StoredInt(const char* key, int fallback, int low, int high) {
-    bool ok = false;
-    const int value = Store()->value(key).toInt(&ok);
-    return ok && value >= low && value <= high ? value : fallback;
 }
 
 // The two huff messages explain the huff button to the person who pressed it. When the
@@ -68,8 +65,10 @@ class QuietHuff {
 } // namespace
 
 ComputerPlayer::ComputerPlayer(GameController& controller) : controller_(controller) {
-    side_ = StoredInt(kSideKey, 0, 0, White);
-    level_ = StoredInt(kLevelKey, kDefaultLevel, 1, engine::kLevelCount);
+    // One store for both: each opens and reads the settings file.
+    const std::unique_ptr<StoredOptions> store = Store();
+    side_ = store->Integer(kSideKey, 0, 0, White);
+    level_ = store->Integer(kLevelKey, kDefaultLevel, 1, engine::kLevelCount);
     seed_ = std::random_device{}();
     timer_.setInterval(40);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -155,7 +154,7 @@ void ComputerPlayer::SetSide(int side) {
     Cancel();
     side_ = side == Black || side == White ? side : 0;
     KeepTicking();
-    Store()->setValue(kSideKey, side_);
+    Store()->Set(kSideKey, side_);
     UpdateMarks();
     // A person in the middle of the turn the computer has just been given ends it first.
     const TGame* game = GameOf(controller_);
@@ -167,7 +166,7 @@ void ComputerPlayer::SetSide(int side) {
 
 void ComputerPlayer::SetLevel(int level) {
     level_ = std::clamp(level, 1, engine::kLevelCount);
-    Store()->setValue(kLevelKey, level_);
+    Store()->Set(kLevelKey, level_);
     UpdateMarks();
     if (thinking_) {
         Cancel(); // think again at the new strength

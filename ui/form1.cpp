@@ -2,9 +2,9 @@
 
 #include "computer_player.h"
 #include "game_review.h"
+#include "language.h"
 #include "lessons.h"
 #include "manual.h"
-#include "language.h"
 #include "menu_access_letters.h"
 #include "move_list_window.h"
 #include "persistence/pdn.h"
@@ -285,6 +285,7 @@ void TForm1::ConnectController() {
         list.ShowReview(AnnotationsOf(review_->Turns()), highlighted);
     };
     records_->ReviewNotes = [this] { return review_->Notes(); };
+    controller_->GameChanged = [this] { records_->JournalGame(); };
 }
 
 ClientArea* TForm1::CreateClientArea() {

@@ -233,10 +233,17 @@ void GameController::SaveGame() {
     SaveGameAs(*game_);
 }
 
-void GameController::Adopt(const GameSnapshot& state, GameRecord record) {
+void GameController::Adopt(const GameSnapshot& state, GameRecord record, bool endedByDraw) {
     computer_->Cancel();
     ReturnToGame();
     keeper_->Adopt(state, std::move(record));
+    if (endedByDraw && !game_->Referee.GameOver) {
+        // As the draw button left it: over, with every button off.
+        game_->Referee.GameOver = true;
+        for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
+            ui_.SetButtonEnabled(button, false);
+        }
+    }
     NotifyRecordChanged();
 }
 
@@ -340,10 +347,19 @@ void GameController::LeaveLesson() {
     RequestRepaint();
 }
 
+// Every change of the game (an action of either side, take-back, a new, opened, imported or
+// resumed game) ends here, so the journal is kept here, once for all of them. A past position
+// shown from the move list is not the game, nor is a lesson's.
 void GameController::NotifyRecordChanged() {
     RecordChanged();
-    if (parked_ && (game_->Referee.GameOver || game_->Referee.Turn != lessonSide_)) {
-        LessonTurnEnded();
+    if (parked_) {
+        if (game_->Referee.GameOver || game_->Referee.Turn != lessonSide_) {
+            LessonTurnEnded();
+        }
+        return;
+    }
+    if (!browsed_) {
+        GameChanged();
     }
 }
 

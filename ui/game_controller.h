@@ -59,6 +59,7 @@ class GameController {
     std::function<void()> Repaint = [] {};          // paint the shown position anew
     std::function<void()> PieceSetReplaced = [] {}; // a new piece set: its sprite sheet afresh
     std::function<void()> RecordChanged = [] {};    // the record, or the turn shown, changed
+    std::function<void()> GameChanged = [] {};      // the game itself may have changed: journal it
 
     // Start-up: the game is created once the board it paints on exists; Start judges the
     // position once the window is laid out. Stop, before the window goes, drops the computer
@@ -123,8 +124,9 @@ class GameController {
     void NewGame();
     void OpenGame();
     void SaveGame();
-    // A game read with its record (an imported record, a resumed game), in place of this one.
-    void Adopt(const GameSnapshot& state, GameRecord record);
+    // A game read with its record (an imported record, a resumed game), in place of this one;
+    // `endedByDraw` when the players had ended it with the draw button.
+    void Adopt(const GameSnapshot& state, GameRecord record, bool endedByDraw = false);
     // An adopted game that its players ended with the draw button ends so again: the button
     // is pressed as a person presses it, with its message, whoever's side is to move.
     void PressDrawOfAdoptedGame();
@@ -162,9 +164,11 @@ class GameController {
     }
 
   private:
-    // Runs a handler of the game and records what it did.
+    // Runs a handler of the game and records what it did. The draw button ends the game
+    // without changing what a saved game holds, and that end is news as well.
     template <typename Handler> void Recorded(Handler&& handler) {
-        if (keeper_->Act(std::forward<Handler>(handler))) {
+        const bool wasOver = game_->Referee.GameOver;
+        if (keeper_->Act(std::forward<Handler>(handler)) || game_->Referee.GameOver != wasOver) {
             NotifyRecordChanged();
         }
     }

@@ -36,6 +36,9 @@ int main(int argc, char* argv[]) {
     if (form.Ui().TerminationRequested) {
         return 1;
     }
+    // Once the window is on screen: the journal starts, and a game that ended abnormally
+    // is offered back at once, over the board.
+    const pelmo::AfterFirstPaint session([&form] { form.Records().BeginSession(); });
     form.show();
     return app.exec();
 }

@@ -6,20 +6,24 @@
 #include "move_list_window.h"
 #include "persistence/nastavenia.h"
 #include "persistence/pdn.h"
+#include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
+#include "player_files.h"
 #include "qt_toolkit.h"
 #include "record_choice.h"
+#include "stored_options.h"
+#include "window_geometry.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QSettings>
-#include <QStandardPaths>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <algorithm>
-#include <iostream>
+#include <memory>
 
 namespace pelmo {
 
@@ -33,8 +37,7 @@ const char* const ImportFailedMessage =
     QT_TRANSLATE_NOOP("Messages", "Záznam hry sa nepodarilo načítať.");
 const char* const ResumeFailedMessage =
     QT_TRANSLATE_NOOP("Messages", "Poslednú rozohratú hru sa nepodarilo otvoriť.");
-const char* const ResumeGameFile = "posledna_hra.ksv";
-const char* const ResumeRecordFile = "posledna_hra.pdn";
+constexpr int kMoveListGap = 8; // between the main window's frame and the move list's
 const char* const MarkLastTurnKey = "vzhlad/oznacitPoslednyTah";
 
 // Unlike the green and orange of the selection and the blue of the huff marks, on the dark
@@ -42,8 +45,26 @@ const char* const MarkLastTurnKey = "vzhlad/oznacitPoslednyTah";
 const QColor LastMoveColor(255, 200, 0);
 const QColor LastTakenColor(200, 120, 255);
 
-QSettings Options() {
-    return QSettings("pelmo-game", "Pelmo");
+// Qt's settings, read only when the file is a regular one.
+std::unique_ptr<StoredOptions> Options() {
+    return std::make_unique<StoredOptions>();
+}
+
+// The question after an abnormal end, in the game's words; Enter takes the game back.
+bool AskToContinueInterruptedGame(QWidget& window) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    QCoreApplication::translate("RecordCommands",
+                                                "Hra sa minule neukončila správne. Chceš "
+                                                "pokračovať v prerušenej hre?"),
+                    QMessageBox::NoButton, &window);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("RecordCommands", "Áno"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("RecordCommands", "Nie"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 bool SameOutlines(const std::vector<SquareOutline>& a, const std::vector<SquareOutline>& b) {
@@ -57,9 +78,18 @@ bool SameOutlines(const std::vector<SquareOutline>& a, const std::vector<SquareO
 
 RecordCommands::RecordCommands(GameController& controller, QWidget& window,
                                const std::map<int, QAction*>& menuItems)
-    : ResumeFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)),
-      controller_(controller), window_(window), menuItems_(menuItems),
-      markLastTurn_(Options().value(MarkLastTurnKey, false).toBool()) {}
+    : ResumeFolder(PlayerFolder()), OldResumeFolder(OldPlayerFolder()), controller_(controller),
+      window_(window), menuItems_(menuItems),
+      markLastTurn_(Options()->Boolean(MarkLastTurnKey, false)) {
+    journal_ = std::make_unique<JournalWriter>([this](const std::string& message) {
+        // From the worker: the message box is the window's, on its own thread.
+        QMetaObject::invokeMethod(
+            &window_, [this, message] { controller_.Ui().ShowMessage(message); },
+            Qt::QueuedConnection);
+    });
+}
+
+RecordCommands::~RecordCommands() = default;
 
 void RecordCommands::Show() {
     const GameKeeper& keeper = controller_.Keeper();
@@ -129,9 +159,16 @@ void RecordCommands::ShowMoveList() {
         moveList_->BackToGame = [this] {
             controller_.Guarded([this] { controller_.ReturnToGame(); });
         };
-        // Beside the main window, not over the board.
-        moveList_->move(window_.frameGeometry().right() + 8, window_.y());
         moveList_->resize(moveList_->width(), window_.height());
+        // Beside the main window, on the side with room for it, not over the board; over the
+        // main window only where neither side has room. Never off the screen.
+        const QSize frameExtra =
+            window_.frameGeometry().size() - window_.size(); // the list gets the same frame
+        const QScreen* screen = window_.screen();
+        const QRect available =
+            screen != nullptr ? screen->availableGeometry() : window_.frameGeometry();
+        moveList_->move(MoveListPlace(window_.frameGeometry(), moveList_->size() + frameExtra,
+                                      available, kMoveListGap));
     }
     moveList_->show();
     moveList_->raise();
@@ -226,66 +263,79 @@ void RecordCommands::ShowImportRefusal(const std::string& why) {
     controller_.Ui().ShowMessage(std::string(ImportFailedMessage) + "\r\n" + why);
 }
 
-QString RecordCommands::ResumePath(const char* name) const {
-    return QDir(ResumeFolder).filePath(name);
-}
-
 bool RecordCommands::ResumeAvailable() const {
-    return QFile::exists(ResumePath(ResumeGameFile));
+    return ResumePairExists(QFile::encodeName(ResumeFolder).toStdString());
 }
 
 void RecordCommands::Resume() {
-    const std::string gamePath = QFile::encodeName(ResumePath(ResumeGameFile)).toStdString();
-    const std::string recordPath = QFile::encodeName(ResumePath(ResumeRecordFile)).toStdString();
-    GameSnapshot state;
+    std::optional<ResumedGame> resumed;
     try {
         // Read whole and checked before anything is replaced, as an opened game is.
-        const SavedGame saved = ParseSavedGame(ReadWholeFile(gamePath));
-        state = {saved.Pieces, saved.Referee, saved.HuffButtonEnabled};
+        resumed =
+            ReadResumedGame(QFile::encodeName(ResumeFolder).toStdString(), controller_.Settings());
     } catch (const std::exception&) {
+    }
+    if (!resumed) {
         controller_.Ui().ShowMessage(ResumeFailedMessage);
         return;
     }
-    // The record belongs to the game only when it leads to exactly that state; otherwise the
-    // game resumes with a record that starts where it stands.
-    GameRecord record{state, {}};
-    try {
-        ImportedGame imported = ReadPdnFile(recordPath, controller_.Settings());
-        // A piece selected for the next turn is part of the game, not of its record.
-        imported.State.Pieces.Selected = state.Pieces.Selected;
-        imported.State.Pieces.SelX = state.Pieces.SelX;
-        imported.State.Pieces.SelY = state.Pieces.SelY;
-        if (SameSavedState(imported.State, state)) {
-            record = std::move(imported.Record);
-        }
-    } catch (const PdnError&) {
+    controller_.Adopt(resumed->State, std::move(resumed->Record), resumed->EndedByDraw);
+}
+
+void RecordCommands::BeginSession() {
+    MovePlayerFiles(OldResumeFolder, ResumeFolder);
+    const bool interrupted = MarkGameRunning(ResumeFolder);
+    journaling_ = true;
+    if (!interrupted || !ResumeAvailable()) {
+        return;
     }
-    controller_.Adopt(state, std::move(record));
+    const bool resume = AskToContinue ? AskToContinue() : AskToContinueInterruptedGame(window_);
+    if (resume) {
+        Resume();
+    }
+}
+
+// A game worth keeping: anything but a new game untouched, which would only put a game with
+// nothing in it in place of the one kept before. A finished game is kept finished.
+bool RecordCommands::WorthKeeping() const {
+    const GameRecord& record = controller_.Record();
+    return controller_.Game().Referee.GameOver || !record.Steps.empty() || !record.FromInitial();
+}
+
+JournalWriter::Entry RecordCommands::CurrentEntry() const {
+    return {QFile::encodeName(ResumeFolder).toStdString(), FormatSavedGame(controller_.Game()),
+            controller_.Record(), PdnResult(controller_.Game()),
+            QDate::currentDate().toString("yyyy.MM.dd").toStdString()};
+}
+
+void RecordCommands::JournalGame() {
+    if (journaling_ && WorthKeeping()) {
+        journal_->Keep(CurrentEntry());
+    }
 }
 
 void RecordCommands::ToggleLastTurnMark() {
     markLastTurn_ = !markLastTurn_;
-    Options().setValue(MarkLastTurnKey, markLastTurn_);
+    Options()->Set(MarkLastTurnKey, markLastTurn_);
     Show();
     controller_.RequestRepaint();
 }
 
-// At the close: a game in progress (not over, with a move made or opened in the middle) is
-// kept for "Pokračovať v poslednej hre". A failure costs only that; it is noted on stderr.
+std::optional<std::string> RecordCommands::FlushJournal() {
+    return journal_->Flush();
+}
+
+// At the close the game is written once more and waited for: whatever the journal has not
+// written yet is not lost. Only then is the close a normal one.
 void RecordCommands::SaveForResume() {
-    const GameRecord& record = controller_.Record();
-    if (controller_.Game().Referee.GameOver || (record.Steps.empty() && record.FromInitial())) {
-        return;
+    if (WorthKeeping()) {
+        journal_->Keep(CurrentEntry());
     }
-    try {
-        if (!QDir().mkpath(ResumeFolder)) {
-            throw std::runtime_error("cannot create " + ResumeFolder.toStdString());
-        }
-        SaveGame(controller_.Game(), QFile::encodeName(ResumePath(ResumeGameFile)).toStdString());
-        WritePdnFile(QFile::encodeName(ResumePath(ResumeRecordFile)).toStdString(), RecordText());
-    } catch (const std::exception& failure) {
-        std::cerr << "pelmo: the game in progress was not kept for later: " << failure.what()
-                  << "\n";
+    if (const std::optional<std::string> failure = FlushJournal()) {
+        controller_.Ui().ShowMessage(*failure);
+    }
+    if (journaling_) {
+        MarkGameClosed(ResumeFolder);
     }
 }
 

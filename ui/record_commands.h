@@ -5,6 +5,7 @@
 // Whatever changes the game (an import, a resume, the turn shown from the move list) goes
 // through the controller; this class reads and writes the files and shows the record.
 
+#include "journal_writer.h"
 #include "persistence/pdn.h"
 #include "piece_drawing.h"
 
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,8 +43,16 @@ class RecordCommands {
     // `window` parents the dialogs and the move list; `menuItems` holds the items above.
     RecordCommands(GameController& controller, QWidget& window,
                    const std::map<int, QAction*>& menuItems);
+    ~RecordCommands();
+    RecordCommands(const RecordCommands&) = delete;
+    RecordCommands& operator=(const RecordCommands&) = delete;
 
-    QString ResumeFolder; // where the game in progress is kept at the close
+    // Where the game in progress is kept (the player's folder), and where earlier versions
+    // kept it.
+    QString ResumeFolder;
+    QString OldResumeFolder;
+    // Asks whether to continue a game that ended abnormally; empty means a message box.
+    std::function<bool()> AskToContinue;
     // Tests answer the record file dialogs here (save: the export); empty means Qt's dialog.
     std::function<std::optional<std::string>(bool save)> RunRecordDialog;
     // Tests choose among the games of a file holding several here: the index of the chosen
@@ -64,7 +74,15 @@ class RecordCommands {
     void Resume();
     void ToggleLastTurnMark();
     bool ResumeAvailable() const;
-    // At the close: keeps a game in progress for resume.
+    // Once the window is up: moves the files of the old folder over, notes that the game
+    // runs, starts the journal, and after an abnormal end offers the interrupted game.
+    void BeginSession();
+    // The game changed: the journal keeps it (once the session has begun).
+    void JournalGame();
+    // Waits until the journal is written; the message for the player when that failed.
+    std::optional<std::string> FlushJournal();
+    // At the close: keeps the game for resume, says so when that failed, and notes the
+    // normal close.
     void SaveForResume();
 
     // The last-turn marks for a board of that size.
@@ -78,7 +96,8 @@ class RecordCommands {
     std::optional<std::size_t> ChooseGame(const std::vector<PdnGameEntry>& games);
     void ShowImportRefusal(const std::string& why);
     std::string RecordText() const;
-    QString ResumePath(const char* name) const;
+    bool WorthKeeping() const;
+    JournalWriter::Entry CurrentEntry() const;
 
     GameController& controller_;
     QWidget& window_;
@@ -86,6 +105,8 @@ class RecordCommands {
     MoveListWindow* moveList_ = nullptr;
     bool markLastTurn_ = false; // kept in Qt's settings, not in nastavenia.kpr
     std::vector<SquareOutline> lastTurnOutlines_;
+    std::unique_ptr<JournalWriter> journal_;
+    bool journaling_ = false;
 };
 
 } // namespace pelmo

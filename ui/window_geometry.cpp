@@ -40,3 +40,19 @@ QSize SquareBoardSize(QSize size, QSize oldSize, int widthMinusHeight, int talle
 }
 
 } // namespace pelmo
+
+namespace pelmo {
+
+QPoint MoveListPlace(QRect mainFrame, QSize listFrame, QRect available, int gap) {
+    const int right = mainFrame.right() + 1 + gap;
+    const int left = mainFrame.left() - gap - listFrame.width();
+    int x = mainFrame.right() + 1 - listFrame.width(); // over the main window
+    if (right + listFrame.width() <= available.right() + 1) {
+        x = right;
+    } else if (left >= available.left()) {
+        x = left;
+    }
+    return PlaceWithin({x, mainFrame.top()}, listFrame, available);
+}
+
+} // namespace pelmo

@@ -33,3 +33,13 @@ QPoint PlaceWithin(QPoint place, QSize frame, QRect available);
 QSize SquareBoardSize(QSize size, QSize oldSize, int widthMinusHeight, int tallest);
 
 } // namespace pelmo
+
+namespace pelmo {
+
+// Where the move list's frame opens beside the main window's frame: to its right, `gap`
+// pixels away, where that lies within the available area; else to its left; else over the
+// main window, at its right edge. In every case moved within the available area, top edge
+// level with the main window's where it fits.
+QPoint MoveListPlace(QRect mainFrame, QSize listFrame, QRect available, int gap);
+
+} // namespace pelmo

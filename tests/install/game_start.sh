@@ -48,6 +48,13 @@ if running; then
         || fail "the game runs in '$cwd', not in the player's folder $folder"
     [ -f "$folder/nastavenia.kpr" ] \
         || fail "no settings written in the player's folder within 10 s: $(cat "$scratch/output")"
+    # Once its window is up, the game marks itself running there too (an abnormal end leaves
+    # the mark for the next start to find).
+    for _ in $(seq 50); do
+        [ -f "$folder/hra_bezi.$pid" ] && break
+        sleep 0.1
+    done
+    [ -f "$folder/hra_bezi.$pid" ] || fail "the game did not mark itself running in $folder"
     kill -TERM "$pid"
     wait "$pid"
 else
@@ -60,9 +67,9 @@ fi
 [ "$(tree_snapshot "$stage")" = "$before" ] || fail "the installed tree was changed"
 [ -z "$(ls -A "$scratch/started-from")" ] \
     || fail "files were written where the game was started from: $(ls -A "$scratch/started-from")"
-# Whatever the game keeps (settings, backup) is in the player's folder and nowhere else.
+# Whatever the game keeps (settings, backup, its mark, the game for later) is in the player's folder and nowhere else.
 stray=$(cd "$scratch" && find . -name nastavenia.kpr -o -name zaloha_save.zal \
-    | grep -v '^\./data/pelmo/[^/]*$')
+    -o -name 'hra_bezi.*' -o -name 'posledna_hra.*' -o -name Pelmo | grep -v '^\./data/pelmo/[^/]*$')
 [ -z "$stray" ] || fail "game files written outside the player's folder: $stray"
 
 finish

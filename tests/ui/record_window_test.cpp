@@ -208,8 +208,7 @@ TEST_F(RecordWindowTest, AGameInProgressIsKeptAtTheCloseAndResumed) {
     ClickCell(4, 1); // Black selects a piece of the next turn: not part of the record
     const std::string played = Saved();
     DestroyForm();
-    ASSERT_TRUE(QFile::exists("data/posledna_hra.ksv"));
-    ASSERT_TRUE(QFile::exists("data/posledna_hra.pdn"));
+    ASSERT_TRUE(QFile::exists("data/posledna_hra.dvojica"));
 
     TForm1& form = Start();
     EXPECT_EQ(Saved(), FormatSavedGame(TFigurky(), TRozhodca(), false)); // a new start
@@ -223,7 +222,7 @@ TEST_F(RecordWindowTest, AGameInProgressIsKeptAtTheCloseAndResumed) {
     // A damaged file: a message, nothing replaced.
     DestroyForm();
     {
-        std::ofstream damaged("data/posledna_hra.ksv", std::ios::binary | std::ios::trunc);
+        std::ofstream damaged("data/posledna_hra.dvojica", std::ios::binary | std::ios::trunc);
         damaged << "nonsense\r\n";
     }
     Start();

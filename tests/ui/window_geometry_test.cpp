@@ -105,5 +105,35 @@ TEST_F(WindowPlaceTest, FarPlacesOpenOnTheScreenAndAreSavedAsTheWindowHadThem) {
     EXPECT_EQ(ClampWindowPlace(1900), 1900);
 }
 
+// The move list's place for main windows all over a 1280 × 800 screen (a 30-pixel panel at
+// its top): never off the screen; to the right where there is room, else to the left, else
+// over the main window.
+TEST(MoveListPlaceTest, TheListOpensOnTheSideWithRoomAndNeverOffTheScreen) {
+    const QRect available(0, 30, 1280, 770);
+    const QSize list(300, 500);
+    const struct {
+        const char* where;
+        QRect main;
+        QPoint expected;
+    } cases[] = {
+        {"left edge: to the right", {0, 30, 562, 442}, {570, 30}},
+        {"middle: to the right", {300, 100, 562, 442}, {870, 100}},
+        {"just room on the right", {410, 100, 562, 442}, {980, 100}},
+        {"right edge: to the left", {700, 100, 562, 442}, {392, 100}},
+        {"no room either side: over it", {300, 100, 822, 662}, {822, 100}},
+        {"hanging off the bottom: moved up", {100, 500, 562, 442}, {670, 300}},
+        {"partly off the right: on its left", {1000, 100, 562, 442}, {692, 100}},
+        {"partly off the left: to its right", {-200, 100, 562, 442}, {370, 100}},
+        {"above the panel: moved down", {100, 0, 562, 442}, {670, 30}},
+        {"maximised: over it", {0, 30, 1280, 770}, {980, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QPoint place = MoveListPlace(c.main, list, available, 8);
+        EXPECT_EQ(place, c.expected);
+        EXPECT_TRUE(available.contains(QRect(place, list))) << place.x() << "," << place.y();
+    }
+}
+
 } // namespace
 } // namespace pelmo::testing

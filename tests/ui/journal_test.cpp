@@ -1,0 +1,314 @@
+// The player's files in the real window: Qt's settings file that is not a regular one, the
+// game kept for later and its failure message, the journal of the game in progress and the
+// offer after an abnormal end, the one folder for the player's files, and where the move list
+// opens.
+
+#include "core/notation.h"
+#include "persistence/resume_pair.h"
+#include "persistence/saved_game.h"
+#include "support/positions.h"
+#include "ui/player_files.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pelmo::testing {
+namespace {
+
+class JournalTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        WritePlainSettings();
+    }
+
+    // The window as main() starts it: the session begins once it is up. An offer after an
+    // abnormal end is answered with `answer_` and counted.
+    TForm1& Start(bool begin = true) {
+        TForm1& form = CreateForm();
+        form.Records().ResumeFolder = QDir::current().filePath("data");
+        form.Records().OldResumeFolder = QDir::current().filePath("Data");
+        form.Records().AskToContinue = [this] {
+            ++asked_;
+            return answer_;
+        };
+        if (begin) {
+            form.Records().BeginSession();
+        }
+        return form;
+    }
+
+    std::string Saved() const { return FormatSavedGame(form_->Controller().Game()); }
+
+    // The saved game the journal holds once it has caught up.
+    std::string Journaled() {
+        EXPECT_EQ(form_->Records().FlushJournal(), std::nullopt);
+        const std::optional<ResumePair> pair = ReadResumePair("data");
+        return pair ? pair->SavedGame : std::string("(none)");
+    }
+
+    void Turn(Cell from, Cell to) {
+        ClickCell(from.X, from.Y);
+        ClickCell(to.X, to.Y);
+        QTest::keyClick(form_.get(), Qt::Key_Return);
+    }
+
+    // A game killed: its window goes without the close, as after SIGKILL its marker stays.
+    void Kill() {
+        form_->Records().FlushJournal();
+        form_->Records().ResumeFolder = QDir::current().filePath("elsewhere");
+        DestroyForm();
+    }
+
+    void OpenPosition(const TFigurky& pieces) {
+        TRozhodca referee;
+        referee.Turn = White;
+        const std::string path = QDir::current().filePath("position.ksv").toStdString();
+        std::ofstream(path, std::ios::binary) << FormatSavedGame(pieces, referee, false);
+        openAnswer_ = path;
+        form_->MenuItems.at(5)->trigger();
+    }
+
+    int asked_ = 0;
+    bool answer_ = true;
+};
+
+const std::string kNewGame = FormatSavedGame(TFigurky(), TRozhodca(), false);
+
+// A FIFO in the place of Qt's settings file: the window opens anyway, every choice at its
+// default. Should a read block, a watchdog opens the FIFO's other end after a while, which
+// lets the read end, and the test fails instead of hanging.
+TEST_F(JournalTest, AFifoAtTheSettingsFileDoesNotHangTheStart) {
+    ASSERT_TRUE(QDir().mkpath("pelmo-game"));
+    const QByteArray fifo = QFile::encodeName(QDir::current().filePath("pelmo-game/Pelmo.conf"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::atomic<bool> built = false;
+    std::atomic<bool> hung = false;
+    auto watchdog = std::async(std::launch::async, [&] {
+        for (int waited = 0; waited < 200 && !built; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        // Opening the writing end lets a blocked reader go on, and closing it gives EOF;
+        // every settings object opens the file anew.
+        while (!built) {
+            hung = true;
+            const int end = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (end >= 0) {
+                ::close(end);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    TForm1& form = CreateForm();
+    built = true;
+    watchdog.get();
+    EXPECT_FALSE(hung) << "the start waited on the FIFO";
+    EXPECT_FALSE(form.Ui().TerminationRequested);
+    form.MenuItems.at(kMarkLastTurnItem)->trigger(); // written nowhere, and nothing blocks
+    DestroyForm();
+    struct stat status {};
+    ASSERT_EQ(::stat(fifo.constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// The journal follows every change of the game as it happens, not only the close: a turn,
+// take-back either way, an opened game. A new game with nothing played leaves the game kept
+// before in place, and a position from the move list is not the game.
+TEST_F(JournalTest, TheJournalFollowsTurnsTakeBackAndReplacedGames) {
+    TForm1& form = Start();
+    EXPECT_FALSE(QFile::exists("data/posledna_hra.dvojica")); // the new game of the start
+    Turn({3, 6}, {2, 5});
+    const std::string afterFirst = Saved();
+    EXPECT_EQ(Journaled(), afterFirst);
+    Turn({2, 1}, {3, 2});
+    const std::string afterSecond = Saved();
+    EXPECT_EQ(Journaled(), afterSecond);
+
+    form.MenuItems.at(kUndoItem)->trigger();
+    EXPECT_EQ(Journaled(), Saved());
+    EXPECT_NE(Saved(), afterSecond);
+    form.MenuItems.at(kRedoItem)->trigger();
+    EXPECT_EQ(Journaled(), afterSecond);
+
+    form.Records().ShowMoveList();
+    form.Controller().ShowTurn(0);
+    EXPECT_EQ(Journaled(), afterSecond);
+    form.Controller().ReturnToGame();
+
+    form.MenuItems.at(4)->trigger(); // a new game, nothing played in it yet
+    EXPECT_EQ(Saved(), kNewGame);
+    EXPECT_EQ(Journaled(), afterSecond);
+    Turn({1, 6}, {0, 5});
+    EXPECT_EQ(Journaled(), Saved());
+
+    OpenPosition(MakePosition({{White, true, 2, 5}, {Black, false, 5, 0}}));
+    EXPECT_EQ(Journaled(), Saved());
+    EXPECT_TRUE(messages_.empty());
+}
+
+// After an abnormal end the next start offers the game at once: yes brings it back as it was
+// after its last change, with its record; no starts a new game and keeps the interrupted one
+// for "Pokračovať v poslednej hre". A normal close, or another window still open, is no
+// abnormal end.
+TEST_F(JournalTest, AnAbnormalEndIsOfferedBackAtTheNextStart) {
+    Start();
+    Turn({3, 6}, {2, 5});
+    Turn({2, 1}, {3, 2});
+    const std::string played = Saved();
+    Kill();
+
+    answer_ = false;
+    TForm1& declined = Start();
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(Saved(), kNewGame);
+    declined.MenuItems.at(kResumeItem)->trigger();
+    EXPECT_EQ(Saved(), played);
+    DestroyForm(); // a normal close
+
+    TForm1& again = Start();
+    EXPECT_EQ(asked_, 1);
+    again.MenuItems.at(kResumeItem)->trigger();
+    Turn({5, 6}, {4, 5});
+    const std::string longer = Saved();
+    Kill();
+
+    answer_ = true;
+    TForm1& taken = Start();
+    EXPECT_EQ(asked_, 2);
+    EXPECT_EQ(Saved(), longer);
+    EXPECT_EQ(SplitTurns(taken.Controller().Record()).size(), 3u);
+    EXPECT_TRUE(messages_.empty());
+
+    // Another game still running (its marker names a live process) is no abnormal end.
+    DestroyForm();
+    const QString running = QString("data/hra_bezi.%1").arg(::getppid());
+    std::ofstream(running.toStdString()) << "";
+    Start();
+    EXPECT_EQ(asked_, 2);
+    EXPECT_TRUE(QFile::exists(running));
+
+    // A game killed and not yet collected by its parent is a zombie: it runs no more.
+    DestroyForm();
+    const pid_t zombie = ::fork();
+    if (zombie == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(zombie, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::ofstream(QString("data/hra_bezi.%1").arg(zombie).toStdString()) << "";
+    Start();
+    EXPECT_EQ(asked_, 3);
+    ::waitpid(zombie, nullptr, 0);
+}
+
+// A finished game is journaled finished and comes back finished, with its record: the last
+// piece taken, and the draw button with only kings left.
+TEST_F(JournalTest, AFinishedGameComesBackFinished) {
+    const struct {
+        const char* ending;
+        TFigurky start;
+        bool drawButton;
+        const char* result;
+    } cases[] = {
+        {"the last piece taken", MakePosition({{White, false, 2, 5}, {Black, false, 3, 4}}), false,
+         "2-0"},
+        {"the draw button", MakePosition({{White, true, 2, 5}, {Black, true, 5, 0}}), true, "1-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        QFile::remove("data/posledna_hra.dvojica");
+        TForm1& form = Start();
+        OpenPosition(c.start);
+        if (c.drawButton) {
+            QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        } else {
+            ClickCell(2, 5);
+            ClickCell(4, 3);
+        }
+        ASSERT_TRUE(form.Controller().Game().Referee.GameOver);
+        const std::string finished = Saved();
+        const std::vector<RecordStep> steps = form.Controller().Record().Steps;
+        EXPECT_EQ(Journaled(), finished);
+        const std::optional<ResumePair> pair = ReadResumePair("data");
+        ASSERT_TRUE(pair);
+        EXPECT_NE(pair->Record.find("[Result \"" + std::string(c.result) + "\"]"),
+                  std::string::npos)
+            << pair->Record;
+        DestroyForm();
+        messages_.clear();
+
+        TForm1& again = Start();
+        again.MenuItems.at(kResumeItem)->trigger();
+        EXPECT_EQ(Saved(), finished);
+        EXPECT_TRUE(again.Controller().Game().Referee.GameOver);
+        EXPECT_EQ(again.Controller().Record().Steps, steps);
+        EXPECT_TRUE(
+            SameSavedState(again.Controller().Record().Start, GameSnapshot{c.start, {}, false}));
+        for (GlyphButton* button : {again.SpeedButton1, again.SpeedButton2, again.SpeedButton3}) {
+            EXPECT_FALSE(button->isEnabled());
+        }
+        DestroyForm();
+        messages_.clear();
+    }
+}
+
+// A game that cannot be kept at the close is said in a message box, not only on standard
+// error.
+TEST_F(JournalTest, AGameThatCannotBeKeptIsSaidInAMessage) {
+    { std::ofstream("blocked") << "a file where the folder would be\n"; }
+    TForm1& form = Start();
+    form.Records().ResumeFolder = QDir::current().filePath("blocked/data");
+    Turn({3, 6}, {2, 5});
+    messages_.clear();
+    DestroyForm();
+    EXPECT_EQ(messages_, std::vector<std::string>{ResumeNotKeptMessage});
+}
+
+// The files of the old folder are moved to the one folder once; a file of the same name there
+// wins. The kept game of an earlier version is offered from its new place.
+TEST_F(JournalTest, TheOldFolderIsMovedOverOnce) {
+    ASSERT_TRUE(QDir().mkpath("Data"));
+    ASSERT_TRUE(QDir().mkpath("data"));
+    const std::map<std::string, std::string> files = {
+        {"Data/posledna_hra.ksv", kNewGame},
+        {"Data/zaloha_save.zal", "old backup"},
+        {"Data/.skryty", "hidden"},
+        {"Data/nastavenia.kpr", "old settings"},
+        {"data/nastavenia.kpr", "new settings"},
+    };
+    for (const auto& [path, content] : files) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    const auto read = [](const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(MovePlayerFiles("Data", "data"), 3);
+    EXPECT_EQ(read("data/posledna_hra.ksv"), kNewGame);
+    EXPECT_EQ(read("data/zaloha_save.zal"), "old backup");
+    EXPECT_EQ(read("data/.skryty"), "hidden");
+    EXPECT_EQ(read("data/nastavenia.kpr"), "new settings");
+    EXPECT_EQ(read("Data/nastavenia.kpr"), "old settings");
+    EXPECT_EQ(MovePlayerFiles("Data", "data"), 0);
+
+    QFile::remove("Data/nastavenia.kpr");
+    ASSERT_TRUE(QDir().mkpath("Data"));
+    std::ofstream("Data/posledna_hra.pdn") << "a record";
+    TForm1& form = Start(); // the session moves what is left
+    EXPECT_FALSE(QFileInfo::exists("Data"));
+    EXPECT_EQ(read("data/posledna_hra.pdn"), "a record");
+    EXPECT_TRUE(form.Records().ResumeAvailable());
+    EXPECT_EQ(MovePlayerFiles("missing", "data"), 0);
+    EXPECT_EQ(MovePlayerFiles("data", "data"), 0);
+}
+
+} // namespace
+} // namespace pelmo::testing
