@@ -6,7 +6,8 @@
 //
 // A and B are levels 1..5, "random", or (in a build configured with PELMO_MATCH_BASELINE set
 // to a commit) "base1".."base5", that commit's engine at a level. --movetime gives every
-// searching player the same wall time a turn instead of its level's budget. Each game starts
+// searching player the same wall time a turn instead of its level's budget. --egdb gives the
+// current engine the endgame database built by pelmo-engine egdb build DIR. Each game starts
 // with empty tables, as a new game in the window does. Games come in pairs from the same opening
 // (four random turns, so that deterministic levels do not replay one game), each side playing White
 // once. A game still running after T turns (300) is a draw. --nodes-scale multiplies the levels'
@@ -23,7 +24,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -62,6 +66,8 @@ struct Options {
     Rules rules;
     int threads = 1;
     int moveTimeMs = 0; // 0: the levels' own budgets
+    // The current engine's endgame database (pelmo-engine egdb build), none when empty.
+    std::optional<EndgameDatabase> endgame;
 };
 
 // The searchers of one worker thread.
@@ -74,6 +80,19 @@ struct Searchers {
         current.Clear();
     }
 };
+
+// DIR/endgame-draw.bin or DIR/endgame-loss.bin, for the rule played.
+bool LoadEndgame(const char* folder, Options& o) {
+    const std::string file =
+        std::string(folder) + (o.rules.NoMoveIsDraw ? "/endgame-draw.bin" : "/endgame-loss.bin");
+    std::ifstream in(file, std::ios::binary);
+    o.endgame = EndgameDatabase::FromBytes(
+        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    if (!o.endgame) {
+        std::fprintf(stderr, "pelmo-match: %s is no endgame database\n", file.c_str());
+    }
+    return o.endgame.has_value();
+}
 
 SearchLimits LimitsOf(const Options& o, const SearchLimits& level) {
     SearchLimits limits = level;
@@ -208,14 +227,18 @@ bool ReadOptions(const std::vector<std::string_view>& args, Options& o) {
     if (args.size() < 2 || !ParsePlayer(args[0], o.a) || !ParsePlayer(args[1], o.b)) {
         std::fprintf(stderr, "usage: pelmo-match A B [--games N] [--seed S] [--max-turns T] "
                              "[--nodes-scale F] [--no-move-loses] [--threads K] "
-                             "[--movetime MS]\n"
+                             "[--movetime MS] [--egdb DIR]\n"
                              "       A, B: 1..5, random, or base1..base5 (the baseline "
                              "commit's engine, when built with it)\n");
         return false;
     }
+    const char* egdb = nullptr;
     for (size_t i = 2; i < args.size(); ++i) {
         if (args[i] == "--no-move-loses") {
             o.rules.NoMoveIsDraw = false;
+        } else if (args[i] == "--egdb" && i + 1 < args.size()) {
+            // After the rule: the database is the rule's own.
+            egdb = args[++i].data();
         } else if (i + 1 >= args.size() || !SetOption(args[i], args[i + 1].data(), o)) {
             std::fprintf(stderr, "pelmo-match: %s is unknown or needs a value\n", args[i].data());
             return false;
@@ -223,7 +246,7 @@ bool ReadOptions(const std::vector<std::string_view>& args, Options& o) {
             ++i;
         }
     }
-    return true;
+    return egdb == nullptr || LoadEndgame(egdb, o);
 }
 
 std::vector<int> PlayAll(const Options& o) {
@@ -233,6 +256,7 @@ std::vector<int> PlayAll(const Options& o) {
     for (int t = 0; t < o.threads; ++t) {
         workers.emplace_back([&] {
             auto searchers = std::make_unique<Searchers>();
+            searchers->current.SetEndgameDatabase(o.endgame ? &*o.endgame : nullptr);
             for (int g = next++; g < o.games; g = next++) {
                 results[g] = PlayGame(o, g, *searchers);
             }

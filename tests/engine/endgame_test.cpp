@@ -6,6 +6,7 @@
 #include "engine/search.h"
 #include "support/positions.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 
 namespace pelmo::engine {
@@ -74,6 +75,9 @@ TEST_F(Endgame, KnownPositions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pieces);
         const Position p = Make(c.pieces, c.side);
+        if (std::popcount(p.Occupied()) > Db(c.draw).MaxPieces()) {
+            continue; // the sanitizers' build solves two pieces only
+        }
         ASSERT_TRUE(Db(c.draw).Covers(p, Rules{.NoMoveIsDraw = c.draw}));
         EXPECT_FALSE(Db(c.draw).Covers(p, Rules{.NoMoveIsDraw = !c.draw}));
         EXPECT_EQ(Db(c.draw).Probe(p), c.value);
@@ -122,6 +126,9 @@ TEST_F(Endgame, BuildingReportsProgressAndStopsWhenCancelled) {
 TEST_F(Endgame, TheSearchPlaysTheFastestWinFromIt) {
     // Two kings against a man: the database knows the shortest way.
     const Position p = Make("W K 0 7; W K 7 6; B M 2 1", White);
+    if (Db(true).MaxPieces() < 3) {
+        GTEST_SKIP() << "the sanitizers' build solves two pieces only";
+    }
     const auto value = Db(true).Probe(p);
     ASSERT_TRUE(value.has_value());
     ASSERT_EQ(value->Outcome, EndgameValue::Result::Win);
