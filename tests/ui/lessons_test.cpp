@@ -3,6 +3,7 @@
 // exactly as it was, its record and take-back included.
 
 #include "core/game_history.h"
+#include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
 #include "ui/lessons.h"
 #include "ui/rule_example.h"
@@ -170,9 +171,9 @@ TEST_F(LessonsTest, TheGameKeptAtTheCloseIsTheGameInProgress) {
     PlayByPerson(form, kLessons.at(static_cast<std::size_t>(lessons.Current())).Play.Example);
     ASSERT_TRUE(form.Controller().InLesson());
     DestroyForm();
-    QFile kept("data/posledna_hra.ksv");
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll().toStdString(), inProgress);
+    const std::optional<ResumePair> kept = ReadResumePair("data");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->SavedGame, inProgress);
 }
 
 } // namespace
