@@ -11,20 +11,10 @@
 
 namespace pelmo {
 
-// A toolkit without a window: it keeps the buttons' enabled states, which the rules read,
-// and lets everything else pass.
-class QuietToolkit final : public Toolkit {
+// A toolkit for a game that has no window of its own: there is nothing to size, place, open
+// or end. Games played aside (a record replayed, a rule's example) build on it.
+class WindowlessToolkit : public Toolkit {
   public:
-    void ShowMessage(const std::string&) override {}
-    void SetButtonEnabled(Button button, bool enabled) override { buttons_[button] = enabled; }
-    bool ButtonEnabled(Button button) const override {
-        const auto found = buttons_.find(button);
-        return found != buttons_.end() && found->second;
-    }
-    void SetLabelVisible(Label, bool) override {}
-    void SetMenuChecked(MenuItem, bool) override {}
-    void SetTimerEnabled(bool) override {}
-    void RefreshView() override {}
     void MarkTilesDirty() override {}
     int WindowWidth() const override { return 0; }
     int WindowHeight() const override { return 0; }
@@ -37,6 +27,22 @@ class QuietToolkit final : public Toolkit {
     std::optional<std::string> RunOpenDialog() override { return std::nullopt; }
     std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
     void RequestTermination() override {}
+};
+
+// A toolkit without a window: it keeps the buttons' enabled states, which the rules read,
+// and lets everything else pass.
+class QuietToolkit final : public WindowlessToolkit {
+  public:
+    void ShowMessage(const std::string&) override {}
+    void SetButtonEnabled(Button button, bool enabled) override { buttons_[button] = enabled; }
+    bool ButtonEnabled(Button button) const override {
+        const auto found = buttons_.find(button);
+        return found != buttons_.end() && found->second;
+    }
+    void SetLabelVisible(Label, bool) override {}
+    void SetMenuChecked(MenuItem, bool) override {}
+    void SetTimerEnabled(bool) override {}
+    void RefreshView() override {}
 
   private:
     std::map<Button, bool> buttons_;

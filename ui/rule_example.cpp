@@ -1,5 +1,6 @@
 #include "rule_example.h"
 
+#include "core/record_replay.h"
 #include "core/rozhodca.h"
 #include "game_controller.h"
 
@@ -92,7 +93,7 @@ TurnActions ParseDiagramActions(const char* text) {
 
 // The window operations of a diagram's game: buttons and messages are only remembered, for
 // the line under the diagram; the timer is the diagram's own.
-class RuleExample::Ui : public Toolkit {
+class RuleExample::Ui : public WindowlessToolkit {
   public:
     explicit Ui(RuleExample& owner) : owner_(owner) {}
 
@@ -120,18 +121,6 @@ class RuleExample::Ui : public Toolkit {
             owner_.Changed();
         }
     }
-    void MarkTilesDirty() override {}
-    int WindowWidth() const override { return 0; }
-    int WindowHeight() const override { return 0; }
-    int WindowLeft() const override { return 0; }
-    int WindowTop() const override { return 0; }
-    void SetWindowWidth(int) override {}
-    void SetWindowHeight(int) override {}
-    void SetWindowLeft(int) override {}
-    void SetWindowTop(int) override {}
-    std::optional<std::string> RunOpenDialog() override { return std::nullopt; }
-    std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
-    void RequestTermination() override {}
 
   private:
     RuleExample& owner_;
@@ -237,36 +226,9 @@ QString RuleExample::Status() const {
     return status;
 }
 
-namespace {
-
-// The painters' own messages (a missing picture) were shown by the main window already.
-class QuietUi : public Toolkit {
-  public:
-    void ShowMessage(const std::string&) override {}
-    void SetButtonEnabled(Button, bool) override {}
-    bool ButtonEnabled(Button) const override { return false; }
-    void SetLabelVisible(Label, bool) override {}
-    void SetMenuChecked(MenuItem, bool) override {}
-    void SetTimerEnabled(bool) override {}
-    void RefreshView() override {}
-    void MarkTilesDirty() override {}
-    int WindowWidth() const override { return 0; }
-    int WindowHeight() const override { return 0; }
-    int WindowLeft() const override { return 0; }
-    int WindowTop() const override { return 0; }
-    void SetWindowWidth(int) override {}
-    void SetWindowHeight(int) override {}
-    void SetWindowLeft(int) override {}
-    void SetWindowTop(int) override {}
-    std::optional<std::string> RunOpenDialog() override { return std::nullopt; }
-    std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
-    void RequestTermination() override {}
-};
-
-} // namespace
-
 DiagramPainter::DiagramPainter(const QWidget& sizeSource)
-    : sizeSource_(sizeSource), ui_(std::make_unique<QuietUi>()) {
+    // Quiet: the painters' own messages (a missing picture) were shown by the main window.
+    : sizeSource_(sizeSource), ui_(std::make_unique<QuietToolkit>()) {
     StripChecks strips{};
     strips.fill(true);
     board_.emplace(*ui_, sizeSource_, canvas_, random_, strips);
