@@ -49,6 +49,167 @@
     </message>
 </context>
 <context>
+    <name>EvaluationGraph</name>
+    <message>
+        <source>Hodnotenie po každom ťahu: hore prevaha bieleho, dole čierneho. Kliknutím zobrazíte pozíciu.</source>
+        <translation>The score after every move: up means White is ahead, down means Black. Click to see the position.</translation>
+    </message>
+</context>
+<context>
+    <name>GameReview</name>
+    <message>
+        <source>V zázname hry nie je žiadny celý ťah, ktorý by sa dal analyzovať.</source>
+        <translation>The game record holds no whole move to analyse.</translation>
+    </message>
+    <message>
+        <source>Analýza hry</source>
+        <translation>Game review</translation>
+    </message>
+    <message>
+        <source>Počítač analyzuje hru…</source>
+        <translation>The computer is analysing the game…</translation>
+    </message>
+    <message>
+        <source>Zrušiť</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Hodnotenie pred ťahom %1, po ňom %2 (kladné: prevaha bieleho). Najlepší ťah: %3.</source>
+        <translation>Score before the move %1, after it %2 (positive: White is ahead). Best move: %3.</translation>
+    </message>
+</context>
+<context>
+    <name>Lessons</name>
+    <message>
+        <source>Zober dve figúrky a ukonči ťah</source>
+        <translation>Take two pieces and end the move</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Biely pešiak môže vyhodiť dve čierne figúrky za sebou. Zober obe jednou reťazou a potom ukonči ťah: Enter, medzerník alebo zelená fajka.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Your white man can capture two black pieces in a row. Take both in one chain, then end the move: Enter, the space bar or the green tick.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Pešiak skáče dvakrát: cez prvú figúrku a hneď cez druhú.</source>
+        <translation>The man jumps twice: over the first piece and straight on over the second.</translation>
+    </message>
+    <message>
+        <source>Fúkni figúrku, ktorá mohla brať</source>
+        <translation>Huff the piece that could have captured</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Čierny mohol vyhodiť tvojho pešiaka, ale ťahal inak. Jeho figúrku, ktorá mohla brať, smieš teraz odfúknuť: stlač červené X, klikni na ňu a potom odohraj svoj ťah.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Black could have captured your man but played another move. You may now huff the piece that could have captured: press the red X, click the piece, then play your move.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Odfúkni čierneho pešiaka šikmo pred tvojím, potom potiahni pešiakom v rohu.</source>
+        <translation>Huff the black man diagonally in front of yours, then move the man in the corner.</translation>
+    </message>
+    <message>
+        <source>Dáma letí cez celú uhlopriečku</source>
+        <translation>A king flies along the whole diagonal</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Dáma ide o ľubovoľný počet polí a vyhadzuje aj zďaleka: preskočí figúrku a pristane na ktoromkoľvek voľnom poli za ňou. Preleť dámou cez čierneho pešiaka až do protiľahlého rohu.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A king moves any number of squares and captures from afar: it jumps over a piece and lands on any empty square beyond it. Fly your king over the black man into the opposite corner.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Klikni na dámu a potom na roh na druhom konci uhlopriečky.</source>
+        <translation>Click the king, then the corner at the far end of the diagonal.</translation>
+    </message>
+    <message>
+        <source>Posuň a potom ber</source>
+        <translation>Move, then capture</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Pohybom sa ťah nekončí: tá istá figúrka smie potom ešte vyhadzovať. Posuň pešiaka tak, aby mohol vyhodiť čiernu figúrku, vyhoď ju a až potom ukonči ťah.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A move does not end with a step: the same piece may still capture afterwards. Move your man so that it can capture the black piece, capture it, and only then end the move.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Ľavý pešiak o pole dopredu, potom skok cez čierneho.</source>
+        <translation>The left man one square forward, then a jump over the black one.</translation>
+    </message>
+    <message>
+        <source>Vezmi poslednú figúrku</source>
+        <translation>Take the last piece</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Čiernemu zostala jediná figúrka. Vyhoď ju a hra sa skončí tvojou výhrou.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Black has a single piece left. Capture it and the game ends in your win.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Preskoč čierneho pešiaka, ktorý stojí šikmo pred tvojím.</source>
+        <translation>Jump over the black man standing diagonally in front of yours.</translation>
+    </message>
+    <message>
+        <source>Získaj dámu</source>
+        <translation>Get a king</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Pešiak, ktorý dôjde na posledný rad, sa stane dámou. Tvojho pešiaka ohrozuje čierny: doveď ho na posledný rad skôr, ako ho vyhodí.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A man that reaches the last row becomes a king. A black piece threatens your man: bring it to the last row before it is captured.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Posuň pešiaka na voľné pole v hornom rade.</source>
+        <translation>Move the man to the empty square in the top row.</translation>
+    </message>
+    <message>
+        <source>Dáma berie reťazou</source>
+        <translation>A king captures in a chain</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Aj dáma smie vyhadzovať viackrát za sebou, a každý skok môže byť dlhý. Zober ňou obe čierne figúrky a ukonči ťah.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A king may also capture several times in a row, and every jump may be a long one. Take both black pieces with it and end the move.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Dáma preletí cez bližšieho pešiaka až pod vzdialenejšieho a odtiaľ ho preskočí.</source>
+        <translation>The king flies over the nearer man to just before the farther one, and jumps over that one from there.</translation>
+    </message>
+    <message>
+        <source>Fúkni dámu</source>
+        <translation>Huff a king</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Čierna dáma mohla vyhodiť tvojho pešiaka, no čierny ťahal inak. Odfúkni ju červeným X a potom ťahaj.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;The black king could have captured your man, but Black played another move. Huff it with the red X, then make your move.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Odfúkni čiernu dámu v rohu, potom posuň pešiaka.</source>
+        <translation>Huff the black king in the corner, then move your man.</translation>
+    </message>
+    <message>
+        <source>Cvičenia</source>
+        <translation>Lessons</translation>
+    </message>
+    <message>
+        <source>Cvičenia — Pelmo</source>
+        <translation>Lessons — Pelmo</translation>
+    </message>
+    <message>
+        <source>Rada</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Skúsiť znova</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Späť k hre</source>
+        <translation>Back to the game</translation>
+    </message>
+    <message>
+        <source>Si na ťahu s bielymi.</source>
+        <translation>You play White.</translation>
+    </message>
+    <message>
+        <source>Výborne, úloha je splnená!</source>
+        <translation>Well done, the task is solved!</translation>
+    </message>
+    <message>
+        <source>Takto nie. Skús to znova alebo si nechaj poradiť.</source>
+        <translation>Not like that. Try again or ask for a hint.</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Teraz môžte zobrať súperovi figúrku ktorou vás mohol vyhodiť.<byte value="xd"/>
@@ -232,6 +393,41 @@ Please remove it yourself</translation>
     </message>
 </context>
 <context>
+    <name>RecordChoice</name>
+    <message>
+        <source>Vyberte hru zo záznamu</source>
+        <translation>Choose a game from the record</translation>
+    </message>
+    <message>
+        <source>Záznam obsahuje viac hier. Vyberte, ktorú chcete importovať.</source>
+        <translation>The record holds several games. Choose the one to import.</translation>
+    </message>
+    <message>
+        <source>Hráči</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>Podujatie</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Dátum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Výsledok</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Poznámka</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Importovať</source>
+        <translation>Import</translation>
+    </message>
+</context>
+<context>
     <name>RecordCommands</name>
     <message>
         <source>Záznam hry *.pdn (*.pdn)</source>
@@ -244,6 +440,133 @@ Please remove it yourself</translation>
     <message>
         <source>Importovať záznam hry</source>
         <translation>Import game record</translation>
+    </message>
+    <message>
+        <source>Hra sa minule neukončila správne. Chceš pokračovať v prerušenej hre?</source>
+        <translation>The last game did not end properly. Do you want to go on with the interrupted game?</translation>
+    </message>
+    <message>
+        <source>Áno</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nie</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>RulesWindow</name>
+    <message>
+        <source>Šachovnica a figúrky</source>
+        <translation>The board and the pieces</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Hrá sa na šachovnici 8 × 8 polí, len na tmavých poliach. Každý hráč má na začiatku osem pešiakov na svojich dvoch zadných radoch: čierny hore, biely dole.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Začína biely.&lt;/b&gt; Kto je na ťahu, ukazuje nápis „Ide biely“ alebo „Ide čierny“ vpravo; počítadlá pod nápismi ČIERNY a BIELY ukazujú, koľko pešiakov a dám ešte každá strana má.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;The game is played on a board of 8 × 8 squares, on the dark squares only. Each player starts with eight men on their two back rows: Black at the top, White at the bottom.&lt;/p&gt;&lt;p&gt;&lt;b&gt;White moves first.&lt;/b&gt; The caption “White plays” or “Black plays” on the right shows whose turn it is; the counters under BLACK and WHITE show how many men and kings each side still has.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Ťah figúrkou</source>
+        <translation>Moving a piece</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Kliknite na svoju figúrku. Zelený krúžok znamená, že sa môže pohnúť, oranžový, že nemôže. Potom kliknite na voľné tmavé pole, kam ju chcete posunúť.&lt;/p&gt;&lt;p&gt;Pešiak ide o jedno pole šikmo dopredu, nikdy nie dozadu. Kým sa figúrka nepohla, môžete kliknutím vybrať inú.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Click one of your pieces. A green ring means it can move, an orange one that it cannot. Then click the empty dark square you want to move it to.&lt;/p&gt;&lt;p&gt;A man moves one square diagonally forward, never back. Until the piece has moved, you may click another one instead.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Vyhadzovanie a reťaz</source>
+        <translation>Capturing and chains</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Pešiak vyhodí súperovu figúrku, ktorá stojí šikmo pred ním, tak, že ju preskočí na voľné pole hneď za ňou. Vyhodená figúrka zmizne zo šachovnice. Pešiak vyhadzuje len dopredu.&lt;/p&gt;&lt;p&gt;Tá istá figúrka môže potom vyhadzovať ďalej, každý skok jedným kliknutím: to je &lt;b&gt;reťaz&lt;/b&gt;. Reťaz môžete zastaviť, kedy chcete, a ukončiť ťah.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A man captures an opposing piece standing diagonally in front of it by jumping over it to the empty square just beyond. The captured piece leaves the board. A man captures forward only.&lt;/p&gt;&lt;p&gt;The same piece may then go on capturing, one click for each jump: that is a &lt;b&gt;chain&lt;/b&gt;. You may stop a chain whenever you like and end the move.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Ukončenie ťahu</source>
+        <translation>Ending a move</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Pohybom figúrky sa ťah nekončí: súper je na rade, až keď ťah ukončíte. Stlačte &lt;b&gt;Enter&lt;/b&gt;, &lt;b&gt;medzerník&lt;/b&gt; alebo zelenú fajku vpravo (tlačidlo „Dokončenie ťahu“), ktorá sa rozsvieti hneď po prvom pohybe.&lt;/p&gt;&lt;p&gt;Kým ťah neukončíte, môže tá istá figúrka ešte vyhadzovať, aj po obyčajnom posune. Po prvom pohybe však už smie len vyhadzovať a inú figúrku vybrať nemôžete.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Moving a piece does not end your move: your opponent plays only once you end it. Press &lt;b&gt;Enter&lt;/b&gt;, the &lt;b&gt;space bar&lt;/b&gt; or the green tick on the right (the “End the move” button), which lights up as soon as you have moved.&lt;/p&gt;&lt;p&gt;Until you end the move, the same piece may still capture, even after a plain step. After the first step, though, it may only capture, and you cannot pick another piece.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Vyhadzovať nie je povinné</source>
+        <translation>Capturing is not compulsory</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Vyhadzovať nemusíte a ani reťaz nemusíte dokončiť. Keď však hráč vyhodí menej figúrok, než koľko ich mohol na začiatku svojho ťahu vyhodiť najdlhšou reťazou, súperovi sa rozsvieti červené X: dostane &lt;b&gt;fúkanie&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;V príklade biely mohol vyhodiť, ale ťahal inou figúrkou. Teraz môže čierny fúkať.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;You need not capture, nor finish a chain. But when a player captures fewer pieces than the longest chain allowed at the start of the move, the red X lights up for the opponent: they get a &lt;b&gt;huff&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;In the example White could have captured but moved another piece. Now Black may huff.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Fúkanie</source>
+        <translation>Huffing</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Keď vám svieti červené X, môžete súperovi zobrať jednu figúrku, ktorá mohla na začiatku jeho ťahu vyhadzovať. Stlačte červené X (alebo kláves &lt;b&gt;F&lt;/b&gt;) a kliknite na takú figúrku; zmizne zo šachovnice. Pri zapnutom „Označiť figúrky &quot;na zobranie&quot;“ sú tieto figúrky označené modrou.&lt;/p&gt;&lt;p&gt;Fúkanie nie je ťah: potom ťaháte ako obvykle. Ak si to rozmyslíte, stlačte červené X znova a režim brania figúrok sa vypne. Ponuka platí len do vášho prvého pohybu.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;When your red X is lit, you may take one of your opponent’s pieces that could have captured at the start of their move. Press the red X (or the &lt;b&gt;F&lt;/b&gt; key) and click such a piece; it leaves the board. With “Mark pieces &quot;to be taken&quot;” on, these pieces are marked in blue.&lt;/p&gt;&lt;p&gt;A huff is not a move: you then play as usual. If you change your mind, press the red X again and huffing is switched off. The offer holds only until your first step.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Dáma</source>
+        <translation>The king</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Pešiak, ktorý dôjde na súperov zadný rad, sa stane &lt;b&gt;dámou&lt;/b&gt;. Dáma chodí šikmo dopredu aj dozadu o ľubovoľný počet voľných polí.&lt;/p&gt;&lt;p&gt;Dáma vyhadzuje tak, že preletí ponad jedinú súperovu figúrku a pristane na ktoromkoľvek voľnom poli za ňou. Aj dáma môže pokračovať v reťazi.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A man that reaches the opponent’s back row becomes a &lt;b&gt;king&lt;/b&gt;. A king moves diagonally forward and back over any number of empty squares.&lt;/p&gt;&lt;p&gt;A king captures by flying over a single opposing piece and landing on any empty square beyond it. A king, too, may go on in a chain.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Koniec hry</source>
+        <translation>End of the game</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Vyhráva ten, kto súperovi vyhodí alebo zoberie všetky figúrky.&lt;/p&gt;&lt;p&gt;Keď po niektorom pohybe jedna strana nemá kam ťahať, hra sa skončí hneď. Či je to remíza, alebo výhra strany, ktorá práve ťahala, určuje ponuka Nastavenia → Nastavenie hry → Ak nie je možný ťah... (pozri Remíza).&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Whoever captures or takes all the opponent’s pieces wins.&lt;/p&gt;&lt;p&gt;When after a move one side has nowhere to go, the game ends at once. Whether that is a draw or a win for the side that has just moved is set in Settings → Game rules → If no move is possible... (see Draw).&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Remíza</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Keď obom stranám zostanú len dámy, rozsvieti sa tlačidlo &lt;b&gt;Remíza&lt;/b&gt; (dve figúrky so šípkami, kláves &lt;b&gt;R&lt;/b&gt;); jeho stlačením sa hra skončí remízou.&lt;/p&gt;&lt;p&gt;Keď po pohybe jedna strana nemá žiadny možný ťah, rozhodne ponuka Nastavenia → Nastavenie hry → &lt;b&gt;Ak nie je možný ťah...&lt;/b&gt;: pri voľbe &lt;b&gt;Remíza&lt;/b&gt; (tak je to na začiatku) je to remíza, pri voľbe &lt;b&gt;Výhra/Prehra&lt;/b&gt; vyhráva strana, ktorá práve ťahala. Príklad sa riadi vaším nastavením.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;When both sides have only kings left, the &lt;b&gt;Draw&lt;/b&gt; button lights up (two pieces with arrows, the &lt;b&gt;R&lt;/b&gt; key); pressing it ends the game in a draw.&lt;/p&gt;&lt;p&gt;When after a move one side has no possible move, the menu Settings → Game rules → &lt;b&gt;If no move is possible...&lt;/b&gt; decides: with &lt;b&gt;Draw&lt;/b&gt; (the setting you start with) it is a draw, with &lt;b&gt;Win/Loss&lt;/b&gt; the side that has just moved wins. The example follows your setting.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Klávesy</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Bez myši: &lt;b&gt;šípky&lt;/b&gt; posúvajú žltý kurzor po šachovnici a &lt;b&gt;V&lt;/b&gt; urobí to isté ako kliknutie na jeho pole. &lt;b&gt;Enter&lt;/b&gt; alebo &lt;b&gt;medzerník&lt;/b&gt; ukončí ťah, &lt;b&gt;F&lt;/b&gt; stlačí červené X, &lt;b&gt;R&lt;/b&gt; tlačidlo Remíza.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Ctrl+Z&lt;/b&gt; vráti krok späť, &lt;b&gt;Ctrl+Shift+Z&lt;/b&gt; ho zopakuje, &lt;b&gt;Ctrl+H&lt;/b&gt; poradí ťah. &lt;b&gt;Ctrl+N&lt;/b&gt; začne novú hru, &lt;b&gt;Ctrl+O&lt;/b&gt; otvorí a &lt;b&gt;Ctrl+S&lt;/b&gt; uloží hru. &lt;b&gt;F1&lt;/b&gt; otvorí tieto pravidlá; &lt;b&gt;Alt+H&lt;/b&gt;, &lt;b&gt;Alt+N&lt;/b&gt; a &lt;b&gt;Alt+O&lt;/b&gt; otvoria ponuky Hra, Nastavenia a O hre...&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Without a mouse: the &lt;b&gt;arrow keys&lt;/b&gt; move the yellow cursor over the board and &lt;b&gt;V&lt;/b&gt; does the same as clicking its square. &lt;b&gt;Enter&lt;/b&gt; or the &lt;b&gt;space bar&lt;/b&gt; ends the move, &lt;b&gt;F&lt;/b&gt; presses the red X, &lt;b&gt;R&lt;/b&gt; the Draw button.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Ctrl+Z&lt;/b&gt; takes a step back, &lt;b&gt;Ctrl+Shift+Z&lt;/b&gt; plays it again, &lt;b&gt;Ctrl+H&lt;/b&gt; suggests a move. &lt;b&gt;Ctrl+N&lt;/b&gt; starts a new game, &lt;b&gt;Ctrl+O&lt;/b&gt; opens and &lt;b&gt;Ctrl+S&lt;/b&gt; saves a game. &lt;b&gt;F1&lt;/b&gt; opens these rules; &lt;b&gt;Alt+G&lt;/b&gt;, &lt;b&gt;Alt+S&lt;/b&gt; and &lt;b&gt;Alt+A&lt;/b&gt; open the menus Game, Settings and About...&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Pravidlá hry — Pelmo</source>
+        <translation>Rules of the game — Pelmo</translation>
+    </message>
+    <message>
+        <source>Pravidlá hry</source>
+        <translation>Rules of the game</translation>
+    </message>
+    <message>
+        <source>Ukázať ťah</source>
+        <translation>Show the move</translation>
+    </message>
+    <message>
+        <source>Ukázať znova</source>
+        <translation>Show again</translation>
+    </message>
+    <message>
+        <source>Ide čierny</source>
+        <translation>Black plays</translation>
+    </message>
+    <message>
+        <source>Ide biely</source>
+        <translation>White plays</translation>
+    </message>
+    <message>
+        <source>svieti červené X</source>
+        <translation>the red X is lit</translation>
+    </message>
+    <message>
+        <source>svieti zelená fajka</source>
+        <translation>the green tick is lit</translation>
     </message>
 </context>
 <context>
@@ -271,14 +594,6 @@ Please remove it yourself</translation>
     <message>
         <source>Ide biely</source>
         <translation>White plays</translation>
-    </message>
-    <message>
-        <source>Hru Pelmo, dámu pre dvoch hráčov, vytvorili autori projektu Pelmo.<byte value="xd"/>
-Viac informácií nájdete na stránke &quot;%1&quot;.<byte value="xd"/>
-Stránka sa otvorí automaticky po stlačení &quot;OK&quot;.</source>
-        <translation>Pelmo, draughts for two players, was made by the authors of the Pelmo project.<byte value="xd"/>
-You will find more at &quot;%1&quot;.<byte value="xd"/>
-The page opens by itself once you press &quot;OK&quot;.</translation>
     </message>
     <message>
         <source>Dokončenie ťahu</source>
@@ -411,6 +726,25 @@ The page opens by itself once you press &quot;OK&quot;.</translation>
     <message>
         <source>Je nesprávne nastavená veľkosť Form1</source>
         <translation>The size of Form1 is set wrongly</translation>
+    </message>
+    <message>
+        <source>Analyzovať hru</source>
+        <translation>Analyse the game</translation>
+    </message>
+    <message>
+        <source>Hru Pelmo %1, dámu pre dvoch hráčov aj proti počítaču, vytvorili autori projektu Pelmo.<byte value="xd"/>
+Viac informácií nájdete v príručke &quot;%2&quot;.<byte value="xd"/>
+Príručka sa otvorí automaticky po stlačení &quot;OK&quot;.</source>
+        <translation>Pelmo %1, draughts for two players or against the computer, was made by the authors of the Pelmo project.<byte value="xd"/>
+You will find more in the manual &quot;%2&quot;.<byte value="xd"/>
+The manual opens by itself once you press &quot;OK&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>ThinkingMark</name>
+    <message>
+        <source>Počítač premýšľa…</source>
+        <translation>The computer is thinking…</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "evaluation_graph.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,9 +18,20 @@ constexpr int kMargin = 6;
 EvaluationGraph::EvaluationGraph(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(100);
     setCursor(Qt::PointingHandCursor);
+    Retranslate();
+}
+
+void EvaluationGraph::Retranslate() {
     setToolTip(QCoreApplication::translate(
         "EvaluationGraph", "Hodnotenie po každom ťahu: hore prevaha bieleho, dole čierneho. "
                            "Kliknutím zobrazíte pozíciu."));
+}
+
+void EvaluationGraph::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+    QWidget::changeEvent(event);
 }
 
 void EvaluationGraph::SetPoints(std::vector<int> points, int highlighted) {

@@ -28,8 +28,11 @@ class EvaluationGraph : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void Retranslate();
+
     std::vector<int> points_;
     int highlighted_ = -1;
 };

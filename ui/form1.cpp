@@ -542,6 +542,9 @@ void TForm1::Retranslate() {
     for (const auto& [action, caption] : Captions_) {
         action->setText(tr(caption));
     }
+    MenuItems[kRulesItem]->setText(RulesMenuCaption());
+    MenuItems[kLessonsItem]->setText(LessonsMenuCaption());
+    records_->RefreshMoveList(); // the review's verdicts and their tooltips
     for (const auto* block : {BlackBlock, WhiteBlock}) {
         for (int i = 0; i < 6; ++i) {
             const LabelPlace& place = block[i];

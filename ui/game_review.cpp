@@ -12,6 +12,7 @@
 #include "qt_toolkit.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QProgressDialog>
 #include <algorithm>
@@ -117,10 +118,8 @@ void GameReview::Start() {
 void GameReview::ShowProgress() {
     if (progress_ == nullptr) {
         progress_ = new QProgressDialog(&window_);
-        progress_->setWindowTitle(QCoreApplication::translate("GameReview", "Analýza hry"));
-        progress_->setLabelText(
-            QCoreApplication::translate("GameReview", "Počítač analyzuje hru…"));
-        progress_->setCancelButtonText(QCoreApplication::translate("GameReview", "Zrušiť"));
+        RetranslateProgress();
+        progress_->installEventFilter(this); // its texts follow a change of language
         // The game stays playable meanwhile; whatever changes its turns drops the review.
         progress_->setWindowModality(Qt::NonModal);
         progress_->setAutoClose(false);
@@ -211,6 +210,19 @@ std::vector<PdnTurnNote> GameReview::Notes() const {
         notes.push_back({t.After, NagOfVerdict(t.Verdict)});
     }
     return notes;
+}
+
+void GameReview::RetranslateProgress() {
+    progress_->setWindowTitle(QCoreApplication::translate("GameReview", "Analýza hry"));
+    progress_->setLabelText(QCoreApplication::translate("GameReview", "Počítač analyzuje hru…"));
+    progress_->setCancelButtonText(QCoreApplication::translate("GameReview", "Zrušiť"));
+}
+
+bool GameReview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == progress_ && event->type() == QEvent::LanguageChange) {
+        RetranslateProgress();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void GameReview::DrawBestTurn(QImage& canvas, const TPlocha& board) const {

@@ -74,6 +74,9 @@ class GameReview : public QObject {
     void DrawBestTurn(QImage& canvas, const TPlocha& board) const;
     QProgressDialog* Progress() const { return progress_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct Job {
         std::atomic<bool> cancel{false};
@@ -85,6 +88,7 @@ class GameReview : public QObject {
 
     void Finished(std::uint64_t generation, std::vector<engine::ReviewedTurn> reviewed);
     void ShowProgress();
+    void RetranslateProgress();
     void Reap();
     void Drop();
     bool StillOfThisGame() const;

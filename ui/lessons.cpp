@@ -338,7 +338,7 @@ void LessonsWindow::Start(int lesson) {
     current_ = lesson;
     const Lesson& shown = kLessons.at(static_cast<std::size_t>(lesson));
     task_->setText("<h3>" + Translated(shown.Play.Title) + "</h3>" + Translated(shown.Play.Body));
-    status_->setText(Translated(kYourTurn));
+    SetStatus(kYourTurn);
     hint_.clear();
     judged_ = false;
     controller_.EnterLesson(LessonStart(shown, settings_.NoMoveIsDraw));
@@ -361,8 +361,37 @@ void LessonsWindow::ShowHint() {
                                                                : QColor(250, 200, 30);
         hint_.push_back({action.At, color, kHintFrameWidth});
     }
-    status_->setText(Translated(shown.Hint));
+    SetStatus(shown.Hint);
     controller_.RequestRepaint();
+}
+
+void LessonsWindow::SetStatus(const char* text) {
+    statusText_ = text;
+    status_->setText(Translated(text));
+}
+
+void LessonsWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+// The texts again in the language now chosen; the lesson on the board goes on.
+void LessonsWindow::Retranslate() {
+    setWindowTitle(Translated(kLessonsTitle));
+    hintButton_->setText(Translated(kHintCaption));
+    retry_->setText(Translated(kRetryCaption));
+    back_->setText(Translated(kBackCaption));
+    ShowTitles();
+    if (current_ >= 0) {
+        const Lesson& shown = kLessons.at(static_cast<std::size_t>(current_));
+        task_->setText("<h3>" + Translated(shown.Play.Title) + "</h3>" +
+                       Translated(shown.Play.Body));
+    }
+    if (statusText_ != nullptr) {
+        status_->setText(Translated(statusText_));
+    }
 }
 
 void LessonsWindow::BackToGame() {
@@ -391,15 +420,19 @@ void LessonsWindow::Judge() {
     if (TurnSolves(shown, after, settings_.NoMoveIsDraw)) {
         LessonProgress::MarkSolved(current_);
         ShowTitles();
-        status_->setText(Translated(kSolved));
+        SetStatus(kSolved);
     } else {
-        status_->setText(Translated(kNotSolved));
+        SetStatus(kNotSolved);
     }
+}
+
+QString LessonsMenuCaption() {
+    return Translated(kLessonsCaption);
 }
 
 QAction* AddLessonsItem(QMenuBar& bar, QWidget& owner, GameController& controller,
                         const TNastavenia& settings) {
-    QAction* item = bar.addAction(Translated(kLessonsCaption));
+    QAction* item = bar.addAction(LessonsMenuCaption());
     QObject::connect(item, &QAction::triggered, &owner, [&owner, &controller, &settings] {
         auto* window = dynamic_cast<LessonsWindow*>(owner.findChild<QWidget*>(kLessonsWindowName));
         if (window == nullptr) {

@@ -75,10 +75,13 @@ class LessonsWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void Judge();
     void ShowTitles();
+    void SetStatus(const char* text);
+    void Retranslate();
 
     GameController& controller_;
     const TNastavenia& settings_;
@@ -89,6 +92,7 @@ class LessonsWindow : public QWidget {
     QListWidget* titles_ = nullptr;
     QLabel* task_ = nullptr;
     QLabel* status_ = nullptr;
+    const char* statusText_ = nullptr; // the status's source text, shown translated
     QPushButton* hintButton_ = nullptr;
     QPushButton* retry_ = nullptr;
     QPushButton* back_ = nullptr;
@@ -98,6 +102,8 @@ class LessonsWindow : public QWidget {
 inline constexpr const char* kLessonsWindowName = "LessonsWindow";
 
 // Adds "Cvičenia" at the end of the menu bar; the window is made at the first use.
+// The menu item's caption in the language now chosen.
+QString LessonsMenuCaption();
 QAction* AddLessonsItem(QMenuBar& bar, QWidget& owner, GameController& controller,
                         const TNastavenia& settings);
 

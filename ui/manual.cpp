@@ -20,12 +20,13 @@ QString ManualPath() {
 }
 
 std::string AboutText(const QString& manualPath) {
-    return std::string("Hru Pelmo " PELMO_VERSION ", dámu pre dvoch hráčov aj proti počítaču, "
-                       "vytvorili autori projektu Pelmo.\r\n"
-                       "Viac informácií nájdete v príručke \"") +
-           manualPath.toStdString() +
-           "\".\r\n"
-           "Príručka sa otvorí automaticky po stlačení \"OK\".";
+    return QCoreApplication::translate("TForm1",
+                                       "Hru Pelmo %1, dámu pre dvoch hráčov aj proti počítaču, "
+                                       "vytvorili autori projektu Pelmo.\r\n"
+                                       "Viac informácií nájdete v príručke \"%2\".\r\n"
+                                       "Príručka sa otvorí automaticky po stlačení \"OK\".")
+        .arg(QString::fromUtf8(PELMO_VERSION), manualPath)
+        .toStdString();
 }
 
 } // namespace pelmo

@@ -161,6 +161,11 @@ QString MoveListWindow::CellText(int row, int column) const {
     return item != nullptr ? item->text() : QString();
 }
 
+QString MoveListWindow::CellToolTip(int row, int column) const {
+    const QTableWidgetItem* item = table_->item(row, column);
+    return item != nullptr ? item->toolTip() : QString();
+}
+
 int MoveListWindow::RowCount() const {
     return table_->rowCount();
 }

@@ -49,6 +49,7 @@ class MoveListWindow : public QWidget {
 
     // The text shown for each turn, in table order (for tests).
     QString CellText(int row, int column) const;
+    QString CellToolTip(int row, int column) const;
     int RowCount() const;
     // The cell of a turn: row and column (0 White, 1 Black).
     std::pair<int, int> CellOfTurn(int turn) const;

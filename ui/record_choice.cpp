@@ -1,7 +1,10 @@
 #include "record_choice.h"
 
+#include "language.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,8 +18,6 @@ namespace pelmo {
 
 namespace {
 
-const char* const Context = "RecordChoice";
-
 enum Column { Players, Event, Date, Result, Note, ColumnCount };
 
 QString FromFile(const std::string& text) {
@@ -24,28 +25,20 @@ QString FromFile(const std::string& text) {
 }
 
 // A refusal may run over several lines; the row shows it on one.
-QString OnOneLine(const std::string& text) {
-    return FromFile(text).replace("\r\n", " ").replace('\n', ' ');
+QString OnOneLine(const QString& text) {
+    return QString(text).replace("\r\n", " ").replace('\n', ' ');
 }
 
 } // namespace
 
 RecordChoiceDialog::RecordChoiceDialog(QWidget* parent, const std::vector<PdnGameEntry>& games)
     : QDialog(parent) {
-    setWindowTitle(QCoreApplication::translate(Context, "Vyberte hru zo záznamu"));
-    auto* intro =
-        new QLabel(QCoreApplication::translate(
-                       Context, "Záznam obsahuje viac hier. Vyberte, ktorú chcete importovať."),
-                   this);
+    auto* intro = new QLabel(this);
+    intro_ = intro;
     intro->setWordWrap(true);
 
     list_ = new QTreeWidget(this);
     list_->setColumnCount(ColumnCount);
-    list_->setHeaderLabels({QCoreApplication::translate(Context, "Hráči"),
-                            QCoreApplication::translate(Context, "Podujatie"),
-                            QCoreApplication::translate(Context, "Dátum"),
-                            QCoreApplication::translate(Context, "Výsledok"),
-                            QCoreApplication::translate(Context, "Poznámka")});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,20 +49,18 @@ RecordChoiceDialog::RecordChoiceDialog(QWidget* parent, const std::vector<PdnGam
         row->setText(Event, FromFile(game.Tags.Event));
         row->setText(Date, FromFile(game.Tags.Date));
         row->setText(Result, FromFile(game.Result));
+        refusals_.push_back(game.Game ? std::string() : game.Refusal);
         if (!game.Game) {
             // Listed, so that the player sees the file whole, but not to be chosen.
-            row->setText(Note, OnOneLine(game.Refusal));
-            row->setToolTip(Note, FromFile(game.Refusal));
             row->setFlags(row->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         }
     }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    import_ = buttons->button(QDialogButtonBox::Ok);
+    Retranslate();
     for (int column = 0; column < ColumnCount; ++column) {
         list_->resizeColumnToContents(column);
     }
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    import_ = buttons->button(QDialogButtonBox::Ok);
-    import_->setText(QCoreApplication::translate(Context, "Importovať"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
@@ -98,6 +89,34 @@ RecordChoiceDialog::RecordChoiceDialog(QWidget* parent, const std::vector<PdnGam
         }
     }
     list_->setFocus();
+}
+
+// Every text again in the language now chosen; the games' own tags stay as the file has them.
+void RecordChoiceDialog::Retranslate() {
+    setWindowTitle(QCoreApplication::translate("RecordChoice", "Vyberte hru zo záznamu"));
+    intro_->setText(QCoreApplication::translate(
+        "RecordChoice", "Záznam obsahuje viac hier. Vyberte, ktorú chcete importovať."));
+    list_->setHeaderLabels({QCoreApplication::translate("RecordChoice", "Hráči"),
+                            QCoreApplication::translate("RecordChoice", "Podujatie"),
+                            QCoreApplication::translate("RecordChoice", "Dátum"),
+                            QCoreApplication::translate("RecordChoice", "Výsledok"),
+                            QCoreApplication::translate("RecordChoice", "Poznámka")});
+    for (int row = 0; row < RowCount() && row < static_cast<int>(refusals_.size()); ++row) {
+        const std::string& refusal = refusals_[static_cast<std::size_t>(row)];
+        if (!refusal.empty()) {
+            const QString shown = TranslatedMessage(refusal);
+            list_->topLevelItem(row)->setText(Note, OnOneLine(shown));
+            list_->topLevelItem(row)->setToolTip(Note, shown);
+        }
+    }
+    import_->setText(QCoreApplication::translate("RecordChoice", "Importovať"));
+}
+
+void RecordChoiceDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+    QDialog::changeEvent(event);
 }
 
 std::optional<std::size_t> RecordChoiceDialog::Chosen() const {

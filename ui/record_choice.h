@@ -10,8 +10,10 @@
 #include <QString>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -30,7 +32,14 @@ class RecordChoiceDialog : public QDialog {
     bool Choosable(int row) const;
     void Highlight(int row);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void Retranslate();
+
+    QLabel* intro_ = nullptr;
+    std::vector<std::string> refusals_; // a row's refusal, empty for a game that can be chosen
     QTreeWidget* list_ = nullptr;
     QPushButton* import_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "rules_window.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -152,11 +153,38 @@ void RulesWindow::ShowRule(int index) {
     body_->setText(Translated(rule.Body));
     diagram_->ShowRule(rule);
     diagram_->Example().Finished = [this] {
+        played_ = true;
         play_->setText(Translated(kReplayExampleCaption));
         play_->setEnabled(true);
     };
+    played_ = false;
     play_->setText(Translated(kPlayExampleCaption));
     play_->setEnabled(true);
+    ShowStatus();
+}
+
+void RulesWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+// The texts again in the language now chosen; the example on the diagram goes on where it is.
+void RulesWindow::Retranslate() {
+    setWindowTitle(Translated(kRulesWindowTitle));
+    for (int i = 0; i < kRuleCount && i < titles_->count(); ++i) {
+        titles_->item(i)->setText(Translated(kRules.at(static_cast<std::size_t>(i)).Title));
+    }
+    titles_->setFixedWidth(std::max(kTitleListWidth, titles_->sizeHintForColumn(0) +
+                                                         2 * titles_->frameWidth() + kGap));
+    const int index = CurrentRule();
+    if (index >= 0 && index < kRuleCount) {
+        const Rule& rule = kRules.at(static_cast<std::size_t>(index));
+        title_->setText(Translated(rule.Title));
+        body_->setText(Translated(rule.Body));
+    }
+    play_->setText(Translated(played_ ? kReplayExampleCaption : kPlayExampleCaption));
     ShowStatus();
 }
 
@@ -168,8 +196,12 @@ void RulesWindow::ShowStatus() {
 
 namespace pelmo {
 
+QString RulesMenuCaption() {
+    return Translated(kRulesMenuCaption);
+}
+
 QAction* AddRulesItem(QMenuBar& bar, QWidget& owner, const TNastavenia& look) {
-    QAction* item = bar.addAction(Translated(kRulesMenuCaption));
+    QAction* item = bar.addAction(RulesMenuCaption());
     item->setShortcut(QKeySequence(Qt::Key_F1));
     RulesWindow* window = nullptr;
     QObject::connect(item, &QAction::triggered, &owner, [&owner, &look, window]() mutable {

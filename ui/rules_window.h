@@ -60,8 +60,12 @@ class RulesWindow : public QWidget {
     QPushButton* PlayButton() const { return play_; }
     QLabel* Status() const { return status_; }
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void ShowStatus();
+    void Retranslate();
 
     QListWidget* titles_ = nullptr;
     QLabel* title_ = nullptr;
@@ -70,6 +74,7 @@ class RulesWindow : public QWidget {
     QLabel* status_ = nullptr;
     QPushButton* play_ = nullptr;
     bool placed_ = false;
+    bool played_ = false; // the example has run: its button offers it again
 };
 
 } // namespace pelmo
@@ -81,5 +86,7 @@ namespace pelmo {
 // Adds "Pravidlá hry" (F1) at the end of the menu bar. The window is made at the first use,
 // as a window of its own owned by `owner`, and brought forward at each further one.
 QAction* AddRulesItem(QMenuBar& bar, QWidget& owner, const TNastavenia& look);
+// The menu item's caption in the language now chosen.
+QString RulesMenuCaption();
 
 } // namespace pelmo

@@ -1,6 +1,7 @@
 #include "thinking_mark.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <cmath>
 #include <numbers>
@@ -17,7 +18,7 @@ const QColor kMarkColor(236, 214, 168);
 
 ThinkingMark::ThinkingMark(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleName(QCoreApplication::translate("ThinkingMark", "Počítač premýšľa…"));
+    setAccessibleName(Caption());
     timer_.setInterval(kFrameMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
         frame_ = (frame_ + 1) % kDots;
@@ -58,8 +59,19 @@ void ThinkingMark::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(kMarkColor);
     const int textTop = static_cast<int>(2 * kRadius) + 5;
     painter.drawText(QRect(0, textTop, width(), height() - textTop),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                     QCoreApplication::translate("ThinkingMark", "Počítač premýšľa…"));
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Caption());
+}
+
+QString ThinkingMark::Caption() {
+    return QCoreApplication::translate("ThinkingMark", "Počítač premýšľa…");
+}
+
+void ThinkingMark::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(Caption());
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 } // namespace pelmo

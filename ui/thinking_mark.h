@@ -20,9 +20,12 @@ class ThinkingMark : public QWidget {
     void SetThinking(bool thinking);
     bool IsShown() const { return isVisible(); }
     int Frame() const { return frame_; }
+    // The caption under the ring, in the language now chosen.
+    static QString Caption();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     QTimer timer_{this};

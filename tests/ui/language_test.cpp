@@ -3,16 +3,26 @@
 // Slovak stays the game's own texts, and the English panel fits as the Slovak one does.
 
 #include "core/notation.h"
+#include "ui/evaluation_graph.h"
+#include "ui/game_review.h"
 #include "ui/language.h"
+#include "ui/lessons.h"
 #include "ui/move_list_window.h"
+#include "ui/record_choice.h"
+#include "ui/rules_window.h"
 #include "ui/stored_options.h"
+#include "ui/thinking_mark.h"
 #include "window_fixture.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace pelmo::testing {
 namespace {
@@ -36,6 +46,32 @@ class LanguageTest : public WindowTest {
             }
         }
         return nullptr;
+    }
+
+    struct ShownText {
+        const char* Name;
+        std::function<QString()> Read; // the text as its window shows it now
+        QString English;
+    };
+
+    // Switches to English and back through the menu: each text is its English while English
+    // is chosen and its Slovak of before once Slovak is chosen again.
+    void ExpectEachFollowsTheLanguage(const std::vector<ShownText>& shown) {
+        std::vector<QString> slovak;
+        for (const ShownText& text : shown) {
+            slovak.push_back(text.Read());
+            EXPECT_FALSE(slovak.back().isEmpty()) << text.Name;
+        }
+        LanguageItem("English")->trigger();
+        QCoreApplication::processEvents(); // the change reaches the windows as an event
+        for (const ShownText& text : shown) {
+            EXPECT_EQ(text.Read(), text.English) << text.Name << ": " << text.Read().toStdString();
+        }
+        LanguageItem("Slovenčina")->trigger();
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].Read(), slovak[i]) << shown[i].Name;
+        }
     }
 
     std::map<int, QString> Captions() const {
@@ -103,6 +139,72 @@ TEST_F(LanguageTest, TheMenuSwitchesEveryTextAtOnceAndBackToTheSameSlovak) {
     EXPECT_EQ(PanelTexts(), slovakPanel);
     EXPECT_EQ(form.SpeedButton(Button::Huff)->toolTip(), slovakHint);
     EXPECT_EQ(form.Records().MoveList()->windowTitle(), QString::fromUtf8("Priebeh hry"));
+}
+
+// The windows added beside the main one follow a change of language while they are open, as
+// the main window does, and show their Slovak again once switched back: the rules with their
+// diagram's caption, the lessons, the thinking mark, the list of a file's games and the menu
+// items that open them.
+TEST_F(LanguageTest, TheOtherWindowsFollowTheLanguageAtOnceAndBack) {
+    const LanguageTexts texts(Language::Slovak);
+    TForm1& form = ShowForm();
+    form.MenuItems.at(kRulesItem)->trigger();
+    auto* rules = dynamic_cast<RulesWindow*>(form.findChild<QWidget*>(kRulesWindowName));
+    ASSERT_NE(rules, nullptr);
+    form.MenuItems.at(kLessonsItem)->trigger();
+    auto* lessons = dynamic_cast<LessonsWindow*>(form.findChild<QWidget*>(kLessonsWindowName));
+    ASSERT_NE(lessons, nullptr);
+    const RecordChoiceDialog games(&form, {});
+    ExpectEachFollowsTheLanguage({
+        {"rules menu item", [&] { return form.MenuItems.at(kRulesItem)->text(); },
+         "Rules of the game"},
+        {"lessons menu item", [&] { return form.MenuItems.at(kLessonsItem)->text(); }, "Lessons"},
+        {"rules title", [&] { return rules->windowTitle(); }, "Rules of the game — Pelmo"},
+        {"rules example button", [&] { return rules->PlayButton()->text(); }, "Show the move"},
+        {"diagram caption", [&] { return rules->Status()->text(); }, "White plays"},
+        {"lessons title", [&] { return lessons->windowTitle(); }, "Lessons — Pelmo"},
+        {"lessons hint button", [&] { return lessons->HintButton()->text(); }, "Hint"},
+        {"lessons status", [&] { return lessons->Status()->text(); }, "You play White."},
+        {"thinking mark", [&] { return form.Thinking().accessibleName(); },
+         "The computer is thinking…"},
+        {"games list", [&] { return games.windowTitle(); }, "Choose a game from the record"},
+    });
+}
+
+// The review's texts follow too: the menu item, its progress window, the move list's verdict
+// tooltips and the graph's.
+TEST_F(LanguageTest, TheReviewFollowsTheLanguageAtOnceAndBack) {
+    const LanguageTexts texts(Language::Slovak);
+    TForm1& form = ShowForm();
+    for (const auto& [from, to] :
+         std::vector<std::pair<Cell, Cell>>{{{3, 6}, {2, 5}}, {{2, 1}, {3, 2}}}) {
+        ClickCell(from.X, from.Y);
+        ClickCell(to.X, to.Y);
+        QTest::keyClick(&form, Qt::Key_Return);
+    }
+    form.Review().Limits = {.MaxDepth = 4, .MaxNodes = 5'000, .TimeMs = 5000, .Noise = 0};
+    form.MenuItems.at(kMoveListItem)->trigger();
+    QAction* analyze = nullptr;
+    for (QAction* item : form.MenuItems.at(1)->menu()->actions()) {
+        if (item->text() == QString::fromUtf8("Analyzovať hru")) {
+            analyze = item;
+        }
+    }
+    ASSERT_NE(analyze, nullptr);
+    analyze->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Review().IsRunning(); }, 15000));
+    const MoveListWindow& list = *form.Records().MoveList();
+    const QProgressDialog* progress = form.Review().Progress();
+    ASSERT_NE(progress, nullptr);
+    ExpectEachFollowsTheLanguage({
+        {"analyze menu item", [&] { return analyze->text(); }, "Analyse the game"},
+        {"review progress", [&] { return progress->windowTitle(); }, "Game review"},
+        {"verdict tooltip", [&] { return list.CellToolTip(0, 0).section(' ', 0, 3); },
+         "Score before the move"},
+        {"graph tooltip", [&] { return list.Graph()->toolTip(); },
+         "The score after every move: up means White is ahead, down means Black. Click to "
+         "see the position."},
+    });
 }
 
 TEST_F(LanguageTest, TheStoredChoiceIsTheLanguageOfTheNextStart) {
