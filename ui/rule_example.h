@@ -38,6 +38,8 @@ TurnActions ParseDiagramActions(const char* text);
 class RuleExample {
   public:
     explicit RuleExample(const Rule& rule);
+    // It keeps the rule it plays, so a temporary one would be gone before the first step.
+    explicit RuleExample(Rule&&) = delete;
     ~RuleExample();
     RuleExample(const RuleExample&) = delete;
     RuleExample& operator=(const RuleExample&) = delete;

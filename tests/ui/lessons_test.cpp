@@ -83,9 +83,15 @@ TEST_F(LessonsTest, EachLessonIsSolvedByItsTurnAndNotByAWrongOne) {
 TEST_F(LessonsTest, AnotherTurnAsGoodAsTheBestSolvesTheTask) {
     // "Dáma letí cez celú uhlopriečku": landing just behind the man takes it as well.
     const Lesson& lesson = kLessons.at(2);
-    RuleExample other(Rule{lesson.Play.Title, lesson.Play.Body, lesson.Play.Board,
-                           lesson.Play.ToMove, lesson.Play.Setup, "from 0 7; to 4 3; finish",
-                           false});
+    // The example keeps the rule it is given, so the rule outlives it.
+    const Rule otherTurn{lesson.Play.Title,
+                         lesson.Play.Body,
+                         lesson.Play.Board,
+                         lesson.Play.ToMove,
+                         lesson.Play.Setup,
+                         "from 0 7; to 4 3; finish",
+                         false};
+    RuleExample other(otherTurn);
     ASSERT_TRUE(other.PlayAtOnce());
     EXPECT_TRUE(TurnSolves(lesson, TakeSnapshot(other.Game()), true));
 }
