@@ -47,6 +47,46 @@
         <source>Poradiť ťah</source>
         <translation>Suggest a move</translation>
     </message>
+    <message>
+        <source>Databáza koncoviek (pripravuje sa, %1 %)</source>
+        <translation>Endgame database (being prepared, %1 %)</translation>
+    </message>
+    <message>
+        <source>Databáza koncoviek</source>
+        <translation>Endgame database</translation>
+    </message>
+    <message>
+        <source>Výhra za %1 ťah</source>
+        <translation>Win in %1 turn</translation>
+    </message>
+    <message>
+        <source>Výhra za %1 ťahy</source>
+        <translation>Win in %1 turns</translation>
+    </message>
+    <message>
+        <source>Výhra za %1 ťahov</source>
+        <translation>Win in %1 turns</translation>
+    </message>
+    <message>
+        <source>Prehra za %1 ťah</source>
+        <translation>Loss in %1 turn</translation>
+    </message>
+    <message>
+        <source>Prehra za %1 ťahy</source>
+        <translation>Loss in %1 turns</translation>
+    </message>
+    <message>
+        <source>Prehra za %1 ťahov</source>
+        <translation>Loss in %1 turns</translation>
+    </message>
+    <message>
+        <source>Remíza</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Koncovky %1 %</source>
+        <translation>Endgames %1 %</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationGraph</name>

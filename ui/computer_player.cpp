@@ -64,7 +64,14 @@ class QuietHuff {
 
 } // namespace
 
-ComputerPlayer::ComputerPlayer(GameController& controller) : controller_(controller) {
+ComputerPlayer::ComputerPlayer(GameController& controller, EndgameSource endgames)
+    : controller_(controller), endgames_(std::move(endgames.Folder), std::move(endgames.Build)) {
+    endgames_.Changed = [this] {
+        UpdateEndgameItem();
+        if (NoteChanged) {
+            NoteChanged();
+        }
+    };
     // One store for both: each opens and reads the settings file.
     const std::unique_ptr<StoredOptions> store = Store();
     side_ = store->Integer(kSideKey, 0, 0, White);
@@ -114,6 +121,17 @@ void ComputerPlayer::AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules) {
                 [this, level] { controller_.Guarded([&] { SetLevel(level); }); });
         levelItems_.push_back(item);
     }
+    endgameItem_ = rules->addAction(QString());
+    endgameItem_->setCheckable(true);
+    // Unchecked, the computer plays by search alone, and a build under way stops.
+    connect(endgameItem_, &QAction::triggered, this, [this](bool on) {
+        controller_.Guarded([&] {
+            endgames_.SetEnabled(on);
+            if (on) {
+                endgames_.For(CurrentRules());
+            }
+        });
+    });
     auto* hint = new QAction(game);
     hintItem_ = hint;
     game->insertAction(hintBefore, hint);
@@ -138,6 +156,56 @@ void ComputerPlayer::RetranslateMenus() {
         levelItems_[i]->setText(tr(engine::LevelInfo(static_cast<int>(i) + 1).Name));
     }
     hintItem_->setText(tr("Poradiť ťah"));
+    UpdateEndgameItem();
+}
+
+void ComputerPlayer::UpdateEndgameItem() {
+    if (endgameItem_ == nullptr) {
+        return;
+    }
+    endgameItem_->setChecked(endgames_.Enabled());
+    endgameItem_->setText(
+        endgames_.IsBuilding()
+            ? tr("Databáza koncoviek (pripravuje sa, %1 %)").arg(endgames_.BuildPercent())
+            : tr("Databáza koncoviek"));
+}
+
+engine::Rules ComputerPlayer::CurrentRules() const {
+    return engine::Rules{.NoMoveIsDraw = controller_.Settings().NoMoveIsDraw};
+}
+
+QString ComputerPlayer::Note() const {
+    if (hintVerdict_ && !hintCells_.empty()) {
+        const int turns = hintVerdict_->Turns;
+        // Slovak counts 1 ťah, 2 to 4 ťahy, 5 ťahov; each form is a text of its own.
+        const int form = turns == 1 ? 0 : turns >= 2 && turns <= 4 ? 1 : 2;
+        switch (hintVerdict_->Outcome) {
+        case engine::EndgameValue::Result::Win: {
+            const char* const texts[] = {QT_TR_NOOP("Výhra za %1 ťah"),
+                                         QT_TR_NOOP("Výhra za %1 ťahy"),
+                                         QT_TR_NOOP("Výhra za %1 ťahov")};
+            return tr(texts[form]).arg(turns);
+        }
+        case engine::EndgameValue::Result::Loss: {
+            const char* const texts[] = {QT_TR_NOOP("Prehra za %1 ťah"),
+                                         QT_TR_NOOP("Prehra za %1 ťahy"),
+                                         QT_TR_NOOP("Prehra za %1 ťahov")};
+            return tr(texts[form]).arg(turns);
+        }
+        case engine::EndgameValue::Result::Draw:
+            return tr("Remíza");
+        }
+    }
+    if (endgames_.IsBuilding()) {
+        return tr("Koncovky %1 %").arg(endgames_.BuildPercent());
+    }
+    return {};
+}
+
+int ComputerPlayer::NotePercent() const {
+    return (hintVerdict_ && !hintCells_.empty()) || !endgames_.IsBuilding()
+               ? -1
+               : endgames_.BuildPercent();
 }
 
 void ComputerPlayer::UpdateMarks() {
@@ -230,8 +298,17 @@ void ComputerPlayer::ClearHint() {
     if (!hintCells_.empty()) {
         hintCells_.clear();
         hintKinds_.clear();
+        const bool hadVerdict = hintVerdict_.has_value();
+        hintVerdict_.reset();
         controller_.RequestRepaint();
+        if (hadVerdict && NoteChanged) {
+            NoteChanged();
+        }
     }
+}
+
+void ComputerPlayer::GameReplaced() {
+    engine_.Forget = true;
 }
 
 void ComputerPlayer::DrawHint(QImage& canvas, const TPlocha& board) const {
@@ -240,33 +317,52 @@ void ComputerPlayer::DrawHint(QImage& canvas, const TPlocha& board) const {
 
 void ComputerPlayer::StartSearch(bool hint) {
     const engine::Position position = Current(controller_);
-    const engine::Rules rules{.NoMoveIsDraw = controller_.Settings().NoMoveIsDraw};
+    const engine::Rules rules = CurrentRules();
     const engine::SearchLimits limits =
         engine::LevelInfo(hint ? engine::kLevelCount : level_).Limits;
     const std::uint64_t seed = seed_++;
     const std::uint64_t generation = generation_;
     const std::uint64_t epoch = hintEpoch_;
+    // The first search wakes the endgame database (read, or built in the background).
+    std::shared_ptr<const engine::EndgameDatabase> endgames = endgames_.For(rules);
     (hint ? hintSearched_ : searched_) = engine::Hash(position);
     (hint ? hintThinking_ : thinking_) = true;
 
     auto job = std::make_unique<Job>();
     Job* raw = job.get();
-    // The worker owns copies of everything it reads. Its answer is queued to this object on
-    // the window's thread; this object joins every worker before it goes, so `this` outlives
-    // the call.
-    raw->thread = std::thread([this, raw, position, rules, limits, seed, generation, epoch, hint] {
-        engine::Searcher searcher(18);
-        const engine::SearchResult result =
-            searcher.Search(position, rules, limits, seed, &raw->cancel);
+    // The worker owns copies of everything it reads but the search table, which it holds
+    // under its lock. Its answer is queued to this object on the window's thread; this
+    // object joins every worker before it goes, so `this` outlives the call.
+    raw->thread = std::thread([this, raw, position, rules, limits, seed, generation, epoch, hint,
+                               endgames = std::move(endgames)] {
         TurnActions actions;
-        if (result.HasTurn) {
-            actions = engine::ToActions(result.Best);
+        std::optional<engine::EndgameValue> verdict;
+        {
+            const std::lock_guard lock(engine_.Lock);
+            if (!raw->cancel) {
+                if (!engine_.Searcher) {
+                    engine_.Searcher.emplace(kTableBits);
+                } else if (engine_.Forget.exchange(false)) {
+                    engine_.Searcher->Clear();
+                }
+                engine_.Forget = false;
+                engine_.Searcher->SetEndgameDatabase(endgames.get());
+                const engine::SearchResult result =
+                    engine_.Searcher->Search(position, rules, limits, seed, &raw->cancel);
+                engine_.Searcher->SetEndgameDatabase(nullptr);
+                if (result.HasTurn) {
+                    actions = engine::ToActions(result.Best);
+                }
+                if (endgames != nullptr && endgames->Covers(position, rules)) {
+                    verdict = endgames->Probe(position);
+                }
+            }
         }
         if (!raw->cancel) {
             QMetaObject::invokeMethod(
                 this,
-                [this, generation, epoch, hint, actions] {
-                    Finished(generation, epoch, hint, actions);
+                [this, generation, epoch, hint, actions, verdict] {
+                    Finished(generation, epoch, hint, actions, verdict);
                 },
                 Qt::QueuedConnection);
         }
@@ -278,7 +374,7 @@ void ComputerPlayer::StartSearch(bool hint) {
 }
 
 void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, bool hint,
-                              TurnActions actions) {
+                              TurnActions actions, std::optional<engine::EndgameValue> verdict) {
     const auto notify = qScopeGuard([this] { NotifyThinking(); });
     if (generation != generation_ || !controller_.HasGame()) {
         return; // a new game, an opened game or a change of players came in between
@@ -295,7 +391,11 @@ void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, boo
                 hintKinds_.push_back(action.Kind);
             }
         }
+        hintVerdict_ = hintCells_.empty() ? std::nullopt : verdict;
         controller_.RequestRepaint();
+        if (NoteChanged) {
+            NoteChanged();
+        }
         return;
     }
     thinking_ = false;

@@ -7,6 +7,8 @@
 
 #include "core/turn_action.h"
 #include "core/types.h"
+#include "endgame_store.h"
+#include "engine/search.h"
 #include "game_controller.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -40,11 +44,11 @@ class ComputerPlayer : public QObject, public Opponent {
     // can be followed by eye.
     static constexpr int kActionPauseMs = 350;
 
-    explicit ComputerPlayer(GameController& controller);
+    explicit ComputerPlayer(GameController& controller, EndgameSource endgames = {});
     ~ComputerPlayer() override;
 
-    // The submenus "Počítač hrá za" and "Sila počítača" under `rules`, and "Poradiť ťah"
-    // (Ctrl+H) in `game`, placed before `hintBefore`.
+    // The submenus "Počítač hrá za" and "Sila počítača" and the item "Databáza koncoviek"
+    // under `rules`, and "Poradiť ťah" (Ctrl+H) in `game`, placed before `hintBefore`.
     void AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules);
     // Sets the menus' texts again in the chosen language.
     void RetranslateMenus();
@@ -62,10 +66,20 @@ class ComputerPlayer : public QObject, public Opponent {
     // Searching for its turn or for a hint; told through ThinkingChanged when that changes.
     bool IsSearching() const { return thinking_ || hintThinking_; }
     std::function<void(bool searching)> ThinkingChanged;
+    // What the panel's corner says when the computer is not thinking: the hint's verdict in
+    // a position the endgame database knows ("Výhra za 5 ťahov"), else how far the database
+    // is built ("Koncovky 40 %"); empty for nothing. Told through NoteChanged.
+    QString Note() const;
+    int NotePercent() const; // the build's progress under the note, -1 for none
+    std::function<void()> NoteChanged;
+
+    EndgameStore& Endgames() { return endgames_; }
 
     // Drops a running search and the actions not yet played: after a new or opened game,
     // or a change of players. Never waits for the worker.
     void Cancel() override;
+    // A new, opened, imported or resumed game: what the search table learnt is forgotten.
+    void GameReplaced() override;
 
     // "Poradiť ťah": looks for the best turn of the side to move and marks its cells.
     void Hint() override;
@@ -80,6 +94,15 @@ class ComputerPlayer : public QObject, public Opponent {
         std::atomic<bool> done{false};
         std::thread thread;
     };
+    // The computer's one search table, kept from its turn to the next and from a hint to the
+    // turn after it: what it learnt of a position a turn ago still holds. A search holds the
+    // lock while it runs; one that was cancelled lets go within a few hundred positions.
+    struct Engine {
+        std::mutex Lock;
+        std::optional<engine::Searcher> Searcher; // made at the first search
+        std::atomic<bool> Forget{false};          // cleared before the next search
+    };
+    static constexpr int kTableBits = 20; // 16 MB
 
     void Tick();
     // The game is free for the computer to act in.
@@ -90,8 +113,10 @@ class ComputerPlayer : public QObject, public Opponent {
     void GoOnWithTurn(const TGame& game);
     void EndOpenedTurn();
     void StartSearch(bool hint);
-    void Finished(std::uint64_t generation, std::uint64_t hintEpoch, bool hint,
-                  TurnActions actions);
+    void Finished(std::uint64_t generation, std::uint64_t hintEpoch, bool hint, TurnActions actions,
+                  std::optional<engine::EndgameValue> verdict);
+    void UpdateEndgameItem();
+    engine::Rules CurrentRules() const;
     void PlayNext();
     void UpdateMarks();
     void NotifyThinking();
@@ -103,6 +128,8 @@ class ComputerPlayer : public QObject, public Opponent {
     void KeepTicking();
 
     GameController& controller_;
+    EndgameStore endgames_;
+    Engine engine_;
     QTimer timer_{this};
     int side_ = 0;
     int level_ = kDefaultLevel;
@@ -121,12 +148,14 @@ class ComputerPlayer : public QObject, public Opponent {
     std::int64_t lastActionAt_ = 0;
     std::vector<Cell> hintCells_;
     std::vector<ActionKind> hintKinds_;
+    std::optional<engine::EndgameValue> hintVerdict_;
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<QAction*> sideItems_;
     std::vector<QAction*> levelItems_;
     QMenu* sideMenu_ = nullptr;
     QMenu* levelMenu_ = nullptr;
     QAction* hintItem_ = nullptr;
+    QAction* endgameItem_ = nullptr;
 };
 
 } // namespace pelmo

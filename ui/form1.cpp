@@ -193,7 +193,7 @@ QImage PreparedBoardBitmap(double ratio) {
 
 } // namespace
 
-TForm1::TForm1(ToolkitHooks hooks) : Ui_(std::move(hooks)) {
+TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks)) {
     PicturesAhead_ = std::async(std::launch::async, [ratio = qApp->devicePixelRatio()] {
         return StartUpPictures{LoadPicture(kSidePanelFile), LoadPicture(kSpriteSheetFile),
                                TPlocha::CheckStrips(), PreparedBoardBitmap(ratio)};
@@ -203,9 +203,12 @@ TForm1::TForm1(ToolkitHooks hooks) : Ui_(std::move(hooks)) {
     QFont::insertSubstitution("Calibri", "Carlito");
     CreateControls();
     controller_ = std::make_unique<GameController>(Ui_, Settings_);
-    auto computer = std::make_unique<ComputerPlayer>(*controller_);
+    auto computer = std::make_unique<ComputerPlayer>(*controller_, std::move(endgames));
     computer_ = computer.get();
     computer_->ThinkingChanged = [this](bool thinking) { thinking_->SetThinking(thinking); };
+    computer_->NoteChanged = [this] {
+        thinking_->SetNote(computer_->Note(), computer_->NotePercent());
+    };
     controller_->SetOpponent(std::move(computer));
     records_ = std::make_unique<RecordCommands>(*controller_, *this, MenuItems);
     review_ = std::make_unique<GameReview>(*controller_, *this);
@@ -560,6 +563,7 @@ void TForm1::Retranslate() {
     SpeedButton1->setToolTip(tr("Remíza"));
     GiveButtonsKeys(true);
     computer_->RetranslateMenus();
+    thinking_->SetNote(computer_->Note(), computer_->NotePercent());
     FitMenuCaptions(menuBar());
     AccessLetters_->CaptionsChanged();
 }

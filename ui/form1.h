@@ -3,6 +3,7 @@
 // The main window: board, side panel, menu, and the start-up and shutdown of the game.
 
 #include "controls.h"
+#include "endgame_store.h"
 #include "game_controller.h"
 #include "persistence/nastavenia.h"
 #include "piece_drawing.h"
@@ -76,7 +77,7 @@ class TForm1 : public QMainWindow {
   public:
     // Creates the controls and runs FormCreate. Afterwards Ui().TerminationRequested tells
     // whether start-up found a fault that ends the application.
-    explicit TForm1(ToolkitHooks Hooks = {});
+    explicit TForm1(ToolkitHooks Hooks = {}, EndgameSource Endgames = {});
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;

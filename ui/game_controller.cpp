@@ -21,6 +21,7 @@ class Nobody final : public Opponent {
     int Side() const override { return 0; }
     bool IsComputersMove() const override { return false; }
     void Cancel() override {}
+    void GameReplaced() override {}
     void Hint() override {}
     void ClearHint() override {}
 };
@@ -187,6 +188,7 @@ void GameController::Redo() {
 
 void GameController::NewGame() {
     computer_->Cancel();
+    computer_->GameReplaced();
     ReturnToGame();
     keeper_->Replace([this] { pelmo::NewGame(*game_); }); // undo brings the replaced game back
     PieceSetReplaced();                                   // a new piece set loads its sheet afresh
@@ -211,6 +213,7 @@ void GameController::OpenGame() {
         if (!SameSavedState(before, after) || !Record().Steps.empty()) {
             keeper_->Journal.Replaced(before, GameRecord{after, {}});
         }
+        computer_->GameReplaced();
         PieceSetReplaced();
     } else if (result == OpenResult::BackupRestored) {
         // The backup brought back the position as a file keeps it, which knows nothing of the
@@ -235,6 +238,7 @@ void GameController::SaveGame() {
 
 void GameController::Adopt(const GameSnapshot& state, GameRecord record, bool endedByDraw) {
     computer_->Cancel();
+    computer_->GameReplaced();
     ReturnToGame();
     keeper_->Adopt(state, std::move(record));
     if (endedByDraw && !game_->Referee.GameOver) {

@@ -44,6 +44,8 @@ class Opponent {
     virtual bool IsComputersMove() const = 0;
     // Drops a running search and the actions not yet played.
     virtual void Cancel() = 0;
+    // Another game took the board's place: what was learnt of this one no longer helps.
+    virtual void GameReplaced() = 0;
     virtual void Hint() = 0;
     virtual void ClearHint() = 0;
 };

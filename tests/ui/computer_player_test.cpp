@@ -9,6 +9,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
@@ -233,6 +234,39 @@ TEST_F(ComputerPlayerTest, HintMarksATurnUntilTheNextClickAndMovesNothing) {
     EXPECT_NE(BoardPixel(onFrame.x(), onFrame.y()), QColor(40, 200, 90).rgb());
     QTest::qWait(100);
     EXPECT_EQ(Board(), start);
+}
+
+// In a position the endgame database knows, the hint says how the game ends besides marking
+// the turn; the first hint wakes the database, and the database is built into the cache
+// folder. Turned off in the menu, the computer plays without it and says nothing more.
+TEST_F(ComputerPlayerTest, HintSaysHowAnEndgameEndsOnceTheDatabaseIsReady) {
+    TForm1& form = ShowForm();
+    QAction* item = Item(form.MenuItems.at(9)->menu(), "Databáza koncoviek");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
+    SetPosition(ParsePosition("W M 2 5; B M 3 4"), White);
+    EndgameStore& endgames = form.Computer().Endgames();
+    EXPECT_EQ(endgames.StateOf(engine::Rules{}), EndgameStore::State::Unused);
+    form.Computer().Hint();
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return endgames.StateOf(engine::Rules{}) == EndgameStore::State::Ready; }));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("cache/endgame-draw.bin")));
+
+    form.Computer().ClearHint();
+    form.Computer().Hint();
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
+    EXPECT_EQ(form.Computer().HintCells().front(), (Cell{2, 5}));
+    EXPECT_EQ(form.Computer().Note(), QString::fromUtf8("Výhra za 1 ťah"));
+    EXPECT_EQ(form.Computer().NotePercent(), -1);
+    ClickCell(0, 0); // the click that ends the hint ends its words too
+    EXPECT_TRUE(form.Computer().Note().isEmpty());
+
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    form.Computer().Hint();
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
+    EXPECT_TRUE(form.Computer().Note().isEmpty());
 }
 
 // Whether the computer's timer is running: its only source of wake-ups.

@@ -152,7 +152,15 @@ class WindowTest : public ::testing::Test {
         hooks.OpenUrl = [this](const QUrl& address) {
             opened_.push_back(address.toString().toStdString());
         };
-        form_ = std::make_unique<TForm1>(hooks);
+        // The computer's endgame database is kept in the test's folder, and a small one of
+        // two pieces is built in a moment where the game would build the whole.
+        EndgameSource endgames{.Folder = folder_.filePath("cache"),
+                               .Build = [](const engine::Rules& rules,
+                                           const engine::EndgameProgress& progress,
+                                           const std::atomic<bool>* cancel) {
+                                   return engine::BuildEndgameDatabase(2, rules, progress, cancel);
+                               }};
+        form_ = std::make_unique<TForm1>(hooks, std::move(endgames));
         return *form_;
     }
 

@@ -1,0 +1,101 @@
+#pragma once
+
+// The computer's endgame database in the window: one per end-of-game rule, kept in the
+// player's cache folder ($XDG_CACHE_HOME/pelmo, usually ~/.cache/pelmo) under the names the
+// command line's `pelmo-engine egdb build` gives it, so that either can make it for the other.
+//
+// Nothing is read or built until the computer first needs a database (its turn, a hint, a
+// review): two people sharing the board never pay for it. A file that is missing, damaged or
+// of another version is built anew on a worker thread at low priority, with its progress
+// told to the window and a cancel that stops it at once; the finished database is written
+// whole (a temporary file renamed over the old), so a crash or a full disk never leaves half
+// a database behind. While it is built the computer plays by search alone.
+
+#include "engine/endgame.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace pelmo {
+
+class EndgameStore : public QObject {
+  public:
+    enum class State { Unused, Loading, Building, Ready, Failed };
+
+    // `folder`: where the databases are kept; `build`: how a missing one is made (the
+    // engine's builder; tests give a small one).
+    using Builder = std::function<std::optional<std::vector<std::uint8_t>>(
+        const engine::Rules&, const engine::EndgameProgress&, const std::atomic<bool>*)>;
+    explicit EndgameStore(QString folder, Builder build = {});
+    ~EndgameStore() override;
+    EndgameStore(const EndgameStore&) = delete;
+    EndgameStore& operator=(const EndgameStore&) = delete;
+
+    // The cache folder of the installed game.
+    static QString DefaultFolder();
+    static QString FileName(const engine::Rules& rules);
+
+    // Whether the computer may use the database and build it when missing; kept in QSettings.
+    // Turned off, a build under way stops at once.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // The database for the rules when it is ready. The first call for a rule (while enabled)
+    // starts reading it, or building it when there is none yet; until then, nothing.
+    std::shared_ptr<const engine::EndgameDatabase> For(const engine::Rules& rules);
+
+    State StateOf(const engine::Rules& rules) const { return slots_[Index(rules)].Now; }
+    // While a database is built: how far, 0..100.
+    bool IsBuilding() const;
+    int BuildPercent() const;
+
+    // Told on the window's thread whenever a state or the build's progress changes.
+    std::function<void()> Changed = [] {};
+
+    // The QSettings key of Enabled.
+    static constexpr const char* kEnabledKey = "computer/endgames";
+
+  private:
+    struct Slot {
+        State Now = State::Unused;
+        std::shared_ptr<const engine::EndgameDatabase> Database;
+        QString Error; // why the last build failed, for standard error
+    };
+    struct Work {
+        std::atomic<bool> cancel{false};
+        std::atomic<int> percent{0};
+        std::uint64_t serial = 0; // tells a late message of an earlier worker from this one's
+        std::thread thread;
+    };
+
+    static int Index(const engine::Rules& rules) { return rules.NoMoveIsDraw ? 0 : 1; }
+    void Start(const engine::Rules& rules);
+    // On the worker: the file read, or the database built and written.
+    void Run(engine::Rules rules, Work* work);
+    void Finish(std::uint64_t serial, std::shared_ptr<const engine::EndgameDatabase> database,
+                State state, QString error);
+    bool Serves(std::uint64_t serial) const { return work_ != nullptr && work_->serial == serial; }
+    void StopWorker();
+
+    QString folder_;
+    Builder build_;
+    bool enabled_ = true;
+    Slot slots_[2];
+    std::unique_ptr<Work> work_;
+    int working_ = -1; // the slot the worker serves
+    std::uint64_t serials_ = 0;
+};
+
+// Where the window's computer keeps its databases and how it makes a missing one.
+struct EndgameSource {
+    QString Folder = EndgameStore::DefaultFolder();
+    EndgameStore::Builder Build; // the engine's builder when empty
+};
+
+} // namespace pelmo
