@@ -48,8 +48,8 @@
         <translation>Suggest a move</translation>
     </message>
     <message>
-        <source>Databáza koncoviek (pripravuje sa, %1 %)</source>
-        <translation>Endgame database (being prepared, %1 %)</translation>
+        <source>Databáza koncoviek (%1 %)</source>
+        <translation>Endgame database (%1 %)</translation>
     </message>
     <message>
         <source>Databáza koncoviek</source>

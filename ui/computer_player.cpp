@@ -166,7 +166,7 @@ void ComputerPlayer::UpdateEndgameItem() {
     endgameItem_->setChecked(endgames_.Enabled());
     endgameItem_->setText(
         endgames_.IsBuilding()
-            ? tr("Databáza koncoviek (pripravuje sa, %1 %)").arg(endgames_.BuildPercent())
+            ? tr("Databáza koncoviek (%1 %)").arg(endgames_.BuildPercent())
             : tr("Databáza koncoviek"));
 }
 
