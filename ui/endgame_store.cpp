@@ -67,6 +67,7 @@ EndgameStore::EndgameStore(QString folder, Builder build)
 
 EndgameStore::~EndgameStore() {
     StopWorker();
+    ReapRetired(true);
 }
 
 QString EndgameStore::DefaultFolder() {
@@ -120,15 +121,26 @@ void EndgameStore::StopWorker() {
         return;
     }
     work_->cancel = true;
-    work_->thread.join(); // the builder looks at the flag between small steps
+    retired_.push_back(std::move(work_));
+    ReapRetired(false);
     if (working_ >= 0 && slots_[working_].Now != State::Ready) {
         slots_[working_].Now = State::Unused;
     }
-    work_.reset();
     working_ = -1;
 }
 
+void EndgameStore::ReapRetired(bool wait) {
+    std::erase_if(retired_, [wait](const std::unique_ptr<Work>& work) {
+        if (!wait && !work->finished) {
+            return false;
+        }
+        work->thread.join();
+        return true;
+    });
+}
+
 void EndgameStore::Start(const engine::Rules& rules) {
+    ReapRetired(false);
     const int index = Index(rules);
     slots_[index].Now = State::Loading;
     working_ = index;
@@ -136,7 +148,10 @@ void EndgameStore::Start(const engine::Rules& rules) {
     work_->serial = ++serials_;
     Work* work = work_.get();
     // `this` outlives the worker: it is joined before the store goes.
-    work->thread = std::thread([this, rules, work] { Run(rules, work); });
+    work->thread = std::thread([this, rules, work] {
+        Run(rules, work);
+        work->finished = true;
+    });
     Changed();
 }
 
@@ -146,7 +161,7 @@ void EndgameStore::Run(engine::Rules rules, Work* work) {
     const auto finish = [this, serial, work](std::shared_ptr<const engine::EndgameDatabase> db,
                                              State state, QString error) {
         if (work->cancel) {
-            return; // the store has moved on and joins this thread
+            return; // the store has moved on; it joins this thread when it has returned
         }
         QMetaObject::invokeMethod(
             this,
@@ -206,6 +221,7 @@ void EndgameStore::Run(engine::Rules rules, Work* work) {
 void EndgameStore::Finish(std::uint64_t serial,
                           std::shared_ptr<const engine::EndgameDatabase> database, State state,
                           QString error) {
+    ReapRetired(false);
     if (!Serves(serial)) {
         return; // a cancelled worker's late word
     }

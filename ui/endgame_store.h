@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace pelmo {
 
@@ -70,6 +71,7 @@ class EndgameStore : public QObject {
     struct Work {
         std::atomic<bool> cancel{false};
         std::atomic<int> percent{0};
+        std::atomic<bool> finished{false}; // the thread has nothing left to do but return
         std::uint64_t serial = 0; // tells a late message of an earlier worker from this one's
         std::thread thread;
     };
@@ -81,14 +83,19 @@ class EndgameStore : public QObject {
     void Finish(std::uint64_t serial, std::shared_ptr<const engine::EndgameDatabase> database,
                 State state, QString error);
     bool Serves(std::uint64_t serial) const { return work_ != nullptr && work_->serial == serial; }
+    // Cancels the worker without waiting for it: the window never stalls on a build's last
+    // step. The cancelled worker is joined once it has returned, at the latest by the
+    // destructor.
     void StopWorker();
+    void ReapRetired(bool wait);
 
     QString folder_;
     Builder build_;
     bool enabled_ = true;
     Slot slots_[2];
     std::unique_ptr<Work> work_;
-    int working_ = -1; // the slot the worker serves
+    std::vector<std::unique_ptr<Work>> retired_; // cancelled, perhaps still returning
+    int working_ = -1;                           // the slot the worker serves
     std::uint64_t serials_ = 0;
 };
 

@@ -48,7 +48,7 @@ void ThinkingMark::SetNote(const QString& note, int percent) {
 }
 
 void ThinkingMark::ShowOrHide() {
-    setAccessibleName(thinking_ ? Caption() : note_);
+    setAccessibleName(thinking_ || note_.isEmpty() ? Caption() : note_);
     if (thinking_ || !note_.isEmpty()) {
         show();
         raise();
@@ -113,7 +113,7 @@ QString ThinkingMark::Caption() {
 
 void ThinkingMark::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
-        setAccessibleName(thinking_ ? Caption() : note_);
+        setAccessibleName(thinking_ || note_.isEmpty() ? Caption() : note_);
         update();
     }
     QWidget::changeEvent(event);

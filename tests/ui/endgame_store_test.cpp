@@ -123,7 +123,7 @@ TEST_F(EndgameStoreTest, TurnedOffItStopsABuildAtOnceAndBuildsNothingUntilTurned
         store->For(kDraw);
         ASSERT_TRUE(QTest::qWaitFor([&] { return store->IsBuilding(); }, 5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return store->BuildPercent() == 25; }, 5000));
-        store->SetEnabled(false); // joins the worker: it must stop now, not at the build's end
+        store->SetEnabled(false); // it must stop now, not at the build's end
         EXPECT_FALSE(store->IsBuilding());
         EXPECT_EQ(store->For(kDraw), nullptr);
         EXPECT_FALSE(QFile::exists(FileOf(kDraw)));
@@ -138,6 +138,30 @@ TEST_F(EndgameStoreTest, TurnedOffItStopsABuildAtOnceAndBuildsNothingUntilTurned
     store->SetEnabled(true);
     ASSERT_TRUE(ReadyFor(*store, kDraw));
     EXPECT_EQ(builds_, 2);
+}
+
+// A builder deep in one large step looks at the cancel flag only when the step ends: turning
+// the database off must not hold the window until then.
+TEST_F(EndgameStoreTest, TurningItOffNeverWaitsForTheBuildersNextLookAtTheFlag) {
+    std::atomic<bool> released{false};
+    std::atomic<bool> releasedBeforeItReturned{false};
+    {
+        EndgameStore store(Cache(), [&](const engine::Rules&, const engine::EndgameProgress&,
+                                        const std::atomic<bool>*) {
+            for (int i = 0; i < 10000 && !released; ++i) {
+                QThread::msleep(1); // deaf to the flag, at most ten seconds
+            }
+            releasedBeforeItReturned = released.load();
+            return std::optional<std::vector<std::uint8_t>>();
+        });
+        store.For(kDraw);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store.IsBuilding(); }, 5000));
+        store.SetEnabled(false);
+        EXPECT_FALSE(store.IsBuilding());
+        released = true; // had SetEnabled waited for the builder, it would have timed out
+    }
+    EXPECT_TRUE(releasedBeforeItReturned);
+    EXPECT_FALSE(QFile::exists(FileOf(kDraw)));
 }
 
 // A cache folder that cannot be written to still gives the session its database.
