@@ -123,9 +123,11 @@ namespace {
 // judgement and is left out).
 std::vector<SearchResult> SearchEach(const std::vector<Position>& positions, const Rules& rules,
                                      const SearchLimits& limits, const ReviewProgress& progress,
-                                     const std::atomic<bool>* cancel) {
+                                     const std::atomic<bool>* cancel,
+                                     const EndgameDatabase* endgame) {
     const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
     Searcher searcher;
+    searcher.SetEndgameDatabase(endgame);
     std::vector<SearchResult> results;
     for (const Position& p : positions) {
         SearchResult r = searcher.Search(p, rules, limits, 0, cancel);
@@ -161,7 +163,8 @@ std::optional<int> PlayedScore(const Turn& played, const SearchResult& before,
 std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Turn>& played,
                                      const Rules& rules, const SearchLimits& limits,
                                      const ReviewProgress& progress,
-                                     const std::atomic<bool>* cancel) {
+                                     const std::atomic<bool>* cancel,
+                                     const EndgameDatabase* endgame) {
     // The positions before each turn, and after the last unless it ended the game.
     std::vector<Position> positions{start};
     for (const Turn& t : played) {
@@ -171,7 +174,7 @@ std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Tu
         positions.push_back(Play(positions.back(), t));
     }
     const std::vector<SearchResult> results =
-        SearchEach(positions, rules, limits, progress, cancel);
+        SearchEach(positions, rules, limits, progress, cancel, endgame);
     std::vector<ReviewedTurn> reviewed;
     for (std::size_t i = 0; i < played.size() && i < results.size(); ++i) {
         const SearchResult& r = results[i];

@@ -61,10 +61,12 @@ using ReviewProgress = std::function<void(std::size_t, std::size_t)>;
 
 // Reviews `played`, the turns of a game from `start` (as TurnsOfRecord gives them). One
 // table serves the whole game, so neighbouring positions reuse each other's work. Returns
-// fewer turns than played when `cancel` was set.
+// fewer turns than played when `cancel` was set. An endgame database, when given, answers
+// the positions it holds exactly (it must outlive the call).
 std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Turn>& played,
                                      const Rules& rules, const SearchLimits& limits,
                                      const ReviewProgress& progress = {},
-                                     const std::atomic<bool>* cancel = nullptr);
+                                     const std::atomic<bool>* cancel = nullptr,
+                                     const EndgameDatabase* endgame = nullptr);
 
 } // namespace pelmo::engine

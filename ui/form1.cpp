@@ -212,6 +212,9 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     controller_->SetOpponent(std::move(computer));
     records_ = std::make_unique<RecordCommands>(*controller_, *this, MenuItems);
     review_ = std::make_unique<GameReview>(*controller_, *this);
+    review_->Endgames = [this](const engine::Rules& rules) {
+        return computer_ != nullptr ? computer_->Endgames().For(rules) : nullptr;
+    };
     ConnectController();
     CreateMenu();
     FormCreate();

@@ -94,14 +94,14 @@ void GameReview::Start() {
     // The worker owns copies of all it reads; its answer is queued to this object, which
     // joins every worker before it goes.
     raw->thread = std::thread([this, raw, start, turns = std::move(*played), rules, limits = Limits,
-                               generation] {
+                               endgame = Endgames(rules), generation] {
         auto reviewed = std::make_shared<std::vector<engine::ReviewedTurn>>(engine::ReviewGame(
             start, turns, rules, limits,
             [raw](std::size_t done, std::size_t total) {
                 raw->total = total;
                 raw->searched = done;
             },
-            &raw->cancel));
+            &raw->cancel, endgame.get()));
         if (!raw->cancel) {
             QMetaObject::invokeMethod(
                 this, [this, generation, reviewed] { Finished(generation, std::move(*reviewed)); },

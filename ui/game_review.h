@@ -56,6 +56,10 @@ class GameReview : public QObject {
 
     // The search each position gets; tests shorten it.
     engine::SearchLimits Limits = engine::ReviewLimits();
+    // The computer's endgame database for the rules, when it has one ready: the review judges
+    // the positions it holds exactly.
+    std::function<std::shared_ptr<const engine::EndgameDatabase>(const engine::Rules&)> Endgames =
+        [](const engine::Rules&) { return nullptr; };
     // The review was taken over, or dropped: the move list and the board show it afresh.
     std::function<void()> Changed = [] {};
 

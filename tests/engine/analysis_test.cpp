@@ -85,6 +85,52 @@ TEST(Analysis, ALostWinIsABlunderAndTheBestTurnCostsNothing) {
     EXPECT_EQ(lost[0].Best.End, Outcome::MoverWins);
 }
 
+// A long won endgame is beyond a short search's sight; with the endgame database the review
+// knows the win and its length from the first turn.
+TEST(Analysis, TheEndgameDatabaseJudgesTheEndgamesItHolds) {
+    const Rules rules{};
+    const auto bytes = BuildEndgameDatabase(3, rules);
+    ASSERT_TRUE(bytes.has_value());
+    const EndgameDatabase db = *EndgameDatabase::FromBytes(*bytes);
+    // The longest win with a king and a man against a king.
+    std::optional<Position> longest;
+    int longestTurns = 0;
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b < 64; ++b) {
+            for (int c = 0; c < 64; ++c) {
+                const auto square = [](int i) {
+                    return std::to_string(i % 8) + " " + std::to_string(i / 8);
+                };
+                if ((a % 8 + a / 8) % 2 == 0 || (b % 8 + b / 8) % 2 == 0 ||
+                    (c % 8 + c / 8) % 2 == 0 || a == b || a == c || b == c || b / 8 == 0) {
+                    continue;
+                }
+                const std::string pieces =
+                    "W K " + square(a) + "; W M " + square(b) + "; B K " + square(c);
+                const Position p = Make(pieces.c_str(), White);
+                const std::optional<EndgameValue> v = db.Probe(p);
+                if (v && v->Outcome == EndgameValue::Result::Win && v->Turns > longestTurns) {
+                    longest = p;
+                    longestTurns = v->Turns;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(longest.has_value());
+    ASSERT_GE(longestTurns, 5); // beyond two turns of search
+    std::vector<Turn> turns;
+    GenerateTurns(*longest, rules, turns);
+    const SearchLimits glance{.MaxDepth = 2, .MaxNodes = 1000, .TimeMs = 0, .Noise = 0};
+
+    const auto blind = ReviewGame(*longest, {turns[0]}, rules, glance);
+    const auto seeing = ReviewGame(*longest, {turns[0]}, rules, glance, {}, nullptr, &db);
+    ASSERT_EQ(blind.size(), 1u);
+    ASSERT_EQ(seeing.size(), 1u);
+    EXPECT_LT(blind[0].BestScore, kDecidedScore);
+    EXPECT_EQ(seeing[0].BestScore, kDecidedScore);
+    EXPECT_EQ(db.Probe(Play(*longest, seeing[0].Best))->Turns, longestTurns - 1);
+}
+
 TEST(Analysis, ACancelledReviewReturnsWhatItFinished) {
     const std::atomic<bool> cancel{true};
     std::vector<Turn> turns;
