@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <random>
 
 namespace pelmo {
@@ -164,10 +165,9 @@ void ComputerPlayer::UpdateEndgameItem() {
         return;
     }
     endgameItem_->setChecked(endgames_.Enabled());
-    endgameItem_->setText(
-        endgames_.IsBuilding()
-            ? tr("Databáza koncoviek (%1 %)").arg(endgames_.BuildPercent())
-            : tr("Databáza koncoviek"));
+    endgameItem_->setText(endgames_.IsBuilding()
+                              ? tr("Databáza koncoviek (%1 %)").arg(endgames_.BuildPercent())
+                              : tr("Databáza koncoviek"));
 }
 
 engine::Rules ComputerPlayer::CurrentRules() const {
@@ -323,8 +323,9 @@ void ComputerPlayer::StartSearch(bool hint) {
     const std::uint64_t seed = seed_++;
     const std::uint64_t generation = generation_;
     const std::uint64_t epoch = hintEpoch_;
-    // The first search wakes the endgame database (read, or built in the background).
-    std::shared_ptr<const engine::EndgameDatabase> endgames = endgames_.For(rules);
+    // The first search wakes the endgame database (read, or built in the background); the
+    // worker waits for a read under way, so that the first hint in an endgame knows it.
+    EndgameStore::Awaited awaited = endgames_.Await(rules);
     (hint ? hintSearched_ : searched_) = engine::Hash(position);
     (hint ? hintThinking_ : thinking_) = true;
 
@@ -334,9 +335,14 @@ void ComputerPlayer::StartSearch(bool hint) {
     // under its lock. Its answer is queued to this object on the window's thread; this
     // object joins every worker before it goes, so `this` outlives the call.
     raw->thread = std::thread([this, raw, position, rules, limits, seed, generation, epoch, hint,
-                               endgames = std::move(endgames)] {
+                               awaited = std::move(awaited)] {
         TurnActions actions;
         std::optional<engine::EndgameValue> verdict;
+        while (!raw->cancel &&
+               awaited.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        }
+        const std::shared_ptr<const engine::EndgameDatabase> endgames =
+            raw->cancel ? nullptr : awaited.get();
         {
             const std::lock_guard lock(engine_.Lock);
             if (!raw->cancel) {

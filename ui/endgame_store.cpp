@@ -108,6 +108,17 @@ std::shared_ptr<const engine::EndgameDatabase> EndgameStore::For(const engine::R
     return slot.Now == State::Ready ? slot.Database : nullptr;
 }
 
+EndgameStore::Awaited EndgameStore::Await(const engine::Rules& rules) {
+    std::shared_ptr<const engine::EndgameDatabase> ready = For(rules);
+    if (ready == nullptr && work_ != nullptr && working_ == Index(rules) &&
+        slots_[working_].Now == State::Loading) {
+        return work_->readAnswer;
+    }
+    std::promise<std::shared_ptr<const engine::EndgameDatabase>> now;
+    now.set_value(std::move(ready));
+    return now.get_future().share();
+}
+
 bool EndgameStore::IsBuilding() const {
     return working_ >= 0 && slots_[working_].Now == State::Building;
 }
@@ -174,13 +185,15 @@ void EndgameStore::Run(engine::Rules rules, Work* work) {
     if (std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path)) {
         std::optional<engine::EndgameDatabase> db = engine::EndgameDatabase::FromBytes(*bytes);
         if (db && db->GameRules().NoMoveIsDraw == rules.NoMoveIsDraw) {
-            finish(std::make_shared<const engine::EndgameDatabase>(std::move(*db)), State::Ready,
-                   {});
+            auto ready = std::make_shared<const engine::EndgameDatabase>(std::move(*db));
+            work->read.set_value(ready);
+            finish(std::move(ready), State::Ready, {});
             return;
         }
         std::cerr << "pelmo: " << path.toStdString()
                   << " is no endgame database of this version; it is built anew\n";
     }
+    work->read.set_value(nullptr); // a search that waited goes on without it
 
     QMetaObject::invokeMethod(
         this,

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -50,6 +51,11 @@ class EndgameStore : public QObject {
     // The database for the rules when it is ready. The first call for a rule (while enabled)
     // starts reading it, or building it when there is none yet; until then, nothing.
     std::shared_ptr<const engine::EndgameDatabase> For(const engine::Rules& rules);
+    // As For, for a worker about to search: while the database's file is being read (a few
+    // milliseconds), the read's answer to wait for off the window's thread; otherwise what For
+    // gives, at once. A database that must be built first is not waited for.
+    using Awaited = std::shared_future<std::shared_ptr<const engine::EndgameDatabase>>;
+    Awaited Await(const engine::Rules& rules);
 
     State StateOf(const engine::Rules& rules) const { return slots_[Index(rules)].Now; }
     // While a database is built: how far, 0..100.
@@ -72,6 +78,9 @@ class EndgameStore : public QObject {
         std::atomic<bool> cancel{false};
         std::atomic<int> percent{0};
         std::atomic<bool> finished{false}; // the thread has nothing left to do but return
+        // The file's database, or nothing once it is found missing or spoilt; always set.
+        std::promise<std::shared_ptr<const engine::EndgameDatabase>> read;
+        Awaited readAnswer = read.get_future().share();
         std::uint64_t serial = 0; // tells a late message of an earlier worker from this one's
         std::thread thread;
     };

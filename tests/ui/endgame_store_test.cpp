@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -82,6 +84,31 @@ TEST_F(EndgameStoreTest, AMissingDatabaseIsBuiltOnceKeptAndReadBackAtTheNextStar
     auto again = MakeStore();
     ASSERT_TRUE(ReadyFor(*again, kDraw));
     EXPECT_EQ(builds_, 1);
+}
+
+// A search about to start waits for the file being read, so that the first hint of a session
+// already knows the endgame; it never waits for a database that must be built.
+TEST_F(EndgameStoreTest, ASearchWaitsForTheFileBeingReadButNotForABuild) {
+    {
+        auto store = MakeStore(/*hold=*/true);
+        EndgameStore::Awaited building = store->Await(kDraw);
+        // Off the window's thread: the answer comes without any event being handled.
+        ASSERT_EQ(building.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(building.get(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->IsBuilding(); }, 5000));
+        EXPECT_EQ(store->Await(kDraw).get(), nullptr);
+    }
+    ASSERT_TRUE(ReadyFor(*MakeStore(), kDraw)); // now the file is there
+
+    auto store = MakeStore();
+    EndgameStore::Awaited reading = store->Await(kDraw);
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_NE(reading.get(), nullptr);
+    EXPECT_EQ(reading.get()->MaxPieces(), 2);
+    ASSERT_TRUE(ReadyFor(*store, kDraw));
+    EXPECT_EQ(store->Await(kDraw).get(), store->For(kDraw)); // ready: the same, at once
+    store->SetEnabled(false);
+    EXPECT_EQ(store->Await(kDraw).get(), nullptr);
 }
 
 // What the folder may hold in a database's place: each is built anew and replaced.
