@@ -189,6 +189,55 @@ std::uint64_t GetU64(const std::uint8_t* at) {
     return v;
 }
 
+// What a build reports and obeys while it runs: the share done, in positions over every
+// material, and the caller's request to stop, looked at every few thousand positions so that
+// a stop takes effect within milliseconds even inside a large material.
+class BuildControl {
+  public:
+    BuildControl(const EndgameProgress& progress, const std::atomic<bool>* cancel,
+                 std::uint64_t total)
+        : progress_(progress), cancel_(cancel), total_(total) {}
+
+    // Cheap enough for every position: the flag is read once in kPollEvery calls.
+    bool Stopped() {
+        if (--countdown_ > 0) {
+            return stopped_;
+        }
+        countdown_ = kPollEvery;
+        stopped_ = stopped_ || (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed));
+        return stopped_;
+    }
+    bool StoppedNow() {
+        countdown_ = 1;
+        return Stopped();
+    }
+    // `done` positions of all are finished; reported when it moved on.
+    void Reach(std::uint64_t done) {
+        done = std::min(done, total_);
+        if (progress_ && done > reported_) {
+            reported_ = done;
+            progress_(static_cast<std::size_t>(done), static_cast<std::size_t>(total_));
+        }
+    }
+
+  private:
+    static constexpr int kPollEvery = 1024;
+    const EndgameProgress& progress_;
+    const std::atomic<bool>* cancel_;
+    std::uint64_t total_;
+    std::uint64_t reported_ = 0;
+    int countdown_ = kPollEvery;
+    bool stopped_ = false;
+};
+
+std::uint64_t MaterialSize(const int counts[4]) {
+    std::uint64_t size = 2;
+    for (int g = 0; g < 4; ++g) {
+        size *= Choose(kGroups[g].Count, counts[g]);
+    }
+    return size;
+}
+
 } // namespace
 
 // Solves one material after every material its turns can lead to (fewer pieces, or a man
@@ -201,7 +250,10 @@ class EndgameBuilder {
         db_.rules_ = rules;
     }
 
-    EndgameMaterialStats Solve(const int counts[4], std::vector<std::uint8_t>& data);
+    // Nothing when the build was stopped meanwhile. `before` positions of other materials
+    // were done before this one.
+    std::optional<EndgameMaterialStats> Solve(const int counts[4], std::vector<std::uint8_t>& data,
+                                              BuildControl& control, std::uint64_t before);
     // The header's entry for the material solved last.
     void Describe(std::vector<std::uint8_t>& header) const {
         const EndgameDatabase::Material& m = db_.materials_.back();
@@ -232,13 +284,13 @@ class EndgameBuilder {
     std::uint32_t HuffNode(const Position& q, bool create);
     std::uint32_t ChildNode(const Position& q, bool create);
     std::int16_t FirstLook(const Position& p, const Turn& t, std::uint64_t node);
-    void FirstPass(std::vector<Turn>& turns);
+    bool FirstPass(std::vector<Turn>& turns, BuildControl& control, std::uint64_t before);
     EndgameMaterialStats Count() const;
     void Pack(std::vector<std::uint8_t>& data);
-    void SecondPass(std::vector<Turn>& turns);
-    void Retrograde();
+    bool SecondPass(std::vector<Turn>& turns, BuildControl& control, std::uint64_t before);
+    bool Retrograde(BuildControl& control);
     void Finalize(std::uint32_t node, std::int16_t value);
-    void Propagate();
+    bool Propagate(BuildControl& control);
 
     EndgameDatabase& db_;
     Rules rules_;
@@ -303,8 +355,18 @@ std::int16_t EndgameBuilder::FirstLook(const Position& p, const Turn& t, std::ui
     return kUnknown;
 }
 
-void EndgameBuilder::FirstPass(std::vector<Turn>& turns) {
+// Each pass reports half the material's positions as it goes.
+constexpr std::uint64_t kReportEvery = 1 << 16;
+
+bool EndgameBuilder::FirstPass(std::vector<Turn>& turns, BuildControl& control,
+                               std::uint64_t before) {
     for (std::uint64_t i = 0; i < size_; ++i) {
+        if (control.Stopped()) {
+            return false;
+        }
+        if (i % kReportEvery == 0) {
+            control.Reach(before + i / 2);
+        }
         const std::optional<Position> p = PositionAt(i, counts_);
         if (!p) {
             continue;
@@ -315,9 +377,11 @@ void EndgameBuilder::FirstPass(std::vector<Turn>& turns) {
             best_[i] = std::max(best_[i], FirstLook(*p, t, i));
         }
     }
+    return true;
 }
 
-void EndgameBuilder::SecondPass(std::vector<Turn>& turns) {
+bool EndgameBuilder::SecondPass(std::vector<Turn>& turns, BuildControl& control,
+                                std::uint64_t before) {
     const std::size_t nodes = best_.size();
     predStart_.assign(nodes + 1, 0);
     for (std::size_t n = 0; n < nodes; ++n) {
@@ -326,6 +390,12 @@ void EndgameBuilder::SecondPass(std::vector<Turn>& turns) {
     preds_.assign(predStart_[nodes], 0);
     std::vector<std::uint64_t> fill(predStart_.begin(), predStart_.end() - 1);
     for (std::uint64_t i = 0; i < size_; ++i) {
+        if (control.Stopped()) {
+            return false;
+        }
+        if (i % kReportEvery == 0) {
+            control.Reach(before + (size_ + i) / 2);
+        }
         if (valid_[i] == 0) {
             continue;
         }
@@ -341,6 +411,7 @@ void EndgameBuilder::SecondPass(std::vector<Turn>& turns) {
     for (std::size_t h = 0; h < huffTarget_.size(); ++h) {
         preds_[fill[huffTarget_[h]]++] = static_cast<std::uint32_t>(size_ + h) | kSameTurn;
     }
+    return true;
 }
 
 void EndgameBuilder::Finalize(std::uint32_t node, std::int16_t value) {
@@ -351,8 +422,11 @@ void EndgameBuilder::Finalize(std::uint32_t node, std::int16_t value) {
 // Hands every value settled to the positions that lead to it. A position is settled when
 // its last unsettled successor is (its best is then exact), or, for a win, when the turn
 // count of its fastest known win comes up in Retrograde (no faster win is left by then).
-void EndgameBuilder::Propagate() {
+bool EndgameBuilder::Propagate(BuildControl& control) {
     while (!work_.empty()) {
+        if (control.Stopped()) {
+            return false;
+        }
         const std::uint32_t child = work_.back();
         work_.pop_back();
         const std::int16_t v = value_[child];
@@ -370,9 +444,10 @@ void EndgameBuilder::Propagate() {
             }
         }
     }
+    return true;
 }
 
-void EndgameBuilder::Retrograde() {
+bool EndgameBuilder::Retrograde(BuildControl& control) {
     const std::size_t nodes = best_.size();
     value_.assign(nodes, kUnknown);
     buckets_.assign(kWin, {});
@@ -385,13 +460,17 @@ void EndgameBuilder::Retrograde() {
             buckets_[kWin - best_[n]].push_back(n);
         }
     }
-    Propagate();
+    if (!Propagate(control)) {
+        return false;
+    }
     for (int turns = 1; turns < kWin; ++turns) {
         for (std::size_t k = 0; k < buckets_[turns].size(); ++k) {
             const std::uint32_t n = buckets_[turns][k];
             if (value_[n] == kUnknown) {
                 Finalize(n, best_[n]);
-                Propagate();
+                if (!Propagate(control)) {
+                    return false;
+                }
             }
         }
         buckets_[turns].clear();
@@ -403,14 +482,15 @@ void EndgameBuilder::Retrograde() {
             v = 0;
         }
     }
+    return true;
 }
 
-EndgameMaterialStats EndgameBuilder::Solve(const int counts[4], std::vector<std::uint8_t>& data) {
+std::optional<EndgameMaterialStats> EndgameBuilder::Solve(const int counts[4],
+                                                          std::vector<std::uint8_t>& data,
+                                                          BuildControl& control,
+                                                          std::uint64_t before) {
     std::copy(counts, counts + 4, counts_);
-    size_ = 2;
-    for (int g = 0; g < 4; ++g) {
-        size_ *= Choose(kGroups[g].Count, counts[g]);
-    }
+    size_ = MaterialSize(counts);
     valid_.assign(size_, 0);
     best_.assign(size_, kUnknown);
     unresolved_.assign(size_, 0);
@@ -418,9 +498,10 @@ EndgameMaterialStats EndgameBuilder::Solve(const int counts[4], std::vector<std:
     huffNodes_.clear();
     huffTarget_.clear();
     std::vector<Turn> turns;
-    FirstPass(turns);
-    SecondPass(turns);
-    Retrograde();
+    if (!FirstPass(turns, control, before) || !SecondPass(turns, control, before) ||
+        !Retrograde(control)) {
+        return std::nullopt;
+    }
 
     EndgameMaterialStats stats = Count();
     Pack(data);
@@ -508,23 +589,32 @@ std::optional<std::vector<std::uint8_t>> BuildEndgameDatabase(int maxPieces, con
     EndgameDatabase db;
     std::vector<std::uint8_t> data;
     EndgameBuilder builder(db, rules, maxPieces);
+    std::uint64_t total = 0;
+    for (const std::array<int, 4>& counts : order) {
+        total += MaterialSize(counts.data());
+    }
+    BuildControl control(progress, cancel, total);
+    std::uint64_t done = 0;
     std::vector<std::uint8_t> header(std::begin(kMagic), std::end(kMagic));
     header.push_back(kVersion);
     header.push_back(static_cast<std::uint8_t>(maxPieces));
     header.push_back(rules.NoMoveIsDraw ? 1 : 0);
     header.push_back(static_cast<std::uint8_t>(order.size()));
     for (std::size_t n = 0; n < order.size(); ++n) {
-        if (cancel != nullptr && cancel->load()) {
+        if (control.StoppedNow()) {
             return std::nullopt;
         }
-        EndgameMaterialStats stats = builder.Solve(order[n].data(), data);
+        std::optional<EndgameMaterialStats> stats =
+            builder.Solve(order[n].data(), data, control, done);
+        if (!stats) {
+            return std::nullopt;
+        }
         if (report != nullptr) {
-            report->Materials.push_back(std::move(stats));
+            report->Materials.push_back(std::move(*stats));
         }
         builder.Describe(header);
-        if (progress) {
-            progress(n + 1, order.size());
-        }
+        done += MaterialSize(order[n].data());
+        control.Reach(done);
     }
     PutU64(header, data.size());
     header.insert(header.end(), data.begin(), data.end());

@@ -49,11 +49,13 @@ struct EndgameBuildReport {
     std::vector<EndgameMaterialStats> Materials;
 };
 
-// (done, total) in materials.
+// (done, total) in positions over every material to be built: called as it goes, with
+// `done` growing, the last time with done == total.
 using EndgameProgress = std::function<void(std::size_t, std::size_t)>;
 
 // Every position with 2..maxPieces pieces (clamped to kEndgameMaxPieces) under `rules`.
-// Nothing when `cancel` was set before it finished.
+// Nothing when `cancel` was set before it finished; the flag is looked at every few thousand
+// positions, so a build stops within milliseconds of it.
 std::optional<std::vector<std::uint8_t>>
 BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& progress = {},
                      const std::atomic<bool>* cancel = nullptr,

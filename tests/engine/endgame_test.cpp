@@ -8,6 +8,9 @@
 
 #include <bit>
 #include <gtest/gtest.h>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace pelmo::engine {
 namespace {
@@ -110,17 +113,43 @@ TEST_F(Endgame, RefusesBytesThatAreNoDatabase) {
     }
 }
 
-TEST_F(Endgame, BuildingReportsProgressAndStopsWhenCancelled) {
-    std::size_t last = 0, total = 0;
-    const auto bytes = BuildEndgameDatabase(2, Rules{}, [&](std::size_t done, std::size_t all) {
-        last = done;
-        total = all;
-    });
+TEST_F(Endgame, BuildingReportsProgressEvenlyAndStopsWhenCancelled) {
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    const auto bytes = BuildEndgameDatabase(
+        PELMO_ENDGAME_TEST_PIECES, Rules{},
+        [&](std::size_t done, std::size_t all) { calls.emplace_back(done, all); });
     EXPECT_TRUE(bytes.has_value());
-    EXPECT_EQ(last, total);
-    EXPECT_EQ(total, 4u); // king or man against king or man
+    ASSERT_FALSE(calls.empty());
+    for (std::size_t n = 1; n < calls.size(); ++n) {
+        EXPECT_GT(calls[n].first, calls[n - 1].first);
+        EXPECT_EQ(calls[n].second, calls[0].second);
+    }
+    EXPECT_EQ(calls.back().first, calls.back().second);
+    // Counted in positions, not in materials.
+    EXPECT_GT(calls.back().second, report_.Materials.size());
     const std::atomic<bool> cancel{true};
     EXPECT_FALSE(BuildEndgameDatabase(2, Rules{}, {}, &cancel).has_value());
+}
+
+// Stopped from another thread while a large material is being solved, the build gives up
+// without finishing (three pieces take seconds; the stop comes long before).
+TEST(EndgameCancel, AStopFromAnotherThreadEndsABuildMidway) {
+    std::atomic<bool> cancel{false};
+    std::atomic<std::size_t> progressCalls{0};
+    std::thread stopper;
+    const auto progress = [&](std::size_t done, std::size_t all) {
+        // Well inside the build: past the two-piece materials, far from the end.
+        if (progressCalls++ == 0) {
+            EXPECT_LT(done, all);
+            stopper = std::thread([&] { cancel = true; });
+        }
+    };
+    const auto bytes = BuildEndgameDatabase(4, Rules{}, progress, &cancel);
+    if (stopper.joinable()) {
+        stopper.join();
+    }
+    EXPECT_FALSE(bytes.has_value());
+    EXPECT_GT(progressCalls.load(), 0u);
 }
 
 TEST_F(Endgame, TheSearchPlaysTheFastestWinFromIt) {
