@@ -66,7 +66,9 @@ TEST_F(RulesWindowTest, EveryExampleIsALegalTurnWithTheOutcomeItsRuleTeaches) {
 }
 
 TEST_F(RulesWindowTest, TheHuffRuleOpensWithTheHuffOfferedAndTakesThePieceThatCouldCapture) {
-    RuleExample example(kRules.at(RuleNamed("Fúkanie")));
+    // The huff lesson plays this rule's position: the index names it.
+    ASSERT_EQ(static_cast<std::size_t>(RuleNamed("Fúkanie")), kHuffRule);
+    RuleExample example(kRules.at(kHuffRule));
     EXPECT_EQ(example.Status(), QString::fromUtf8("Ide biely · svieti červené X"));
     ASSERT_TRUE(example.PlayAtOnce());
     EXPECT_EQ(example.Game().Pieces.ColorAt(2, 3), 0); // the black man that could capture
