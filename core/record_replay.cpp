@@ -63,42 +63,59 @@ Action ToAction(const RecordStep& step) {
     return {ActionKind::Finish, {}};
 }
 
-RecordReplay::RecordReplay(const GameSnapshot& start, const PlayOptions& rules)
-    : rules_(QuietRules(rules)), game_(ui_, rules_) {
+AsideGame::AsideGame(Toolkit& ui, const PlayOptions& rules, const GameSnapshot& start)
+    : game_(ui, rules) {
     RestoreSnapshot(game_, start);
-    game_.Referee.Update(game_.Pieces, rules_, ui_);
+    game_.Referee.Update(game_.Pieces, rules, ui);
+}
+
+bool AsideGame::Play(const Action& action) {
+    return PlayAction(game_, action);
+}
+
+void AsideGame::SwitchHuffMode() {
+    game_.SpeedButton3Click();
+}
+
+void AsideGame::GlideTick() {
+    game_.Timer1Timer();
+}
+
+RecordReplay::RecordReplay(const GameSnapshot& start, const PlayOptions& rules)
+    : rules_(QuietRules(rules)), game_(ui_, rules_, start) {
     record_.Start = start;
 }
 
 bool RecordReplay::PlayAndRecord(const Action& action) {
-    const GameSnapshot before = TakeSnapshot(game_);
-    if (!PlayAction(game_, action)) {
+    const GameSnapshot before = State();
+    if (!game_.Play(action)) {
         return false;
     }
-    const std::vector<RecordStep> steps = StepsOfAction(record_, before, TakeSnapshot(game_));
+    const std::vector<RecordStep> steps = StepsOfAction(record_, before, State());
     record_.Steps.insert(record_.Steps.end(), steps.begin(), steps.end());
     return true;
 }
 
 bool RecordReplay::Play(const RecordStep& step) {
-    const TFigurky& pieces = game_.Pieces;
-    if (step.Kind == StepKind::From && game_.Referee.ChainActive && pieces.Selected &&
-        Cell{pieces.SelX, pieces.SelY} == step.At && !game_.Referee.GameOver) {
+    const TFigurky& pieces = Game().Pieces;
+    const TRozhodca& referee = Game().Referee;
+    if (step.Kind == StepKind::From && referee.ChainActive && pieces.Selected &&
+        Cell{pieces.SelX, pieces.SelY} == step.At && !referee.GameOver) {
         // A game opened in the middle of a chain: the piece is selected and has moved.
         return true;
     }
     // A player who switched the huff mode on and then moved instead switched it off first;
     // the record keeps only the move.
     const bool huffModeOff = (step.Kind == StepKind::From || step.Kind == StepKind::To) &&
-                             pieces.HuffMode != 0 && !game_.Referee.GameOver;
+                             pieces.HuffMode != 0 && !referee.GameOver;
     if (huffModeOff) {
-        game_.SpeedButton3Click();
+        game_.SwitchHuffMode();
     }
     if (PlayAndRecord(ToAction(step))) {
         return true;
     }
     if (huffModeOff) {
-        game_.SpeedButton3Click();
+        game_.SwitchHuffMode();
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Plays a game record through the game's own handlers, without a window: for reading a
-// record back (every step must be legal) and for showing any earlier position of a game.
+// Games played aside from the one on the board, without a window: a record read back (every
+// step must be legal), any earlier position of a game shown, a rule's example.
 
 #include "game_history.h"
 #include "turn_action.h"
@@ -48,6 +48,30 @@ class QuietToolkit final : public WindowlessToolkit {
     std::map<Button, bool> buttons_;
 };
 
+// A game played aside, on a toolkit of its own: the one way into its game, as the window's
+// controller is for the game on the board. Nothing else calls this game's handlers.
+class AsideGame {
+  public:
+    // Starts from the snapshot as an opened game does (including the referee's Update). The
+    // toolkit and the rules are the owner's, read for as long as the game plays.
+    AsideGame(Toolkit& ui, const PlayOptions& rules, const GameSnapshot& start);
+    AsideGame(const AsideGame&) = delete;
+    AsideGame& operator=(const AsideGame&) = delete;
+
+    const TGame& Game() const { return game_; }
+
+    // One action of a turn, as PlayAction plays it: false when the rules refuse it, and then
+    // nothing has changed.
+    bool Play(const Action& action);
+    // The huff button alone: the huff mode on, or off again.
+    void SwitchHuffMode();
+    // The glide's timer, while the toolkit has it enabled.
+    void GlideTick();
+
+  private:
+    TGame game_;
+};
+
 // The record step as the action a player makes.
 Action ToAction(const RecordStep& step);
 
@@ -63,17 +87,17 @@ class RecordReplay {
     // record grows by what the step did, exactly as a game in the window records it.
     bool Play(const RecordStep& step);
 
-    GameSnapshot State() const { return TakeSnapshot(game_); }
+    GameSnapshot State() const { return TakeSnapshot(game_.Game()); }
     const GameRecord& Record() const { return record_; }
-    bool GameOver() const { return game_.Referee.GameOver; }
-    const TGame& Game() const { return game_; }
+    bool GameOver() const { return game_.Game().Referee.GameOver; }
+    const TGame& Game() const { return game_.Game(); }
 
   private:
     bool PlayAndRecord(const Action& action);
 
     QuietToolkit ui_;
     PlayOptions rules_;
-    TGame game_;
+    AsideGame game_;
     GameRecord record_;
 };
 

@@ -120,7 +120,7 @@ void GameController::ButtonClick(Button button) {
     PersonInput([&] {
         switch (button) {
         case Button::Draw:
-            game_->SpeedButton1Click();
+            PressDraw();
             break;
         case Button::FinishMove:
             game_->SpeedButton2Click();
@@ -241,18 +241,19 @@ void GameController::Adopt(const GameSnapshot& state, GameRecord record, bool en
     computer_->GameReplaced();
     ReturnToGame();
     keeper_->Adopt(state, std::move(record));
+    NotifyRecordChanged();
     if (endedByDraw && !game_->Referee.GameOver) {
-        // As the draw button left it: over, with every button off.
-        game_->Referee.GameOver = true;
+        Guarded([this] { Recorded([this] { PressDraw(); }); });
+    }
+}
+
+void GameController::PressDraw() {
+    game_->SpeedButton1Click();
+    if (game_->Referee.GameOver) {
         for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
             ui_.SetButtonEnabled(button, false);
         }
     }
-    NotifyRecordChanged();
-}
-
-void GameController::PressDrawOfAdoptedGame() {
-    Guarded([this] { Recorded([this] { game_->SpeedButton1Click(); }); });
 }
 
 void GameController::ShowTurn(int turn) {

@@ -126,12 +126,11 @@ class GameController {
     void NewGame();
     void OpenGame();
     void SaveGame();
-    // A game read with its record (an imported record, a resumed game), in place of this one;
-    // `endedByDraw` when the players had ended it with the draw button.
-    void Adopt(const GameSnapshot& state, GameRecord record, bool endedByDraw = false);
-    // An adopted game that its players ended with the draw button ends so again: the button
-    // is pressed as a person presses it, with its message, whoever's side is to move.
-    void PressDrawOfAdoptedGame();
+    // A game read with its record (an imported record, a resumed game), in place of this one.
+    // `endedByDraw` when its players had ended it with the draw button, which neither a record
+    // nor a saved game holds: it ends so again as the button ends it, with its message,
+    // whoever's side is to move.
+    void Adopt(const GameSnapshot& state, GameRecord record, bool endedByDraw);
 
     // The move list: a past position shown read-only, and back to the game.
     void ShowTurn(int turn);
@@ -181,6 +180,8 @@ class GameController {
         }
     }
     void BoardClick(Cell at);
+    // The draw button: the game ends drawn, and like every other end, with every button off.
+    void PressDraw();
     void ShowButtonsOf(const GameSnapshot& shown);
     void NotifyRecordChanged();
     void ShowFailure(const char* what);

@@ -23,6 +23,19 @@
 
 namespace pelmo {
 
+namespace {
+
+// A lesson played on a rule's own position and turn, under a task of its own: the position
+// is written once, in the rules' table, and the lesson follows it.
+Rule TaskOn(const Rule& rule, const char* title, const char* body) {
+    Rule task = rule;
+    task.Title = title;
+    task.Body = body;
+    return task;
+}
+
+} // namespace
+
 // The boards are drawn top row first, Black's side at the top; every lesson is White's to
 // play once its earlier turn (Setup) is on the board.
 const std::array<Lesson, kLessonCount> kLessons{{
@@ -38,17 +51,11 @@ const std::array<Lesson, kLessonCount> kLessons{{
       "from 1 6; to 3 4; to 5 2; finish",
       false},
      QT_TRANSLATE_NOOP("Lessons", "Pešiak skáče dvakrát: cez prvú figúrku a hneď cez druhú.")},
-    {{QT_TRANSLATE_NOOP("Lessons", "Fúkni figúrku, ktorá mohla brať"),
-      QT_TRANSLATE_NOOP("Lessons",
-                        "<p>Čierny mohol vyhodiť tvojho pešiaka, ale ťahal inak. Jeho "
-                        "figúrku, ktorá mohla brať, smieš teraz odfúknuť: stlač červené X, "
-                        "klikni na ňu a potom odohraj svoj ťah.</p>"),
-      {".....b..", "........", ".b.....b", "..b.....", "...w....", "........", "........",
-       "......w."},
-      Black,
-      "from 5 0; to 4 1; finish",
-      "huff 2 3; from 6 7; to 7 6; finish",
-      false},
+    {TaskOn(kRules.at(kHuffRule), QT_TRANSLATE_NOOP("Lessons", "Fúkni figúrku, ktorá mohla brať"),
+            QT_TRANSLATE_NOOP("Lessons",
+                              "<p>Čierny mohol vyhodiť tvojho pešiaka, ale ťahal inak. Jeho "
+                              "figúrku, ktorá mohla brať, smieš teraz odfúknuť: stlač červené X, "
+                              "klikni na ňu a potom odohraj svoj ťah.</p>")),
      QT_TRANSLATE_NOOP("Lessons",
                        "Odfúkni čierneho pešiaka šikmo pred tvojím, potom potiahni pešiakom "
                        "v rohu.")},

@@ -247,12 +247,8 @@ void RecordCommands::Import() {
         ShowImportRefusal(entry.Refusal);
         return;
     }
-    const bool drawn = entry.Game->End == PdnEnd::DrawButton;
-    controller_.Adopt(entry.Game->State, std::move(entry.Game->Record));
-    if (drawn) {
-        // The record holds no step for the draw button: it is pressed again, as it was then.
-        controller_.PressDrawOfAdoptedGame();
-    }
+    controller_.Adopt(entry.Game->State, std::move(entry.Game->Record),
+                      entry.Game->End == PdnEnd::DrawButton);
 }
 
 std::optional<std::size_t> RecordCommands::ChooseGame(const std::vector<PdnGameEntry>& games) {

@@ -91,6 +91,23 @@ TurnActions ParseDiagramActions(const char* text) {
     return actions;
 }
 
+namespace {
+
+// The rule's board with its side to move, judged by the longest captures its pieces have
+// there: the position the rule's earlier turn, if any, is played on.
+GameSnapshot DiagramStart(const Rule& rule) {
+    GameSnapshot start;
+    start.Pieces = ParseDiagramBoard(rule);
+    start.Referee.Turn = rule.ToMove;
+    for (int index = 1; index <= 8; ++index) {
+        start.Referee.MaxCaptures[rule.ToMove][index] =
+            start.Pieces.LongestCapture(rule.ToMove, index);
+    }
+    return start;
+}
+
+} // namespace
+
 // The window operations of a diagram's game: buttons and messages are only remembered, for
 // the line under the diagram; the timer is the diagram's own.
 class RuleExample::Ui : public WindowlessToolkit {
@@ -129,7 +146,7 @@ class RuleExample::Ui : public WindowlessToolkit {
 RuleExample::RuleExample(const Rule& rule)
     : rule_(rule), example_(ParseDiagramActions(rule.Example)), ui_(std::make_unique<Ui>(*this)) {
     glide_.setInterval(kGlideTickMs);
-    QObject::connect(&glide_, &QTimer::timeout, [this] { game_->Timer1Timer(); });
+    QObject::connect(&glide_, &QTimer::timeout, [this] { game_->GlideTick(); });
     steps_.setInterval(kStepPauseMs);
     QObject::connect(&steps_, &QTimer::timeout, [this] { NextStep(); });
     Reset();
@@ -143,17 +160,10 @@ void RuleExample::Reset() {
     // The huff's own messages explain the button to the person pressing it; the diagram
     // shows the pieces it may take instead.
     options_ = PlayOptions{false, false, true, noMoveIsDraw_};
-    game_ = std::make_unique<TGame>(*ui_, options_);
     ui_->Buttons = {};
-    game_->Pieces = ParseDiagramBoard(rule_);
-    game_->Referee.Turn = rule_.ToMove;
-    for (int index = 1; index <= 8; ++index) {
-        game_->Referee.MaxCaptures[rule_.ToMove][index] =
-            game_->Pieces.LongestCapture(rule_.ToMove, index);
-    }
-    game_->Referee.Update(game_->Pieces, options_, *ui_);
+    game_ = std::make_unique<AsideGame>(*ui_, options_, DiagramStart(rule_));
     for (const Action& action : ParseDiagramActions(rule_.Setup)) {
-        PlayAction(*game_, action);
+        game_->Play(action);
     }
     ui_->Message.clear();
     options_.Animations = true; // the example glides as a game does
@@ -174,7 +184,7 @@ bool RuleExample::PlayAtOnce() {
     options_.Animations = false;
     bool played = true;
     for (const Action& action : example_) {
-        played = played && PlayAction(*game_, action);
+        played = played && game_->Play(action);
     }
     next_ = example_.size();
     options_.Animations = true;
@@ -196,13 +206,13 @@ void RuleExample::NextStep() {
     if (action.Kind != ActionKind::Finish && rule_.FollowCursor) {
         cursor_ = action.At;
     }
-    if (action.Kind == ActionKind::Huff && game_->Pieces.HuffMode == 0 &&
-        CanPlayAction(*game_, action)) {
+    if (action.Kind == ActionKind::Huff && Game().Pieces.HuffMode == 0 &&
+        CanPlayAction(Game(), action)) {
         // The huff mode first, on a step of its own, so that its marks are seen.
-        game_->SpeedButton3Click();
+        game_->SwitchHuffMode();
         return;
     }
-    PlayAction(*game_, action);
+    game_->Play(action);
     ++next_;
     if (Changed) {
         Changed();
@@ -216,7 +226,7 @@ QString RuleExample::Status() const {
     if (!ui_->Message.empty()) {
         return QString::fromStdString(ui_->Message).replace("\r\n", " ");
     }
-    QString status = translated(kToMoveCaption.at(game_->Referee.Turn == Black ? Black : White));
+    QString status = translated(kToMoveCaption.at(Game().Referee.Turn == Black ? Black : White));
     if (ui_->ButtonEnabled(Button::FinishMove)) {
         status += QString::fromUtf8(" · ") + translated(kFinishLitCaption);
     }

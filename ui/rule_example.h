@@ -1,10 +1,12 @@
 #pragma once
 
-// The diagrams of the rules: each rule's position on a private game of its own, the example
-// turn played on that game through the game's own handlers and glide, and the picture of it
-// painted by the board and piece painters of the main window.
+// The diagrams of the rules: each rule's position on a private game of its own, played aside
+// from the game on the board (core's AsideGame), the example turn and its glide played
+// through that game's one way in, and the picture of it painted by the board and piece
+// painters of the main window.
 
 #include "core/game.h"
+#include "core/record_replay.h"
 #include "core/turn_action.h"
 #include "persistence/nastavenia.h"
 #include "piece_drawing.h"
@@ -33,8 +35,9 @@ TFigurky ParseDiagramBoard(const Rule& rule);
 // ParseAction does not read.
 TurnActions ParseDiagramActions(const char* text);
 
-// The rule's game and its example player. The example goes through PlayAction, one action
-// at a time, each after the glide of the one before has ended, as the computer's turns do.
+// The rule's game and its example player. The example goes through the aside game's Play,
+// one action at a time, each after the glide of the one before has ended, as the computer's
+// turns do. It knows nothing of the game on the board.
 class RuleExample {
   public:
     explicit RuleExample(const Rule& rule);
@@ -44,7 +47,7 @@ class RuleExample {
     RuleExample(const RuleExample&) = delete;
     RuleExample& operator=(const RuleExample&) = delete;
 
-    const TGame& Game() const { return *game_; }
+    const TGame& Game() const { return game_->Game(); }
     const PlayOptions& Options() const { return options_; }
     // The keyboard cursor the diagram shows, for the rule that teaches the keys.
     std::optional<Cell> Cursor() const { return cursor_; }
@@ -77,7 +80,7 @@ class RuleExample {
     bool noMoveIsDraw_ = true;
     PlayOptions options_;
     std::unique_ptr<Ui> ui_;
-    std::unique_ptr<TGame> game_;
+    std::unique_ptr<AsideGame> game_;
     std::optional<Cell> cursor_;
     QTimer glide_; // the game's Timer1
     QTimer steps_; // the pause between two actions

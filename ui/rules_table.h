@@ -6,6 +6,7 @@
 // context "RulesWindow" and shown through QCoreApplication::translate.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace pelmo {
@@ -30,6 +31,8 @@ struct Rule {
 
 inline constexpr int kRuleCount = 10;
 extern const std::array<Rule, kRuleCount> kRules;
+// "Fúkanie": the huff's position and turn, which the huff lesson plays as well.
+inline constexpr std::size_t kHuffRule = 5;
 
 // The window's own words.
 extern const char* const kRulesWindowTitle; // "Pravidlá hry — Pelmo"

@@ -4,8 +4,10 @@
 
 #include "core/notation.h"
 #include "persistence/pdn.h"
+#include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
 #include "ui/record_choice.h"
+#include "ui/record_commands.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -160,6 +162,57 @@ TEST_F(RecordImportTest, AnEndedGameComesBackEndedWithItsResult) {
         EXPECT_EQ(Export("again.pdn"), exported);
         DestroyForm();
         messages_.clear();
+    }
+}
+
+// A game the draw button ended comes back the same way by either road that restores it: its
+// record imported, or the game resumed from the pair kept for the next start. Over, with the
+// draw's message, every button off as when it ended, moves refused, the same saved game and
+// the same record.
+TEST_F(RecordImportTest, AGameTheDrawButtonEndedComesBackTheSameByImportAndByResume) {
+    Start();
+    ImportText(kTwoKings);
+    Move({0, 7}, {1, 6}); // 29-25
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    messages_.clear();
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton); // the draw button
+    ASSERT_EQ(messages_, std::vector<std::string>{"Remiza"});
+    const BoardState ended = State();
+    ASSERT_TRUE(ended.Over);
+    EXPECT_EQ(ended.Buttons, (std::array<bool, 3>{})) << "a game over takes no button";
+    const std::string record = Export("drawn.pdn");
+    const std::string saved = FormatSavedGame(form_->Controller().Game());
+
+    const struct {
+        const char* road;
+        std::function<void()> restore;
+    } roads[] = {
+        {"imported", [this] { Import("drawn.pdn"); }},
+        {"resumed",
+         [&] {
+             ASSERT_FALSE(WriteResumePair("data", saved, record));
+             Trigger(kResumeItem);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        Trigger(4); // a new game in its place
+        ASSERT_FALSE(State().Over);
+        messages_.clear();
+        road.restore();
+        EXPECT_EQ(messages_, std::vector<std::string>{"Remiza"});
+        const BoardState restored = State();
+        EXPECT_EQ(restored.Saved, ended.Saved);
+        EXPECT_TRUE(restored.Over);
+        EXPECT_EQ(restored.Steps, ended.Steps);
+        EXPECT_EQ(restored.Buttons, ended.Buttons);
+        for (const auto& [from, to] :
+             {std::pair{Cell{1, 6}, Cell{2, 5}}, std::pair{Cell{7, 0}, Cell{6, 1}}}) {
+            Move(from, to);
+            QTest::keyClick(form_.get(), Qt::Key_Return);
+        }
+        EXPECT_EQ(State(), restored);
+        EXPECT_EQ(Export("again.pdn"), record);
     }
 }
 

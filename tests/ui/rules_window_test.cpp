@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace pelmo::testing {
 namespace {
@@ -65,7 +66,9 @@ TEST_F(RulesWindowTest, EveryExampleIsALegalTurnWithTheOutcomeItsRuleTeaches) {
 }
 
 TEST_F(RulesWindowTest, TheHuffRuleOpensWithTheHuffOfferedAndTakesThePieceThatCouldCapture) {
-    RuleExample example(kRules.at(RuleNamed("Fúkanie")));
+    // The huff lesson plays this rule's position: the index names it.
+    ASSERT_EQ(static_cast<std::size_t>(RuleNamed("Fúkanie")), kHuffRule);
+    RuleExample example(kRules.at(kHuffRule));
     EXPECT_EQ(example.Status(), QString::fromUtf8("Ide biely · svieti červené X"));
     ASSERT_TRUE(example.PlayAtOnce());
     EXPECT_EQ(example.Game().Pieces.ColorAt(2, 3), 0); // the black man that could capture
@@ -202,6 +205,53 @@ TEST_F(RulesWindowTest, F1OpensTheRulesBesideAGameThatStillAnswersClicks) {
     form.MenuItems.at(kRulesItem)->trigger();
     EXPECT_EQ(form.findChildren<QWidget*>(kRulesWindowName).size(), 1);
     EXPECT_EQ(rules->CurrentRule(), 3);
+}
+
+// The examples play on games of their own: while every one of them runs beside a game half
+// through its turn, that game keeps its position, its record, its take-back, its buttons and
+// its glide, and no message of theirs (a huff, a won or drawn end) reaches its window.
+TEST_F(RulesWindowTest, TheExamplesNeverTouchTheGameOnTheBoard) {
+    WritePlainSettings();
+    TForm1& form = ShowForm();
+    ClickCell(1, 6);
+    ClickCell(0, 5); // moved, the turn not finished: the finish button lit
+    GameController& controller = form.Controller();
+    const auto board = [&] {
+        return std::tuple(TakeSnapshot(controller.Game()), controller.Game().Referee.GameOver,
+                          controller.Record().Steps, controller.Keeper().CanUndo(),
+                          std::array<bool, 3>{form.SpeedButton1->isEnabled(),
+                                              form.SpeedButton2->isEnabled(),
+                                              form.SpeedButton3->isEnabled()},
+                          controller.Ui().GlideRunning());
+    };
+    const auto before = board();
+    ASSERT_FALSE(std::get<2>(before).empty());
+    ASSERT_TRUE(form.SpeedButton2->isEnabled());
+    messages_.clear();
+
+    form.MenuItems.at(kRulesItem)->trigger();
+    auto* rules = dynamic_cast<RulesWindow*>(form.findChild<QWidget*>(kRulesWindowName));
+    ASSERT_NE(rules, nullptr);
+    for (int index = 0; index < kRuleCount; ++index) {
+        SCOPED_TRACE(kRules.at(index).Title);
+        rules->ShowRule(index);
+        EXPECT_TRUE(rules->Diagram()->Example().PlayAtOnce());
+        EXPECT_EQ(board(), before);
+    }
+    // With their glides and pauses, as the button plays them: the huff, and a drawn end.
+    for (const char* title : {"Fúkanie", "Remíza"}) {
+        SCOPED_TRACE(title);
+        rules->ShowRule(RuleNamed(title));
+        rules->PlayButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rules->PlayButton()->isEnabled(); }, 15000));
+        EXPECT_EQ(board(), before);
+    }
+    EXPECT_EQ(rules->Status()->text(), QString::fromUtf8("Remiza"));
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+
+    // And the game goes on from where it stood.
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(controller.Game().Referee.Turn, Black);
 }
 
 } // namespace
