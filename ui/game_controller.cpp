@@ -249,11 +249,6 @@ void GameController::Adopt(const GameSnapshot& state, GameRecord record, bool en
 
 void GameController::PressDraw() {
     game_->SpeedButton1Click();
-    if (game_->Referee.GameOver) {
-        for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
-            ui_.SetButtonEnabled(button, false);
-        }
-    }
 }
 
 void GameController::ShowTurn(int turn) {

@@ -180,7 +180,8 @@ class GameController {
         }
     }
     void BoardClick(Cell at);
-    // The draw button: the game ends drawn, and like every other end, with every button off.
+    // The draw button: the draw and its message, nothing else. The buttons keep their state
+    // until the next update, so the draw button, still lit, says "Remiza" again if pressed.
     void PressDraw();
     void ShowButtonsOf(const GameSnapshot& shown);
     void NotifyRecordChanged();

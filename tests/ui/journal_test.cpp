@@ -252,9 +252,10 @@ TEST_F(JournalTest, AFinishedGameComesBackFinished) {
         EXPECT_EQ(again.Controller().Record().Steps, steps);
         EXPECT_TRUE(
             SameSavedState(again.Controller().Record().Start, GameSnapshot{c.start, {}, false}));
-        for (GlyphButton* button : {again.SpeedButton1, again.SpeedButton2, again.SpeedButton3}) {
-            EXPECT_FALSE(button->isEnabled());
-        }
+        // As the end left them: the draw button does only the draw, so it stays lit.
+        EXPECT_EQ(again.SpeedButton1->isEnabled(), c.drawButton);
+        EXPECT_FALSE(again.SpeedButton2->isEnabled());
+        EXPECT_FALSE(again.SpeedButton3->isEnabled());
         DestroyForm();
         messages_.clear();
     }

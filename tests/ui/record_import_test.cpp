@@ -167,8 +167,8 @@ TEST_F(RecordImportTest, AnEndedGameComesBackEndedWithItsResult) {
 
 // A game the draw button ended comes back the same way by either road that restores it: its
 // record imported, or the game resumed from the pair kept for the next start. Over, with the
-// draw's message, every button off as when it ended, moves refused, the same saved game and
-// the same record.
+// draw's message, the buttons as the draw button left them (itself still lit), moves refused,
+// the same saved game and the same record.
 TEST_F(RecordImportTest, AGameTheDrawButtonEndedComesBackTheSameByImportAndByResume) {
     Start();
     ImportText(kTwoKings);
@@ -179,7 +179,8 @@ TEST_F(RecordImportTest, AGameTheDrawButtonEndedComesBackTheSameByImportAndByRes
     ASSERT_EQ(messages_, std::vector<std::string>{"Remiza"});
     const BoardState ended = State();
     ASSERT_TRUE(ended.Over);
-    EXPECT_EQ(ended.Buttons, (std::array<bool, 3>{})) << "a game over takes no button";
+    // The draw button does nothing but the draw: it stays lit, the others stay off.
+    EXPECT_EQ(ended.Buttons, (std::array<bool, 3>{true, false, false}));
     const std::string record = Export("drawn.pdn");
     const std::string saved = FormatSavedGame(form_->Controller().Game());
 
