@@ -71,28 +71,16 @@ const std::array<Lesson, kLessonCount> kLessons{{
       "from 0 7; to 7 0; finish",
       false},
      QT_TRANSLATE_NOOP("Lessons", "Klikni na dámu a potom na roh na druhom konci uhlopriečky.")},
-    {{QT_TRANSLATE_NOOP("Lessons", "Posuň a potom ber"),
-      QT_TRANSLATE_NOOP("Lessons",
-                        "<p>Pohybom sa ťah nekončí: tá istá figúrka smie potom ešte "
-                        "vyhadzovať. Posuň pešiaka tak, aby mohol vyhodiť čiernu figúrku, "
-                        "vyhoď ju a až potom ukonči ťah.</p>"),
-      {"........", "......b.", "........", "..b.....", "........", "w.......", ".....w..",
-       "..w....."},
-      White,
-      "",
-      "from 0 5; to 1 4; to 3 2; finish",
-      false},
+    {TaskOn(kRules.at(kEndTurnRule), QT_TRANSLATE_NOOP("Lessons", "Posuň a potom ber"),
+            QT_TRANSLATE_NOOP("Lessons",
+                              "<p>Pohybom sa ťah nekončí: tá istá figúrka smie potom ešte "
+                              "vyhadzovať. Posuň pešiaka tak, aby mohol vyhodiť čiernu figúrku, "
+                              "vyhoď ju a až potom ukonči ťah.</p>")),
      QT_TRANSLATE_NOOP("Lessons", "Ľavý pešiak o pole dopredu, potom skok cez čierneho.")},
-    {{QT_TRANSLATE_NOOP("Lessons", "Vezmi poslednú figúrku"),
-      QT_TRANSLATE_NOOP("Lessons",
-                        "<p>Čiernemu zostala jediná figúrka. Vyhoď ju a hra sa skončí tvojou "
-                        "výhrou.</p>"),
-      {"........", "........", "........", "....b...", "...w....", "........", "........",
-       "w......."},
-      White,
-      "",
-      "from 3 4; to 5 2",
-      false},
+    {TaskOn(kRules.at(kGameEndRule), QT_TRANSLATE_NOOP("Lessons", "Vezmi poslednú figúrku"),
+            QT_TRANSLATE_NOOP("Lessons",
+                              "<p>Čiernemu zostala jediná figúrka. Vyhoď ju a hra sa skončí "
+                              "tvojou výhrou.</p>")),
      QT_TRANSLATE_NOOP("Lessons", "Preskoč čierneho pešiaka, ktorý stojí šikmo pred tvojím.")},
     {{QT_TRANSLATE_NOOP("Lessons", "Získaj dámu"),
       QT_TRANSLATE_NOOP("Lessons", "<p>Pešiak, ktorý dôjde na posledný rad, sa stane dámou. Tvojho "

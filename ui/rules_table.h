@@ -31,8 +31,11 @@ struct Rule {
 
 inline constexpr int kRuleCount = 10;
 extern const std::array<Rule, kRuleCount> kRules;
-// "Fúkanie": the huff's position and turn, which the huff lesson plays as well.
+// Rules whose position and turn a lesson plays as well: "Ukončenie ťahu", "Fúkanie" and
+// "Koniec hry".
+inline constexpr std::size_t kEndTurnRule = 3;
 inline constexpr std::size_t kHuffRule = 5;
+inline constexpr std::size_t kGameEndRule = 7;
 
 // The window's own words.
 extern const char* const kRulesWindowTitle; // "Pravidlá hry — Pelmo"

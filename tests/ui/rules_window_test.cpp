@@ -65,9 +65,15 @@ TEST_F(RulesWindowTest, EveryExampleIsALegalTurnWithTheOutcomeItsRuleTeaches) {
     EXPECT_EQ(covered.size(), static_cast<std::size_t>(kRuleCount));
 }
 
+// Lessons play the positions of these rules by their index: reordering the table must not
+// hand a lesson another rule's position.
+TEST_F(RulesWindowTest, TheRulesLessonsPlayAreWhereTheirIndexSays) {
+    EXPECT_EQ(static_cast<std::size_t>(RuleNamed("Ukončenie ťahu")), kEndTurnRule);
+    EXPECT_EQ(static_cast<std::size_t>(RuleNamed("Fúkanie")), kHuffRule);
+    EXPECT_EQ(static_cast<std::size_t>(RuleNamed("Koniec hry")), kGameEndRule);
+}
+
 TEST_F(RulesWindowTest, TheHuffRuleOpensWithTheHuffOfferedAndTakesThePieceThatCouldCapture) {
-    // The huff lesson plays this rule's position: the index names it.
-    ASSERT_EQ(static_cast<std::size_t>(RuleNamed("Fúkanie")), kHuffRule);
     RuleExample example(kRules.at(kHuffRule));
     EXPECT_EQ(example.Status(), QString::fromUtf8("Ide biely · svieti červené X"));
     ASSERT_TRUE(example.PlayAtOnce());
