@@ -30,9 +30,6 @@ struct Walker {
     int color = White;
     Rules rules;
     Turn turn;
-    // Counting only: the cells a man may step to that end its turn for sure (no capture can
-    // follow, no crowning); such a step is one turn, counted without being walked.
-    Bitboard quietSteps = 0;
 
     void Move(int from, int to) {
         own ^= Bit(from) | Bit(to);
@@ -47,17 +44,6 @@ struct Walker {
     // After every action the game judges the position; a turn that ends the game stops there.
     // Otherwise the player may end the turn here, or capture on with the same piece.
     template <typename Sink> void Moved(int square, Sink& sink) {
-        if constexpr (Sink::kBulk) {
-            // Counting: the turn may end here whatever the judgement; the judgement only
-            // matters when a capture could follow, which is rare, so it is asked only then.
-            sink.Add();
-            const std::uint64_t counted = sink.count;
-            Captures(square, sink);
-            if (sink.count != counted && Judge(own, opp, kings, color, rules) != Outcome::None) {
-                sink.count = counted;
-            }
-            return;
-        }
         const Outcome end = Judge(own, opp, kings, color, rules);
         turn.End = end;
         sink(static_cast<const Turn&>(turn), own, opp, kings);
@@ -124,11 +110,6 @@ struct Walker {
             const int next = square + kShift[d];
             if ((occupied & Bit(next)) == 0) {
                 if (firstMove) {
-                    if constexpr (Sink::kBulk) {
-                        if ((quietSteps & Bit(next)) != 0) {
-                            continue; // counted in bulk by EveryPiece
-                        }
-                    }
                     Step(square, next, sink);
                 }
             } else if ((opp & Bit(next)) != 0 && (Bit(square) & kTwoSteps[d]) != 0 &&
@@ -140,33 +121,8 @@ struct Walker {
 
     template <typename Sink> void Captures(int square, Sink& sink) { Moves(square, false, sink); }
 
-    // Counting: the men's steps that surely end the turn are counted by their number; only
-    // the kings and the men with a capture or another step are walked.
-    template <typename Sink> Bitboard CountQuietSteps(Sink& sink) {
-        const Bitboard empty = kDark & ~(own | opp);
-        const Bitboard men = own & ~kings;
-        // A man's forward jump from the cell it stepped to never lands on the cell it left
-        // (that lies behind), so the board before the step decides.
-        quietSteps = kDark & ~PromotionRow(color) & ~ManJumpSquares(opp, empty, color);
-        Bitboard walked = own & kings;
-        for (int d = FirstForward(color); d < FirstForward(color) + 2; ++d) {
-            const int back = 3 - d;
-            const Bitboard steps = engine::Step(men & kOneStep[d], d) & empty;
-            sink.count += static_cast<std::uint64_t>(std::popcount(steps & quietSteps));
-            walked |= engine::Step(steps & ~quietSteps, back);
-            const Bitboard jumps =
-                engine::Step(engine::Step(men & kTwoSteps[d], d) & opp, d) & empty;
-            walked |= engine::Step(engine::Step(jumps, back), back);
-        }
-        return walked;
-    }
-
     template <typename Sink> void EveryPiece(Sink& sink) {
-        Bitboard walked = own;
-        if constexpr (Sink::kBulk) {
-            walked = CountQuietSteps(sink);
-        }
-        for (Bitboard pieces = walked; pieces != 0;) {
+        for (Bitboard pieces = own; pieces != 0;) {
             const int square = PopLowest(pieces);
             turn.From = static_cast<std::int8_t>(square);
             Moves(square, true, sink);
@@ -202,15 +158,17 @@ template <typename Sink> void WalkTurns(const Position& position, const Rules& r
     }
 }
 
-Position AfterTurn(const Position& position, const Turn& turn, bool beginTurn) {
+// The position after a turn that left the board as `own`, `opp`, `kings`.
+Position AfterTurn(const Position& position, const Turn& turn, Bitboard own, Bitboard opp,
+                   Bitboard kings, bool beginTurn) {
     Position next;
     const int mover = position.Side;
     const int other = OtherColor(mover);
     next.Side = other;
-    next.Men[mover - 1] = turn.Own & ~turn.Kings;
-    next.Kings[mover - 1] = turn.Own & turn.Kings;
-    next.Men[other - 1] = turn.Opp & ~turn.Kings;
-    next.Kings[other - 1] = turn.Opp & turn.Kings;
+    next.Men[mover - 1] = own & ~kings;
+    next.Kings[mover - 1] = own & kings;
+    next.Men[other - 1] = opp & ~kings;
+    next.Kings[other - 1] = opp & kings;
     // A mover that took fewer pieces than its best chain allowed hands the huff over its
     // pieces that could capture when its turn began; the piece that moved takes its mark along.
     if (turn.Captures < position.ChainBest) {
@@ -226,12 +184,135 @@ Position AfterTurn(const Position& position, const Turn& turn, bool beginTurn) {
     return next;
 }
 
+// Counting turns without walking them one by one: a step or a king's flight after which no
+// capture can follow ends the turn whatever the game judges, so such moves are counted by
+// their number; only the moves a capture may follow are walked, on the board as bitboards
+// passed by value, with nothing recorded on the way.
+struct Counter {
+    int color = White;
+    Rules rules;
+
+    // The turns that end at or after an action that left a piece on `square`: the turn may
+    // end right there, or capture on unless the game ended. The judgement is asked only when
+    // a capture could follow, which is rare.
+    std::uint64_t After(int square, Bitboard own, Bitboard opp, Bitboard kings) const {
+        const std::uint64_t more = Captures(square, own, opp, kings);
+        if (more != 0 && Judge(own, opp, kings, color, rules) != Outcome::None) {
+            return 1;
+        }
+        return 1 + more;
+    }
+
+    // The turns that go on with a capture by the piece on `square`.
+    std::uint64_t Captures(int square, Bitboard own, Bitboard opp, Bitboard kings) const {
+        const Bitboard from = Bit(square);
+        const Bitboard occupied = own | opp;
+        std::uint64_t n = 0;
+        if ((kings & from) != 0) {
+            for (int d = 0; d < 4; ++d) {
+                const int over = FirstOnRay(d, kRays.Cells[d][square] & occupied);
+                if ((opp & Bit(over)) == 0) {
+                    continue;
+                }
+                const Bitboard left = opp & ~Bit(over);
+                const Bitboard leftKings = (kings & ~Bit(over)) ^ from;
+                for (Bitboard to = Flight(d, over, occupied); to != 0;) {
+                    const int landing = PopLowest(to);
+                    n += After(landing, own ^ from ^ Bit(landing), left, leftKings | Bit(landing));
+                }
+            }
+            return n;
+        }
+        for (int d = FirstForward(color); d < FirstForward(color) + 2; ++d) {
+            if ((from & kTwoSteps[d]) == 0) {
+                continue;
+            }
+            const int over = square + kShift[d];
+            const int landing = over + kShift[d];
+            if ((opp & Bit(over)) != 0 && (occupied & Bit(landing)) == 0) {
+                n += After(landing, own ^ from ^ Bit(landing), opp ^ Bit(over),
+                           (kings & ~Bit(over)) | (Bit(landing) & PromotionRow(color)));
+            }
+        }
+        return n;
+    }
+
+    // Every turn that begins with a move on this board (no huff left to make).
+    std::uint64_t Moves(Bitboard own, Bitboard opp, Bitboard kings) const {
+        const Bitboard occupied = own | opp;
+        const Bitboard empty = kDark & ~occupied;
+        const Bitboard men = own & ~kings;
+        const Bitboard crown = PromotionRow(color);
+        std::uint64_t n = 0;
+        // A man's forward jump from the cell it stepped to never lands on the cell it left
+        // (that lies behind), so the board before the step decides which steps end the turn.
+        const Bitboard quiet = ~crown & ~ManJumpSquares(opp, empty, color);
+        for (int d = FirstForward(color); d < FirstForward(color) + 2; ++d) {
+            const Bitboard steps = engine::Step(men & kOneStep[d], d) & empty;
+            n += static_cast<std::uint64_t>(PopCount(steps & quiet));
+            for (Bitboard to = steps & ~quiet; to != 0;) {
+                const int square = PopLowest(to);
+                n += After(square, own ^ Bit(square - kShift[d]) ^ Bit(square), opp,
+                           kings | (Bit(square) & crown));
+            }
+            for (Bitboard to = engine::Step(engine::Step(men & kTwoSteps[d], d) & opp, d) & empty;
+                 to != 0;) {
+                const int square = PopLowest(to);
+                const int over = square - kShift[d];
+                n += After(square, own ^ Bit(over - kShift[d]) ^ Bit(square), opp ^ Bit(over),
+                           (kings & ~Bit(over)) | (Bit(square) & crown));
+            }
+        }
+        const Bitboard ownKings = own & kings;
+        if (ownKings == 0) {
+            return n;
+        }
+        // The cells a king could capture from, with every king where it stands. A king that
+        // left its cell opens only the line it flew along: flying back it passes its old cell
+        // and meets what it would have met from there.
+        const Bitboard jumpFrom = KingJumpSquares(opp, empty);
+        for (Bitboard pieces = ownKings; pieces != 0;) {
+            const int square = PopLowest(pieces);
+            const Bitboard from = Bit(square);
+            Bitboard flights[4];
+            bool jumps[4];
+            int firsts[4];
+            for (int d = 0; d < 4; ++d) {
+                const Bitboard ray = kRays.Cells[d][square];
+                const int first = FirstOnRay(d, ray & occupied);
+                firsts[d] = first;
+                flights[d] = ray & ~(kRays.Cells[d][first] | Bit(first));
+                jumps[d] = (engine::Step(Bit(first) & opp & kOneStep[d], d) & empty) != 0;
+            }
+            for (int d = 0; d < 4; ++d) {
+                const Bitboard quietFlights = jumps[3 - d] ? 0 : flights[d] & ~jumpFrom;
+                n += static_cast<std::uint64_t>(PopCount(quietFlights));
+                for (Bitboard to = flights[d] & ~quietFlights; to != 0;) {
+                    const int landing = PopLowest(to);
+                    n +=
+                        After(landing, own ^ from ^ Bit(landing), opp, kings ^ from ^ Bit(landing));
+                }
+                if (jumps[d]) {
+                    const int over = firsts[d];
+                    const Bitboard left = opp & ~Bit(over);
+                    const Bitboard leftKings = (kings & ~Bit(over)) ^ from;
+                    for (Bitboard to = Flight(d, over, occupied); to != 0;) {
+                        const int landing = PopLowest(to);
+                        n += After(landing, own ^ from ^ Bit(landing), left,
+                                   leftKings | Bit(landing));
+                    }
+                }
+            }
+        }
+        return n;
+    }
+};
+
 } // namespace
 
 namespace {
 
 struct VectorSink {
-    static constexpr bool kBulk = false;
     std::vector<Turn>& turns;
     void operator()(const Turn& turn, Bitboard own, Bitboard opp, Bitboard kings) {
         Turn& t = turns.emplace_back(turn);
@@ -241,17 +322,9 @@ struct VectorSink {
     }
 };
 
-struct CountSink {
-    static constexpr bool kBulk = true;
-    std::uint64_t count = 0;
-    void operator()(const Turn&, Bitboard, Bitboard, Bitboard) { ++count; }
-    void Add() { ++count; }
-};
-
 } // namespace
 
 struct TurnStackSink {
-    static constexpr bool kBulk = false;
     TurnStack& stack;
     void operator()(const Turn& turn, Bitboard own, Bitboard opp, Bitboard kings) {
         if (stack.top_ == stack.turns_.size()) {
@@ -273,9 +346,19 @@ void GenerateTurns(const Position& position, const Rules& rules, std::vector<Tur
 }
 
 std::uint64_t CountTurns(const Position& position, const Rules& rules) {
-    CountSink sink;
-    WalkTurns(position, rules, sink);
-    return sink.count;
+    const Counter counter{position.Side, rules};
+    const Bitboard own = position.Own();
+    const Bitboard opp = position.Opponent();
+    const Bitboard kings = position.Kings[0] | position.Kings[1];
+    std::uint64_t n = counter.Moves(own, opp, kings);
+    for (Bitboard huff = position.Huff; huff != 0;) {
+        const Bitboard taken = Bit(PopLowest(huff));
+        // A huff that ends the game is a turn of its own.
+        n += Judge(own, opp & ~taken, kings & ~taken, position.Side, rules) != Outcome::None
+                 ? 1
+                 : counter.Moves(own, opp & ~taken, kings & ~taken);
+    }
+    return n;
 }
 
 TurnStack::TurnStack(std::size_t capacity) : turns_(capacity), keys_(capacity) {}
@@ -302,7 +385,7 @@ void TurnStack::PickBest(Range range, std::uint32_t from) {
 }
 
 Position Play(const Position& position, const Turn& turn) {
-    return AfterTurn(position, turn, true);
+    return AfterTurn(position, turn, turn.Own, turn.Opp, turn.Kings, true);
 }
 
 TurnActions ToActions(const Turn& turn) {
@@ -325,28 +408,35 @@ TurnActions ToActions(const Turn& turn) {
 
 namespace {
 
-std::uint64_t PerftFrom(const Position& position, const Rules& rules, int depth, TurnStack& stack) {
+std::uint64_t PerftFrom(const Position& position, const Rules& rules, int depth);
+
+// Perft below a turn, called by the walk as each turn is found: no list is kept.
+struct PerftSink {
+    const Position& position;
+    const Rules& rules;
+    int depth; // of the turns after this one
+    std::uint64_t total = 0;
+    void operator()(const Turn& turn, Bitboard own, Bitboard opp, Bitboard kings) {
+        if (turn.End == Outcome::None) {
+            // The last turn is only counted: its position needs no huff bookkeeping.
+            total += PerftFrom(AfterTurn(position, turn, own, opp, kings, depth > 1), rules, depth);
+        }
+    }
+};
+
+std::uint64_t PerftFrom(const Position& position, const Rules& rules, int depth) {
     if (depth == 1) {
         return CountTurns(position, rules);
     }
-    const TurnStack::Range turns = stack.Push(position, rules);
-    std::uint64_t total = 0;
-    for (std::uint32_t i = turns.Begin; i < turns.End; ++i) {
-        const Turn& turn = stack[i];
-        if (turn.End == Outcome::None) {
-            // The last turn is only counted: its position needs no huff bookkeeping.
-            total += PerftFrom(AfterTurn(position, turn, depth > 2), rules, depth - 1, stack);
-        }
-    }
-    stack.Pop(turns);
-    return total;
+    PerftSink sink{position, rules, depth - 1};
+    WalkTurns(position, rules, sink);
+    return sink.total;
 }
 
 } // namespace
 
 std::uint64_t Perft(const Position& position, const Rules& rules, int depth) {
-    TurnStack stack;
-    return depth <= 0 ? 1 : PerftFrom(position, rules, depth, stack);
+    return depth <= 0 ? 1 : PerftFrom(position, rules, depth);
 }
 
 } // namespace pelmo::engine
