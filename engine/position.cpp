@@ -71,12 +71,6 @@ int KingChain(Bitboard occupied, Bitboard opponent, int square) {
     });
 }
 
-Bitboard Targets(Bitboard pieces, Bitboard opponent, Bitboard empty, int d) {
-    const Bitboard steps = Step(pieces & kOneStep[d], d) & empty;
-    const Bitboard jumps = Step(Step(pieces & kTwoSteps[d], d) & opponent, d) & empty;
-    return steps | jumps;
-}
-
 Bitboard PieceBit(const TFigurky& pieces, int color, int index) {
     const Cell at = pieces.Pos[color][index];
     return Bit(SquareOf(at.X, at.Y));
@@ -194,29 +188,14 @@ void BeginTurn(Position& position) {
 }
 
 bool HasMove(Bitboard own, Bitboard opponent, Bitboard kings, int color) {
-    const Bitboard empty = kDark & ~(own | opponent);
-    const Bitboard ownKings = own & kings;
-    const int forward = FirstForward(color);
-    for (int d = 0; d < 4; ++d) {
-        const bool isForward = d == forward || d == forward + 1;
-        const Bitboard movers = isForward ? own : ownKings;
-        if (movers != 0 && Targets(movers, opponent, empty, d) != 0) {
-            return true;
-        }
-    }
-    return false;
+    return color == White ? HasMoveOf<White>(own, opponent, kings)
+                          : HasMoveOf<Black>(own, opponent, kings);
 }
 
 Outcome Judge(Bitboard mover, Bitboard opponent, Bitboard kings, int moverColor,
               const Rules& rules) {
-    if (opponent == 0) {
-        return Outcome::MoverWins;
-    }
-    if (!HasMove(opponent, mover, kings, OtherColor(moverColor)) ||
-        !HasMove(mover, opponent, kings, moverColor)) {
-        return rules.NoMoveIsDraw ? Outcome::Draw : Outcome::MoverWins;
-    }
-    return Outcome::None;
+    return moverColor == White ? JudgeOf<White>(mover, opponent, kings, rules)
+                               : JudgeOf<Black>(mover, opponent, kings, rules);
 }
 
 bool IsBetweenTurns(const TFigurky& pieces, const TRozhodca& referee) {

@@ -23,11 +23,11 @@ Bitboard ManJumpSquares(Bitboard opp, Bitboard empty, int color) {
 }
 
 // The turn being walked: the board as it stands after the actions so far, and the actions.
-struct Walker {
+template <int kColor> struct Walker {
+    static constexpr int color = kColor;
     Bitboard own = 0;
     Bitboard opp = 0;
     Bitboard kings = 0;
-    int color = White;
     Rules rules;
     Turn turn;
 
@@ -44,7 +44,7 @@ struct Walker {
     // After every action the game judges the position; a turn that ends the game stops there.
     // Otherwise the player may end the turn here, or capture on with the same piece.
     template <typename Sink> void Moved(int square, Sink& sink) {
-        const Outcome end = Judge(own, opp, kings, color, rules);
+        const Outcome end = JudgeOf<kColor>(own, opp, kings, rules);
         turn.End = end;
         sink(static_cast<const Turn&>(turn), own, opp, kings);
         if (end == Outcome::None) {
@@ -130,9 +130,11 @@ struct Walker {
     }
 };
 
-template <typename Sink> void WalkTurns(const Position& position, const Rules& rules, Sink& sink) {
-    Walker w;
-    w.color = position.Side;
+// The side to move is a constant of the walk: each colour's forward directions and crowning
+// row become fixed shifts and masks.
+template <int kColor, typename Sink>
+void WalkTurnsOf(const Position& position, const Rules& rules, Sink& sink) {
+    Walker<kColor> w;
     w.rules = rules;
     const Bitboard own = position.Own();
     const Bitboard opp = position.Opponent();
@@ -147,7 +149,7 @@ template <typename Sink> void WalkTurns(const Position& position, const Rules& r
         w.opp = opp & ~Bit(square);
         w.kings = kings & ~Bit(square);
         w.turn.Huff = static_cast<std::int8_t>(square);
-        const Outcome end = Judge(w.own, w.opp, w.kings, w.color, rules);
+        const Outcome end = JudgeOf<kColor>(w.own, w.opp, w.kings, rules);
         if (end != Outcome::None) {
             w.turn.From = -1;
             w.turn.End = end;
@@ -159,6 +161,14 @@ template <typename Sink> void WalkTurns(const Position& position, const Rules& r
 }
 
 // The position after a turn that left the board as `own`, `opp`, `kings`.
+template <typename Sink> void WalkTurns(const Position& position, const Rules& rules, Sink& sink) {
+    if (position.Side == White) {
+        WalkTurnsOf<White>(position, rules, sink);
+    } else {
+        WalkTurnsOf<Black>(position, rules, sink);
+    }
+}
+
 Position AfterTurn(const Position& position, const Turn& turn, Bitboard own, Bitboard opp,
                    Bitboard kings, bool beginTurn) {
     Position next;
@@ -188,8 +198,8 @@ Position AfterTurn(const Position& position, const Turn& turn, Bitboard own, Bit
 // capture can follow ends the turn whatever the game judges, so such moves are counted by
 // their number; only the moves a capture may follow are walked, on the board as bitboards
 // passed by value, with nothing recorded on the way.
-struct Counter {
-    int color = White;
+template <int kColor> struct Counter {
+    static constexpr int color = kColor;
     Rules rules;
 
     // The turns that end at or after an action that left a piece on `square`: the turn may
@@ -197,7 +207,7 @@ struct Counter {
     // a capture could follow, which is rare.
     std::uint64_t After(int square, Bitboard own, Bitboard opp, Bitboard kings) const {
         const std::uint64_t more = Captures(square, own, opp, kings);
-        if (more != 0 && Judge(own, opp, kings, color, rules) != Outcome::None) {
+        if (more != 0 && JudgeOf<kColor>(own, opp, kings, rules) != Outcome::None) {
             return 1;
         }
         return 1 + more;
@@ -345,8 +355,10 @@ void GenerateTurns(const Position& position, const Rules& rules, std::vector<Tur
     WalkTurns(position, rules, sink);
 }
 
-std::uint64_t CountTurns(const Position& position, const Rules& rules) {
-    const Counter counter{position.Side, rules};
+namespace {
+
+template <int kColor> std::uint64_t CountTurnsOf(const Position& position, const Rules& rules) {
+    const Counter<kColor> counter{rules};
     const Bitboard own = position.Own();
     const Bitboard opp = position.Opponent();
     const Bitboard kings = position.Kings[0] | position.Kings[1];
@@ -354,11 +366,18 @@ std::uint64_t CountTurns(const Position& position, const Rules& rules) {
     for (Bitboard huff = position.Huff; huff != 0;) {
         const Bitboard taken = Bit(PopLowest(huff));
         // A huff that ends the game is a turn of its own.
-        n += Judge(own, opp & ~taken, kings & ~taken, position.Side, rules) != Outcome::None
+        n += JudgeOf<kColor>(own, opp & ~taken, kings & ~taken, rules) != Outcome::None
                  ? 1
                  : counter.Moves(own, opp & ~taken, kings & ~taken);
     }
     return n;
+}
+
+} // namespace
+
+std::uint64_t CountTurns(const Position& position, const Rules& rules) {
+    return position.Side == White ? CountTurnsOf<White>(position, rules)
+                                  : CountTurnsOf<Black>(position, rules);
 }
 
 TurnStack::TurnStack(std::size_t capacity) : turns_(capacity), keys_(capacity) {}
