@@ -156,4 +156,11 @@ inline int PopLowest(Bitboard& b) {
     return square;
 }
 
+// Takes the cell of `b` (cells on one ray in direction d) nearest the ray's start.
+inline int PopNearest(int d, Bitboard& b) {
+    const int square = kShift[d] > 0 ? std::countr_zero(b) : 63 - std::countl_zero(b);
+    b ^= Bit(square);
+    return square;
+}
+
 } // namespace pelmo::engine

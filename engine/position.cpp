@@ -51,8 +51,7 @@ void FindKingJumps(Bitboard occupied, Bitboard opponent, int square, KingJumps& 
         if ((opponent & Bit(over)) == 0) {
             continue; // the first piece met is the king's own colour
         }
-        const auto mark =
-            static_cast<std::uint8_t>(1u << std::popcount(opponent & (Bit(over) - 1)));
+        const auto mark = static_cast<std::uint8_t>(1u << PopCount(opponent & (Bit(over) - 1)));
         // Landings run on behind it up to the next piece or the edge. The king's own starting
         // cell stays occupied throughout, so it is never passed or landed on.
         for (at = over; (Bit(at) & kOneStep[d]) != 0 && (occupied & Bit(at + kShift[d])) == 0;) {
@@ -66,7 +65,7 @@ void FindKingJumps(Bitboard occupied, Bitboard opponent, int square, KingJumps& 
 int KingChain(Bitboard occupied, Bitboard opponent, int square) {
     KingJumps first;
     FindKingJumps(occupied, opponent, square, first);
-    return KingLongestChain(first, std::popcount(opponent), [&](int cell, KingJumps& jumps) {
+    return KingLongestChain(first, PopCount(opponent), [&](int cell, KingJumps& jumps) {
         FindKingJumps(occupied, opponent, cell, jumps);
     });
 }

@@ -66,52 +66,56 @@ template <int kColor> struct Walker {
         kings = saveKings;
     }
 
-    template <typename Sink> void Step(int from, int to, Sink& sink) {
+    // A step, or a king's flight, as the turn's first move. `quiet`: no capture can follow it
+    // (known from the board before the move), so the walk need not look for one.
+    template <typename Sink> void Step(int from, int to, bool quiet, Sink& sink) {
         const Bitboard saveOwn = own, saveKings = kings;
         Move(from, to);
-        Moved(to, sink);
+        const Outcome end = JudgeOf<kColor>(own, opp, kings, rules);
+        turn.End = end;
+        sink(static_cast<const Turn&>(turn), own, opp, kings);
+        if (end == Outcome::None && !quiet) {
+            Captures(to, sink);
+        }
         --turn.Steps;
         own = saveOwn;
         kings = saveKings;
     }
 
-    // Captures from `square`: every capture when `firstMove` is false; with `firstMove`, the
-    // plain moves as well.
-    // The king's and the man's branches stay in one piece: split into two functions, the
-    // recursion through Moved no longer inlines them and perft runs some 12% more instructions.
-    // NOLINTNEXTLINE(readability-function-cognitive-complexity)
-    template <typename Sink> void Moves(int square, bool firstMove, Sink& sink) {
+    // Every capture the piece on `square` can make next.
+    template <typename Sink> void Captures(int square, Sink& sink) {
         const Bitboard occupied = own | opp;
         if ((kings & Bit(square)) != 0) {
             for (int d = 0; d < 4; ++d) {
-                int at = square;
-                while ((Bit(at) & kOneStep[d]) != 0 && (occupied & Bit(at + kShift[d])) == 0) {
-                    at += kShift[d];
-                    if (firstMove) {
-                        Step(square, at, sink);
+                const int over = FirstOnRay(d, kRays.Cells[d][square] & occupied);
+                if ((opp & Bit(over)) != 0) {
+                    for (Bitboard to = Flight(d, over, occupied); to != 0;) {
+                        Capture(square, over, PopNearest(d, to), sink);
                     }
-                }
-                if ((Bit(at) & kOneStep[d]) == 0 || (opp & Bit(at + kShift[d])) == 0) {
-                    continue;
-                }
-                const int over = at + kShift[d];
-                for (at = over;
-                     (Bit(at) & kOneStep[d]) != 0 && (occupied & Bit(at + kShift[d])) == 0;) {
-                    at += kShift[d];
-                    Capture(square, over, at, sink);
                 }
             }
             return;
         }
+        for (int d = FirstForward(color); d < FirstForward(color) + 2; ++d) {
+            const int over = square + kShift[d];
+            if ((Bit(square) & kTwoSteps[d]) != 0 && (opp & Bit(over)) != 0 &&
+                (occupied & Bit(over + kShift[d])) == 0) {
+                Capture(square, over, over + kShift[d], sink);
+            }
+        }
+    }
+
+    // The turns of the man on `square`, direction by direction: a step, or a capture.
+    // `quietSteps`: the cells a man's step may end on with no capture to follow.
+    template <typename Sink> void ManMoves(int square, Bitboard quietSteps, Sink& sink) {
+        const Bitboard occupied = own | opp;
         for (int d = FirstForward(color); d < FirstForward(color) + 2; ++d) {
             if ((Bit(square) & kOneStep[d]) == 0) {
                 continue;
             }
             const int next = square + kShift[d];
             if ((occupied & Bit(next)) == 0) {
-                if (firstMove) {
-                    Step(square, next, sink);
-                }
+                Step(square, next, (quietSteps & Bit(next)) != 0, sink);
             } else if ((opp & Bit(next)) != 0 && (Bit(square) & kTwoSteps[d]) != 0 &&
                        (occupied & Bit(next + kShift[d])) == 0) {
                 Capture(square, next, next + kShift[d], sink);
@@ -119,13 +123,49 @@ template <int kColor> struct Walker {
         }
     }
 
-    template <typename Sink> void Captures(int square, Sink& sink) { Moves(square, false, sink); }
+    // The turns of the king on `square`, direction by direction: its flights, nearest first,
+    // then its captures. `jumpFrom`: the empty cells a king could capture from with every
+    // piece where it stands. A king that flew away leaves its cell empty, which only opens its
+    // own line: flying back, it passes the cell and meets what it would have met from there.
+    template <typename Sink> void KingMoves(int square, Bitboard jumpFrom, Sink& sink) {
+        const Bitboard occupied = own | opp;
+        int firsts[4];
+        bool jumps[4];
+        for (int d = 0; d < 4; ++d) {
+            firsts[d] = FirstOnRay(d, kRays.Cells[d][square] & occupied);
+            jumps[d] =
+                (engine::Step(Bit(firsts[d]) & opp & kOneStep[d], d) & ~occupied & kDark) != 0;
+        }
+        for (int d = 0; d < 4; ++d) {
+            const int first = firsts[d];
+            const Bitboard quiet = jumps[3 - d] ? 0 : ~jumpFrom;
+            for (Bitboard to = kRays.Cells[d][square] & ~(kRays.Cells[d][first] | Bit(first));
+                 to != 0;) {
+                const int landing = PopNearest(d, to);
+                Step(square, landing, (quiet & Bit(landing)) != 0, sink);
+            }
+            if (jumps[d]) {
+                for (Bitboard to = Flight(d, first, occupied); to != 0;) {
+                    Capture(square, first, PopNearest(d, to), sink);
+                }
+            }
+        }
+    }
 
     template <typename Sink> void EveryPiece(Sink& sink) {
+        const Bitboard empty = kDark & ~(own | opp);
+        // A man's forward jump from the cell it stepped to never lands on the cell it left
+        // (that lies behind), so the board before the step decides.
+        const Bitboard quietSteps = ~PromotionRow(color) & ~ManJumpSquares(opp, empty, color);
+        const Bitboard jumpFrom = (own & kings) != 0 ? KingJumpSquares(opp, empty) : 0;
         for (Bitboard pieces = own; pieces != 0;) {
             const int square = PopLowest(pieces);
             turn.From = static_cast<std::int8_t>(square);
-            Moves(square, true, sink);
+            if ((kings & Bit(square)) != 0) {
+                KingMoves(square, jumpFrom, sink);
+            } else {
+                ManMoves(square, quietSteps, sink);
+            }
         }
     }
 };
