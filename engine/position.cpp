@@ -166,11 +166,21 @@ int LongestChain(const Position& position, int color, int square) {
 void BeginTurn(Position& position) {
     position.Capturers = 0;
     position.ChainBest = 0;
-    // Most positions have no capture at all: only the men that can jump now, and the kings,
-    // need their chains worked out.
+    // Most positions have no capture at all: only the pieces that can capture now need their
+    // chains worked out.
     const Bitboard opponent = position.Opponent();
-    const Bitboard empty = kDark & ~position.Occupied();
-    Bitboard candidates = position.Kings[position.Side - 1];
+    const Bitboard occupied = position.Occupied();
+    const Bitboard empty = kDark & ~occupied;
+    Bitboard candidates = 0;
+    for (Bitboard kings = position.Kings[position.Side - 1]; kings != 0;) {
+        const int square = PopLowest(kings);
+        for (int d = 0; d < 4; ++d) {
+            const int first = FirstOnRay(d, kRays.Cells[d][square] & occupied);
+            if ((Step(Bit(first) & opponent & kOneStep[d], d) & empty) != 0) {
+                candidates |= Bit(square);
+            }
+        }
+    }
     const Bitboard men = position.Men[position.Side - 1];
     for (int d = FirstForward(position.Side); d < FirstForward(position.Side) + 2; ++d) {
         const Bitboard landings = Step(Step(men & kTwoSteps[d], d) & opponent, d) & empty;
