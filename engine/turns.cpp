@@ -253,6 +253,48 @@ template <int kColor> struct Counter {
         return 1 + more;
     }
 
+    // The turns that begin with the king on `square` taking the piece on `over` (the first
+    // on its line in direction d), landing on any cell behind it. From every landing the
+    // king finds the same pieces ahead and behind on that line (behind, it passes the cells
+    // it left empty); only the crossing lines differ. A landing with nothing to take on
+    // those ends the turn, counted without a walk.
+    std::uint64_t KingCapture(int square, int d, int over, Bitboard own, Bitboard opp,
+                              Bitboard kings) const {
+        const Bitboard from = Bit(square);
+        const Bitboard occupied = own | opp;
+        const Bitboard left = opp & ~Bit(over);
+        const Bitboard leftKings = (kings & ~Bit(over)) ^ from;
+        const Bitboard landings = Flight(d, over, occupied);
+        const Bitboard rest = occupied & ~from & ~Bit(over); // the board without the king
+        const Bitboard empty = kDark & ~rest;
+        const auto canJump = [&](int e, int first) {
+            return (engine::Step(Bit(first) & left & kOneStep[e], e) & empty) != 0;
+        };
+        std::uint64_t n = 0;
+        Bitboard walk = landings;
+        if (!canJump(d, FirstOnRay(d, kRays.Cells[d][over] & occupied)) &&
+            !canJump(3 - d, FirstOnRay(3 - d, kRays.Cells[3 - d][square] & occupied))) {
+            // The crossing lines: directions 1 and 2 cross 0 and 3, and the other way round.
+            const int e1 = d == 0 || d == 3 ? 1 : 0;
+            const int e2 = 3 - e1;
+            walk = 0;
+            for (Bitboard to = landings; to != 0;) {
+                const int landing = PopLowest(to);
+                if (canJump(e1, FirstOnRay(e1, kRays.Cells[e1][landing] & rest)) ||
+                    canJump(e2, FirstOnRay(e2, kRays.Cells[e2][landing] & rest))) {
+                    walk |= Bit(landing);
+                } else {
+                    ++n;
+                }
+            }
+        }
+        for (Bitboard to = walk; to != 0;) {
+            const int landing = PopLowest(to);
+            n += After(landing, own ^ from ^ Bit(landing), left, leftKings | Bit(landing));
+        }
+        return n;
+    }
+
     // The turns that go on with a capture by the piece on `square`.
     std::uint64_t Captures(int square, Bitboard own, Bitboard opp, Bitboard kings) const {
         const Bitboard from = Bit(square);
@@ -264,12 +306,7 @@ template <int kColor> struct Counter {
                 if ((opp & Bit(over)) == 0) {
                     continue;
                 }
-                const Bitboard left = opp & ~Bit(over);
-                const Bitboard leftKings = (kings & ~Bit(over)) ^ from;
-                for (Bitboard to = Flight(d, over, occupied); to != 0;) {
-                    const int landing = PopLowest(to);
-                    n += After(landing, own ^ from ^ Bit(landing), left, leftKings | Bit(landing));
-                }
+                n += KingCapture(square, d, over, own, opp, kings);
             }
             return n;
         }
@@ -343,14 +380,7 @@ template <int kColor> struct Counter {
                         After(landing, own ^ from ^ Bit(landing), opp, kings ^ from ^ Bit(landing));
                 }
                 if (jumps[d]) {
-                    const int over = firsts[d];
-                    const Bitboard left = opp & ~Bit(over);
-                    const Bitboard leftKings = (kings & ~Bit(over)) ^ from;
-                    for (Bitboard to = Flight(d, over, occupied); to != 0;) {
-                        const int landing = PopLowest(to);
-                        n += After(landing, own ^ from ^ Bit(landing), left,
-                                   leftKings | Bit(landing));
-                    }
+                    n += KingCapture(square, d, firsts[d], own, opp, kings);
                 }
             }
         }
