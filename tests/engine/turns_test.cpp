@@ -268,6 +268,12 @@ const BulkCase kBulkCases[] = {
     // A king's flight over several pieces in one diagonal line, its own men in the way.
     {"kings_in_lines", "W K 0 7; W M 4 3; W K 7 6; B M 2 5; B K 5 2; B M 6 3; B K 1 2", White, "",
      4},
+    // A king's capture with several landings, some with a piece to take on a crossing line.
+    {"king_landings_crossing_captures", "W K 0 7; W M 6 7; B M 2 5; B M 5 4; B M 2 3; B K 7 0",
+     White, "", 4},
+    // After its capture the king may fly back past its old cell to take what lay behind it.
+    {"king_captures_back_past_its_cell", "W K 3 4; W M 0 5; B M 4 3; B M 1 6; B K 6 5", White, "",
+     4},
     // Men crowning by a step and by a capture, then capturing on as kings.
     {"crowning", "W M 2 1; W M 5 2; W M 6 1; B M 3 2; B M 4 1; B M 1 4; B M 7 6", White, "", 4},
     {"huff_on_offer", "W M 2 5; W K 5 4; B M 3 4; B M 6 3; B M 1 0; B K 7 0", White, "3 4 6 3", 4},
