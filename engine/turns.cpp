@@ -23,6 +23,7 @@ Bitboard ManJumpSquares(Bitboard opp, Bitboard empty, int color) {
 }
 
 // The turn being walked: the board as it stands after the actions so far, and the actions.
+// How the turn ends goes to the sink beside it (turn.End stays unset).
 template <int kColor> struct Walker {
     static constexpr int color = kColor;
     Bitboard own = 0;
@@ -45,8 +46,7 @@ template <int kColor> struct Walker {
     // Otherwise the player may end the turn here, or capture on with the same piece.
     template <typename Sink> void Moved(int square, Sink& sink) {
         const Outcome end = JudgeOf<kColor>(own, opp, kings, rules);
-        turn.End = end;
-        sink(static_cast<const Turn&>(turn), own, opp, kings);
+        sink(static_cast<const Turn&>(turn), end, own, opp, kings);
         if (end == Outcome::None) {
             Captures(square, sink);
         }
@@ -72,8 +72,7 @@ template <int kColor> struct Walker {
         const Bitboard saveOwn = own, saveKings = kings;
         Move(from, to);
         const Outcome end = JudgeOf<kColor>(own, opp, kings, rules);
-        turn.End = end;
-        sink(static_cast<const Turn&>(turn), own, opp, kings);
+        sink(static_cast<const Turn&>(turn), end, own, opp, kings);
         if (end == Outcome::None && !quiet) {
             Captures(to, sink);
         }
@@ -192,8 +191,7 @@ void WalkTurnsOf(const Position& position, const Rules& rules, Sink& sink) {
         const Outcome end = JudgeOf<kColor>(w.own, w.opp, w.kings, rules);
         if (end != Outcome::None) {
             w.turn.From = -1;
-            w.turn.End = end;
-            sink(static_cast<const Turn&>(w.turn), w.own, w.opp, w.kings);
+            sink(static_cast<const Turn&>(w.turn), end, w.own, w.opp, w.kings);
             continue;
         }
         w.EveryPiece(sink);
@@ -392,13 +390,19 @@ template <int kColor> struct Counter {
 
 namespace {
 
+// Stores a turn the walk found, with the board after it and how it ended.
+void Record(Turn& t, const Turn& turn, Outcome end, Bitboard own, Bitboard opp, Bitboard kings) {
+    t = turn;
+    t.Own = own;
+    t.Opp = opp;
+    t.Kings = kings;
+    t.End = end;
+}
+
 struct VectorSink {
     std::vector<Turn>& turns;
-    void operator()(const Turn& turn, Bitboard own, Bitboard opp, Bitboard kings) {
-        Turn& t = turns.emplace_back(turn);
-        t.Own = own;
-        t.Opp = opp;
-        t.Kings = kings;
+    void operator()(const Turn& turn, Outcome end, Bitboard own, Bitboard opp, Bitboard kings) {
+        Record(turns.emplace_back(), turn, end, own, opp, kings);
     }
 };
 
@@ -406,16 +410,16 @@ struct VectorSink {
 
 struct TurnStackSink {
     TurnStack& stack;
-    void operator()(const Turn& turn, Bitboard own, Bitboard opp, Bitboard kings) {
+    void operator()(const Turn& turn, Outcome end, Bitboard own, Bitboard opp, Bitboard kings) {
         if (stack.top_ == stack.turns_.size()) {
-            stack.turns_.resize(stack.turns_.size() * 2);
-            stack.keys_.resize(stack.turns_.size());
+            Grow(stack);
         }
-        Turn& t = stack.turns_[stack.top_++];
-        t = turn;
-        t.Own = own;
-        t.Opp = opp;
-        t.Kings = kings;
+        Record(stack.turns_[stack.top_++], turn, end, own, opp, kings);
+    }
+    // Rare (a few crowded king positions, once), so kept out of the line the walk inlines.
+    [[gnu::noinline, gnu::cold]] static void Grow(TurnStack& stack) {
+        stack.turns_.resize(stack.turns_.size() * 2);
+        stack.keys_.resize(stack.turns_.size());
     }
 };
 
@@ -505,8 +509,8 @@ struct PerftSink {
     const Rules& rules;
     int depth; // of the turns after this one
     std::uint64_t total = 0;
-    void operator()(const Turn& turn, Bitboard own, Bitboard opp, Bitboard kings) {
-        if (turn.End == Outcome::None) {
+    void operator()(const Turn& turn, Outcome end, Bitboard own, Bitboard opp, Bitboard kings) {
+        if (end == Outcome::None) {
             // The last turn is only counted: its position needs no huff bookkeeping.
             total += PerftFrom(AfterTurn(position, turn, own, opp, kings, depth > 1), rules, depth);
         }

@@ -322,3 +322,36 @@ TEST(CountTurns, MatchesTheGeneratedListOnRandomPositions) {
 
 } // namespace
 } // namespace pelmo::engine
+
+namespace pelmo::engine {
+namespace {
+
+// The search's buffer starts small here so that lists grow it: each list holds what
+// GenerateTurns gives, and a list pushed above another leaves it as it was.
+TEST(TurnStack, GrowsWithoutDisturbingTheListsBelow) {
+    const Position crowded =
+        Make("W K 0 7; W K 2 5; W M 4 7; W M 6 7; W K 6 3; W M 1 6; B K 1 0; B K 3 2; B M 5 0; "
+             "B K 7 4; B M 2 1; B M 4 1",
+             White);
+    const Position start = StartPosition();
+    std::vector<Turn> startTurns, crowdedTurns;
+    GenerateTurns(start, Rules{}, startTurns);
+    GenerateTurns(crowded, Rules{}, crowdedTurns);
+    TurnStack stack(2);
+    const TurnStack::Range below = stack.Push(start, Rules{});
+    const TurnStack::Range above = stack.Push(crowded, Rules{});
+    ASSERT_EQ(below.Size(), startTurns.size());
+    ASSERT_EQ(above.Size(), crowdedTurns.size());
+    EXPECT_EQ(above.Begin, below.End);
+    for (std::uint32_t i = 0; i < below.Size(); ++i) {
+        EXPECT_EQ(stack[below.Begin + i], startTurns[i]) << i;
+    }
+    for (std::uint32_t i = 0; i < above.Size(); ++i) {
+        EXPECT_EQ(stack[above.Begin + i], crowdedTurns[i]) << i;
+    }
+    stack.Pop(above);
+    EXPECT_EQ(stack.Push(crowded, Rules{}).Begin, below.End);
+}
+
+} // namespace
+} // namespace pelmo::engine
