@@ -22,6 +22,15 @@ Bitboard ManJumpSquares(Bitboard opp, Bitboard empty, int color) {
     return from;
 }
 
+// The cells next to `pieces` of `color` in the directions they may step: forward, and
+// backward too for the `kings` among them.
+template <int kColor> Bitboard StepTargets(Bitboard pieces, Bitboard kings) {
+    constexpr int f = FirstForward(kColor);
+    constexpr int b = 2 - f;
+    return Step(pieces & kOneStep[f], f) | Step(pieces & kOneStep[f + 1], f + 1) |
+           Step(kings & kOneStep[b], b) | Step(kings & kOneStep[b + 1], b + 1);
+}
+
 // The turn being walked: the board as it stands after the actions so far, and the actions.
 // How the turn ends goes to the sink beside it (turn.End stays unset).
 template <int kColor> struct Walker {
@@ -31,6 +40,8 @@ template <int kColor> struct Walker {
     Bitboard kings = 0;
     Rules rules;
     Turn turn;
+    // The empty cells the opponent could step to on the board before the turn's first move.
+    Bitboard opponentSteps = 0;
 
     void Move(int from, int to) {
         own ^= Bit(from) | Bit(to);
@@ -71,7 +82,16 @@ template <int kColor> struct Walker {
     template <typename Sink> void Step(int from, int to, bool quiet, Sink& sink) {
         const Bitboard saveOwn = own, saveKings = kings;
         Move(from, to);
-        const Outcome end = JudgeOf<kColor>(own, opp, kings, rules);
+        // The game goes on for sure when both sides can still step: the opponent to a cell
+        // other than the one just filled, the mover with the piece that moved (a king, or a
+        // man crowned, can always step back towards the cell it left). Only otherwise is the
+        // game asked.
+        constexpr int f = FirstForward(color);
+        const Bitboard ahead =
+            engine::Step(Bit(to) & kOneStep[f], f) | engine::Step(Bit(to) & kOneStep[f + 1], f + 1);
+        const bool goesOn = (opponentSteps & ~Bit(to)) != 0 &&
+                            ((kings & Bit(to)) != 0 || (ahead & ~(own | opp)) != 0);
+        const Outcome end = goesOn ? Outcome::None : JudgeOf<kColor>(own, opp, kings, rules);
         sink(static_cast<const Turn&>(turn), end, own, opp, kings);
         if (end == Outcome::None && !quiet) {
             Captures(to, sink);
@@ -157,6 +177,7 @@ template <int kColor> struct Walker {
         // (that lies behind), so the board before the step decides.
         const Bitboard quietSteps = ~PromotionRow(color) & ~ManJumpSquares(opp, empty, color);
         const Bitboard jumpFrom = (own & kings) != 0 ? KingJumpSquares(opp, empty) : 0;
+        opponentSteps = StepTargets<OtherColor(color)>(opp, opp & kings) & empty;
         for (Bitboard pieces = own; pieces != 0;) {
             const int square = PopLowest(pieces);
             turn.From = static_cast<std::int8_t>(square);
