@@ -219,7 +219,6 @@ void WalkTurnsOf(const Position& position, const Rules& rules, Sink& sink) {
     }
 }
 
-// The position after a turn that left the board as `own`, `opp`, `kings`.
 template <typename Sink> void WalkTurns(const Position& position, const Rules& rules, Sink& sink) {
     if (position.Side == White) {
         WalkTurnsOf<White>(position, rules, sink);
@@ -228,6 +227,7 @@ template <typename Sink> void WalkTurns(const Position& position, const Rules& r
     }
 }
 
+// The position after a turn that left the board as `own`, `opp`, `kings`.
 Position AfterTurn(const Position& position, const Turn& turn, Bitboard own, Bitboard opp,
                    Bitboard kings, bool beginTurn) {
     Position next;
@@ -411,7 +411,9 @@ template <int kColor> struct Counter {
 
 namespace {
 
-// Stores a turn the walk found, with the board after it and how it ended.
+// Stores a turn the walk found, with the board after it and how it ended. The walk hands the
+// end beside the turn: written into the walk's turn a byte just before this copy reads it as
+// part of a wider word, it made every copy wait for the store.
 void Record(Turn& t, const Turn& turn, Outcome end, Bitboard own, Bitboard opp, Bitboard kings) {
     t = turn;
     t.Own = own;
