@@ -1,5 +1,5 @@
-// The engine: the turn generator by perft (bulk counting at the last turn) and the search in
-// a fixed time from the start and from a middle game.
+// The engine: the turn generator by perft (bulk counting at the last turn) and on its own, and
+// the search in a fixed time from the start and from a middle game.
 
 #include "engine/endgame.h"
 #include "engine/search.h"
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,40 @@ void BM_Perft_CrowdedKings(benchmark::State& state) {
     PerftFrom(state, Make(kCrowdedKings, White));
 }
 BENCHMARK(BM_Perft_CrowdedKings)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The turn generator alone, as the search calls it: every turn of positions met along random
+// games from the start (a fixed set), into one reused buffer.
+void BM_GenerateTurns(benchmark::State& state) {
+    std::vector<Position> positions;
+    std::vector<Turn> turns;
+    std::mt19937 rng(7);
+    while (positions.size() < 4096) {
+        Position p = StartPosition();
+        for (int ply = 0; ply < 120 && positions.size() < 4096; ++ply) {
+            positions.push_back(p);
+            GenerateTurns(p, Rules{}, turns);
+            const Turn& turn =
+                turns[std::uniform_int_distribution<std::size_t>(0, turns.size() - 1)(rng)];
+            if (turn.End != Outcome::None) {
+                break;
+            }
+            p = Play(p, turn);
+        }
+    }
+    TurnStack stack;
+    std::uint64_t generated = 0;
+    for (auto _ : state) {
+        for (const Position& p : positions) {
+            const TurnStack::Range range = stack.Push(p, Rules{});
+            generated += range.Size();
+            benchmark::DoNotOptimize(stack[range.Begin]);
+            stack.Pop(range);
+        }
+    }
+    state.counters["turns"] =
+        benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GenerateTurns)->Unit(benchmark::kMillisecond);
 
 // One second of search a position: nodes a second and the depth completed.
 void SearchFor(benchmark::State& state, const Position& p) {

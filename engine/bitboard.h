@@ -72,9 +72,94 @@ constexpr Bitboard Step(Bitboard b, int d) {
     return kShift[d] > 0 ? b << kShift[d] : b >> -kShift[d];
 }
 
+// Built for plain x86-64 (no popcnt instruction), std::popcount is a library call; counting
+// turns calls it at every leaf of a perft.
+constexpr int PopCount(Bitboard b) {
+#if defined(__POPCNT__)
+    return std::popcount(b);
+#else
+    b -= (b >> 1) & 0x5555'5555'5555'5555u;
+    b = (b & 0x3333'3333'3333'3333u) + ((b >> 2) & 0x3333'3333'3333'3333u);
+    b = (b + (b >> 4)) & 0x0F0F'0F0F'0F0F'0F0Fu;
+    return static_cast<int>((b * 0x0101'0101'0101'0101u) >> 56);
+#endif
+}
+
+// The cells beyond `square` in direction d, up to the edge.
+constexpr Bitboard RayFrom(int d, int square) {
+    Bitboard b = 0;
+    for (int x = XOf(square) + kDx[d], y = YOf(square) + kDy[d]; x >= 0 && x < 8 && y >= 0 && y < 8;
+         x += kDx[d], y += kDy[d]) {
+        b |= Bit(SquareOf(x, y));
+    }
+    return b;
+}
+
+struct RayTable {
+    Bitboard Cells[4][64];
+};
+constexpr RayTable MakeRays() {
+    RayTable t{};
+    for (int d = 0; d < 4; ++d) {
+        for (int s = 0; s < 64; ++s) {
+            t.Cells[d][s] = RayFrom(d, s);
+        }
+    }
+    return t;
+}
+inline constexpr RayTable kRays = MakeRays();
+
+// The first of `blockers` (cells on the ray from some square in direction d), or a light
+// corner cell that lies on no ray when there is none: a caller may look it up like any other.
+constexpr int FirstOnRay(int d, Bitboard blockers) {
+    return kShift[d] > 0 ? std::countr_zero(blockers | Bit(63))
+                         : 63 - std::countl_zero(blockers | 1);
+}
+
+// The empty cells a king on `square` can fly to in direction d.
+constexpr Bitboard Flight(int d, int square, Bitboard occupied) {
+    const Bitboard ray = kRays.Cells[d][square];
+    const int stop = FirstOnRay(d, ray & occupied);
+    return ray & ~(kRays.Cells[d][stop] | Bit(stop));
+}
+
+// `gen` and every cell reached from it by steps in direction d through cells of `through`.
+constexpr Bitboard Fill(Bitboard gen, int d, Bitboard through) {
+    // A shift by kShift[d] is a step only where it arrives on a cell some step arrives on;
+    // elsewhere it wrapped round an edge.
+    const auto shift = [d](Bitboard b, int steps) {
+        return kShift[d] > 0 ? b << (kShift[d] * steps) : b >> (-kShift[d] * steps);
+    };
+    Bitboard pro = through & shift(kOneStep[d], 1);
+    gen |= pro & shift(gen, 1);
+    pro &= shift(pro, 1);
+    gen |= pro & shift(gen, 2);
+    pro &= shift(pro, 2);
+    gen |= pro & shift(gen, 4);
+    return gen;
+}
+
+// The empty cells from which a king could fly to and jump one of `opp`.
+constexpr Bitboard KingJumpSquares(Bitboard opp, Bitboard empty) {
+    Bitboard from = 0;
+    for (int d = 0; d < 4; ++d) {
+        const int back = 3 - d;
+        const Bitboard over = opp & Step(empty & kOneStep[back], back);
+        from |= Fill(Step(over & kOneStep[back], back) & empty, back, empty);
+    }
+    return from;
+}
+
 inline int PopLowest(Bitboard& b) {
     const int square = std::countr_zero(b);
     b &= b - 1;
+    return square;
+}
+
+// Takes the cell of `b` (cells on one ray in direction d) nearest the ray's start.
+inline int PopNearest(int d, Bitboard& b) {
+    const int square = kShift[d] > 0 ? std::countr_zero(b) : 63 - std::countl_zero(b);
+    b ^= Bit(square);
     return square;
 }
 

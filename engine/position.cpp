@@ -51,8 +51,7 @@ void FindKingJumps(Bitboard occupied, Bitboard opponent, int square, KingJumps& 
         if ((opponent & Bit(over)) == 0) {
             continue; // the first piece met is the king's own colour
         }
-        const auto mark =
-            static_cast<std::uint8_t>(1u << std::popcount(opponent & (Bit(over) - 1)));
+        const auto mark = static_cast<std::uint8_t>(1u << PopCount(opponent & (Bit(over) - 1)));
         // Landings run on behind it up to the next piece or the edge. The king's own starting
         // cell stays occupied throughout, so it is never passed or landed on.
         for (at = over; (Bit(at) & kOneStep[d]) != 0 && (occupied & Bit(at + kShift[d])) == 0;) {
@@ -66,15 +65,9 @@ void FindKingJumps(Bitboard occupied, Bitboard opponent, int square, KingJumps& 
 int KingChain(Bitboard occupied, Bitboard opponent, int square) {
     KingJumps first;
     FindKingJumps(occupied, opponent, square, first);
-    return KingLongestChain(first, std::popcount(opponent), [&](int cell, KingJumps& jumps) {
+    return KingLongestChain(first, PopCount(opponent), [&](int cell, KingJumps& jumps) {
         FindKingJumps(occupied, opponent, cell, jumps);
     });
-}
-
-Bitboard Targets(Bitboard pieces, Bitboard opponent, Bitboard empty, int d) {
-    const Bitboard steps = Step(pieces & kOneStep[d], d) & empty;
-    const Bitboard jumps = Step(Step(pieces & kTwoSteps[d], d) & opponent, d) & empty;
-    return steps | jumps;
 }
 
 Bitboard PieceBit(const TFigurky& pieces, int color, int index) {
@@ -173,11 +166,21 @@ int LongestChain(const Position& position, int color, int square) {
 void BeginTurn(Position& position) {
     position.Capturers = 0;
     position.ChainBest = 0;
-    // Most positions have no capture at all: only the men that can jump now, and the kings,
-    // need their chains worked out.
+    // Most positions have no capture at all: only the pieces that can capture now need their
+    // chains worked out.
     const Bitboard opponent = position.Opponent();
-    const Bitboard empty = kDark & ~position.Occupied();
-    Bitboard candidates = position.Kings[position.Side - 1];
+    const Bitboard occupied = position.Occupied();
+    const Bitboard empty = kDark & ~occupied;
+    Bitboard candidates = 0;
+    for (Bitboard kings = position.Kings[position.Side - 1]; kings != 0;) {
+        const int square = PopLowest(kings);
+        for (int d = 0; d < 4; ++d) {
+            const int first = FirstOnRay(d, kRays.Cells[d][square] & occupied);
+            if ((Step(Bit(first) & opponent & kOneStep[d], d) & empty) != 0) {
+                candidates |= Bit(square);
+            }
+        }
+    }
     const Bitboard men = position.Men[position.Side - 1];
     for (int d = FirstForward(position.Side); d < FirstForward(position.Side) + 2; ++d) {
         const Bitboard landings = Step(Step(men & kTwoSteps[d], d) & opponent, d) & empty;
@@ -194,29 +197,14 @@ void BeginTurn(Position& position) {
 }
 
 bool HasMove(Bitboard own, Bitboard opponent, Bitboard kings, int color) {
-    const Bitboard empty = kDark & ~(own | opponent);
-    const Bitboard ownKings = own & kings;
-    const int forward = FirstForward(color);
-    for (int d = 0; d < 4; ++d) {
-        const bool isForward = d == forward || d == forward + 1;
-        const Bitboard movers = isForward ? own : ownKings;
-        if (movers != 0 && Targets(movers, opponent, empty, d) != 0) {
-            return true;
-        }
-    }
-    return false;
+    return color == White ? HasMoveOf<White>(own, opponent, kings)
+                          : HasMoveOf<Black>(own, opponent, kings);
 }
 
 Outcome Judge(Bitboard mover, Bitboard opponent, Bitboard kings, int moverColor,
               const Rules& rules) {
-    if (opponent == 0) {
-        return Outcome::MoverWins;
-    }
-    if (!HasMove(opponent, mover, kings, OtherColor(moverColor)) ||
-        !HasMove(mover, opponent, kings, moverColor)) {
-        return rules.NoMoveIsDraw ? Outcome::Draw : Outcome::MoverWins;
-    }
-    return Outcome::None;
+    return moverColor == White ? JudgeOf<White>(mover, opponent, kings, rules)
+                               : JudgeOf<Black>(mover, opponent, kings, rules);
 }
 
 bool IsBetweenTurns(const TFigurky& pieces, const TRozhodca& referee) {

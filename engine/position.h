@@ -53,10 +53,47 @@ int LongestChain(const Position& position, int color, int square);
 // Whether `color` has any legal move (a step or a capture) on the board.
 bool HasMove(Bitboard own, Bitboard opponent, Bitboard kings, int color);
 
+// HasMove for a colour fixed at compile time, for the turn generator, which judges the board
+// after every action: the forward directions become constant shifts.
+template <int kColor> bool HasMoveOf(Bitboard own, Bitboard opponent, Bitboard kings) {
+    constexpr int forward = kColor == Black ? 0 : 2;
+    constexpr int backward = 2 - forward;
+    const Bitboard empty = kDark & ~(own | opponent);
+    const Bitboard ownKings = own & kings;
+    // A step is by far the most common move, and a king that can fly to a capture can also
+    // step: the jumps over a neighbour only matter when no piece can step.
+    const Bitboard steps = Step(own & kOneStep[forward], forward) |
+                           Step(own & kOneStep[forward + 1], forward + 1) |
+                           Step(ownKings & kOneStep[backward], backward) |
+                           Step(ownKings & kOneStep[backward + 1], backward + 1);
+    if ((steps & empty) != 0) {
+        return true;
+    }
+    const auto jumps = [&](Bitboard pieces, int d) {
+        return Step(Step(pieces & kTwoSteps[d], d) & opponent, d);
+    };
+    return ((jumps(own, forward) | jumps(own, forward + 1) | jumps(ownKings, backward) |
+             jumps(ownKings, backward + 1)) &
+            empty) != 0;
+}
+
 // The game's judgement after an action of `mover`: nothing yet, the mover wins, or a draw.
 enum class Outcome : std::uint8_t { None, MoverWins, Draw };
 Outcome Judge(Bitboard mover, Bitboard opponent, Bitboard kings, int moverColor,
               const Rules& rules);
+
+// Judge for a mover's colour fixed at compile time.
+template <int kMoverColor>
+Outcome JudgeOf(Bitboard mover, Bitboard opponent, Bitboard kings, const Rules& rules) {
+    if (opponent == 0) {
+        return Outcome::MoverWins;
+    }
+    if (!HasMoveOf<OtherColor(kMoverColor)>(opponent, mover, kings) ||
+        !HasMoveOf<kMoverColor>(mover, opponent, kings)) {
+        return rules.NoMoveIsDraw ? Outcome::Draw : Outcome::MoverWins;
+    }
+    return Outcome::None;
+}
 
 // Whether the game's state is between turns: not over, nothing moved in this turn, huff mode
 // off, and the side to move 1 or 2.

@@ -87,6 +87,22 @@ const TurnCase kTurnCases[] = {
      false,
      {"from 2 5, to 4 3 =win"},
      {"from 2 5, to 4 3, finish"}},
+    // A plain step can end the game too: it leaves White's man with nowhere to go ...
+    {"step_boxes_in_the_mover",
+     "W M 2 3; B M 0 1; B M 2 1; B M 3 0",
+     White,
+     "",
+     true,
+     {"from 2 3, to 1 2 =draw", "from 2 3, to 3 2, finish"},
+     {"from 2 3, to 1 2, finish"}},
+    // ... or takes the cell Black's last man had to step to.
+    {"step_boxes_in_the_opponent",
+     "W M 7 6; W M 5 6; B M 7 4",
+     White,
+     "",
+     false,
+     {"from 7 6, to 6 5 =win", "from 5 6, to 4 5, finish"},
+     {"from 7 6, to 6 5, finish"}},
     {"crowned_mid_chain_goes_on_as_king",
      "W M 3 2; B M 2 1; B M 4 3; B M 7 0",
      White,
@@ -218,6 +234,139 @@ TEST(Perft, ATurnEndingTheGameCountsOnlyAsTheLastTurn) {
     const Position p = Make("W M 2 5; B M 3 4", White);
     EXPECT_EQ(Perft(p, Rules{}, 1), 2u);
     EXPECT_EQ(Perft(p, Rules{}, 2), 3u);
+}
+
+} // namespace
+} // namespace pelmo::engine
+
+// Perft counts the last turn without building it (quiet steps and king slides by their number,
+// capture chains by a counting walk); the plain way generates every turn and plays it.
+#include "random_positions.h"
+
+namespace pelmo::engine {
+namespace {
+
+std::uint64_t PlainPerft(const Position& p, const Rules& rules, int depth) {
+    if (depth == 0) {
+        return 1;
+    }
+    std::vector<Turn> turns;
+    GenerateTurns(p, rules, turns);
+    if (depth == 1) {
+        return turns.size();
+    }
+    std::uint64_t total = 0;
+    for (const Turn& t : turns) {
+        if (t.End == Outcome::None) {
+            total += PlainPerft(Play(p, t), rules, depth - 1);
+        }
+    }
+    return total;
+}
+
+struct BulkCase {
+    const char* name;
+    const char* pieces; // "" for the starting position
+    int side;
+    const char* huff;
+    int depth;
+};
+
+const BulkCase kBulkCases[] = {
+    {"start", "", White, "", 6},
+    {"crowded_kings",
+     "W K 0 7; W K 2 5; W M 4 7; W M 6 7; W K 6 3; W M 1 6; B K 1 0; B K 3 2; B M 5 0; B K 7 4; "
+     "B M 2 1; B M 4 1",
+     White, "", 3},
+    {"huff_offers", "W M 2 5; W M 7 6; B M 3 4; B M 5 2; B M 6 5; B M 1 0", White, "", 5},
+    // A lone king against men: every slide ends the turn except where a capture follows.
+    {"king_against_men", "W K 3 4; B M 1 2; B M 5 2; B M 2 5; B M 6 1; B M 0 1", White, "", 4},
+    // A king's flight over several pieces in one diagonal line, its own men in the way.
+    {"kings_in_lines", "W K 0 7; W M 4 3; W K 7 6; B M 2 5; B K 5 2; B M 6 3; B K 1 2", White, "",
+     4},
+    // A king's capture with several landings, some with a piece to take on a crossing line.
+    {"king_landings_crossing_captures", "W K 0 7; W M 6 7; B M 2 5; B M 5 4; B M 2 3; B K 7 0",
+     White, "", 4},
+    // After its capture the king may fly back past its old cell to take what lay behind it.
+    {"king_captures_back_past_its_cell", "W K 3 4; W M 0 5; B M 4 3; B M 1 6; B K 6 5", White, "",
+     4},
+    // Men crowning by a step and by a capture, then capturing on as kings.
+    {"crowning", "W M 2 1; W M 5 2; W M 6 1; B M 3 2; B M 4 1; B M 1 4; B M 7 6", White, "", 4},
+    {"huff_on_offer", "W M 2 5; W K 5 4; B M 3 4; B M 6 3; B M 1 0; B K 7 0", White, "3 4 6 3", 4},
+    // Black's last pieces can be taken or boxed in: turns that end the game mid-chain.
+    {"games_end_mid_chain", "W M 2 5; W M 6 7; W K 0 3; B M 3 4; B M 7 6; B M 1 2", White, "", 4},
+};
+
+class BulkPerftTest : public ::testing::TestWithParam<BulkCase> {};
+
+TEST_P(BulkPerftTest, MatchesGeneratingEveryTurn) {
+    const BulkCase& c = GetParam();
+    const Position p = *c.pieces == '\0' ? StartPosition() : Make(c.pieces, c.side, c.huff);
+    for (const bool noMoveIsDraw : {true, false}) {
+        const Rules rules{.NoMoveIsDraw = noMoveIsDraw};
+        for (int d = 1; d <= c.depth; ++d) {
+            EXPECT_EQ(Perft(p, rules, d), PlainPerft(p, rules, d))
+                << "depth " << d << " noMoveIsDraw " << noMoveIsDraw;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Perft, BulkPerftTest, ::testing::ValuesIn(kBulkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CountTurns, MatchesTheGeneratedListOnRandomPositions) {
+    std::mt19937 rng(11);
+    for (const bool noMoveIsDraw : {true, false}) {
+        const Rules rules{.NoMoveIsDraw = noMoveIsDraw};
+        std::vector<Position> positions = testing::PlayedPositions(rng, rules, 1500);
+        for (int i = 0; i < 3000; ++i) {
+            positions.push_back(testing::ScatteredPosition(rng, rules));
+        }
+        std::vector<Turn> turns;
+        for (const Position& p : positions) {
+            GenerateTurns(p, rules, turns);
+            ASSERT_EQ(CountTurns(p, rules), turns.size())
+                << "men " << p.Men[0] << " " << p.Men[1] << " kings " << p.Kings[0] << " "
+                << p.Kings[1] << " side " << p.Side << " huff " << p.Huff;
+            if (!turns.empty() && turns[0].End == Outcome::None) {
+                const Position next = Play(p, turns[0]);
+                EXPECT_EQ(Perft(next, rules, 2), PlainPerft(next, rules, 2));
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace pelmo::engine
+
+namespace pelmo::engine {
+namespace {
+
+// The search's buffer starts small here so that lists grow it: each list holds what
+// GenerateTurns gives, and a list pushed above another leaves it as it was.
+TEST(TurnStack, GrowsWithoutDisturbingTheListsBelow) {
+    const Position crowded =
+        Make("W K 0 7; W K 2 5; W M 4 7; W M 6 7; W K 6 3; W M 1 6; B K 1 0; B K 3 2; B M 5 0; "
+             "B K 7 4; B M 2 1; B M 4 1",
+             White);
+    const Position start = StartPosition();
+    std::vector<Turn> startTurns, crowdedTurns;
+    GenerateTurns(start, Rules{}, startTurns);
+    GenerateTurns(crowded, Rules{}, crowdedTurns);
+    TurnStack stack(2);
+    const TurnStack::Range below = stack.Push(start, Rules{});
+    const TurnStack::Range above = stack.Push(crowded, Rules{});
+    ASSERT_EQ(below.Size(), startTurns.size());
+    ASSERT_EQ(above.Size(), crowdedTurns.size());
+    EXPECT_EQ(above.Begin, below.End);
+    for (std::uint32_t i = 0; i < below.Size(); ++i) {
+        EXPECT_EQ(stack[below.Begin + i], startTurns[i]) << i;
+    }
+    for (std::uint32_t i = 0; i < above.Size(); ++i) {
+        EXPECT_EQ(stack[above.Begin + i], crowdedTurns[i]) << i;
+    }
+    stack.Pop(above);
+    EXPECT_EQ(stack.Push(crowded, Rules{}).Begin, below.End);
 }
 
 } // namespace
