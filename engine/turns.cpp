@@ -343,7 +343,8 @@ template <int kColor> struct Counter {
         return n;
     }
 
-    // Every turn that begins with a move on this board (no huff left to make).
+    // Every turn that begins with a move on this board (no huff left to make): the men's here,
+    // the kings' in KingMoves.
     std::uint64_t Moves(Bitboard own, Bitboard opp, Bitboard kings) const {
         const Bitboard occupied = own | opp;
         const Bitboard empty = kDark & ~occupied;
@@ -369,15 +370,19 @@ template <int kColor> struct Counter {
                            (kings & ~Bit(over)) | (Bit(square) & crown));
             }
         }
-        const Bitboard ownKings = own & kings;
-        if (ownKings == 0) {
-            return n;
-        }
+        return (own & kings) == 0 ? n : n + KingMoves(own, opp, kings);
+    }
+
+    // Every turn that begins with a king's flight or capture.
+    std::uint64_t KingMoves(Bitboard own, Bitboard opp, Bitboard kings) const {
+        const Bitboard occupied = own | opp;
+        const Bitboard empty = kDark & ~occupied;
+        std::uint64_t n = 0;
         // The cells a king could capture from, with every king where it stands. A king that
         // left its cell opens only the line it flew along: flying back it passes its old cell
         // and meets what it would have met from there.
         const Bitboard jumpFrom = KingJumpSquares(opp, empty);
-        for (Bitboard pieces = ownKings; pieces != 0;) {
+        for (Bitboard pieces = own & kings; pieces != 0;) {
             const int square = PopLowest(pieces);
             const Bitboard from = Bit(square);
             Bitboard flights[4];

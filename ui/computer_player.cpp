@@ -336,39 +336,12 @@ void ComputerPlayer::StartSearch(bool hint) {
     // object joins every worker before it goes, so `this` outlives the call.
     raw->thread = std::thread([this, raw, position, rules, limits, seed, generation, epoch, hint,
                                awaited = std::move(awaited)] {
-        TurnActions actions;
-        std::optional<engine::EndgameValue> verdict;
-        while (!raw->cancel &&
-               awaited.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-        }
-        const std::shared_ptr<const engine::EndgameDatabase> endgames =
-            raw->cancel ? nullptr : awaited.get();
-        {
-            const std::lock_guard lock(engine_.Lock);
-            if (!raw->cancel) {
-                if (!engine_.Searcher) {
-                    engine_.Searcher.emplace(kTableBits);
-                } else if (engine_.Forget.exchange(false)) {
-                    engine_.Searcher->Clear();
-                }
-                engine_.Forget = false;
-                engine_.Searcher->SetEndgameDatabase(endgames.get());
-                const engine::SearchResult result =
-                    engine_.Searcher->Search(position, rules, limits, seed, &raw->cancel);
-                engine_.Searcher->SetEndgameDatabase(nullptr);
-                if (result.HasTurn) {
-                    actions = engine::ToActions(result.Best);
-                }
-                if (endgames != nullptr && endgames->Covers(position, rules)) {
-                    verdict = endgames->Probe(position);
-                }
-            }
-        }
+        Thought thought = Think(*raw, position, rules, limits, seed, awaited);
         if (!raw->cancel) {
             QMetaObject::invokeMethod(
                 this,
-                [this, generation, epoch, hint, actions, verdict] {
-                    Finished(generation, epoch, hint, actions, verdict);
+                [this, generation, epoch, hint, thought = std::move(thought)] {
+                    Finished(generation, epoch, hint, thought.Actions, thought.Verdict);
                 },
                 Qt::QueuedConnection);
         }
@@ -377,6 +350,55 @@ void ComputerPlayer::StartSearch(bool hint) {
     jobs_.push_back(std::move(job));
     KeepTicking();
     NotifyThinking();
+}
+
+ComputerPlayer::Thought ComputerPlayer::Think(const Job& job, const engine::Position& position,
+                                              const engine::Rules& rules,
+                                              const engine::SearchLimits& limits,
+                                              std::uint64_t seed,
+                                              const EndgameStore::Awaited& awaited) {
+    while (!job.cancel &&
+           awaited.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    }
+    const std::shared_ptr<const engine::EndgameDatabase> endgames =
+        job.cancel ? nullptr : awaited.get();
+    Thought thought;
+    const std::lock_guard lock(engine_.Lock);
+    if (job.cancel) {
+        return thought;
+    }
+    if (!engine_.Searcher) {
+        engine_.Searcher.emplace(kTableBits);
+    } else if (engine_.Forget.exchange(false)) {
+        engine_.Searcher->Clear();
+    }
+    engine_.Forget = false;
+    engine_.Searcher->SetEndgameDatabase(endgames.get());
+    const engine::SearchResult result =
+        engine_.Searcher->Search(position, rules, limits, seed, &job.cancel);
+    engine_.Searcher->SetEndgameDatabase(nullptr);
+    if (result.HasTurn) {
+        thought.Actions = engine::ToActions(result.Best);
+    }
+    if (endgames != nullptr && endgames->Covers(position, rules)) {
+        thought.Verdict = endgames->Probe(position);
+    }
+    return thought;
+}
+
+void ComputerPlayer::ShowHint(const TurnActions& actions,
+                              std::optional<engine::EndgameValue> verdict) {
+    for (const Action& action : actions) {
+        if (action.Kind != ActionKind::Finish) {
+            hintCells_.push_back(action.At);
+            hintKinds_.push_back(action.Kind);
+        }
+    }
+    hintVerdict_ = hintCells_.empty() ? std::nullopt : verdict;
+    controller_.RequestRepaint();
+    if (NoteChanged) {
+        NoteChanged();
+    }
 }
 
 void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, bool hint,
@@ -391,17 +413,7 @@ void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, boo
         if (epoch != hintEpoch_ || now != hintSearched_) {
             return; // the board was clicked meanwhile
         }
-        for (const Action& action : actions) {
-            if (action.Kind != ActionKind::Finish) {
-                hintCells_.push_back(action.At);
-                hintKinds_.push_back(action.Kind);
-            }
-        }
-        hintVerdict_ = hintCells_.empty() ? std::nullopt : verdict;
-        controller_.RequestRepaint();
-        if (NoteChanged) {
-            NoteChanged();
-        }
+        ShowHint(actions, verdict);
         return;
     }
     thinking_ = false;

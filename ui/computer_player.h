@@ -113,6 +113,16 @@ class ComputerPlayer : public QObject, public Opponent {
     void GoOnWithTurn(const TGame& game);
     void EndOpenedTurn();
     void StartSearch(bool hint);
+    // What a search found: the turn as actions, and the database's word on the position.
+    struct Thought {
+        TurnActions Actions;
+        std::optional<engine::EndgameValue> Verdict;
+    };
+    // On the worker: waits for a database being read, then searches with the one table.
+    Thought Think(const Job& job, const engine::Position& position, const engine::Rules& rules,
+                  const engine::SearchLimits& limits, std::uint64_t seed,
+                  const EndgameStore::Awaited& awaited);
+    void ShowHint(const TurnActions& actions, std::optional<engine::EndgameValue> verdict);
     void Finished(std::uint64_t generation, std::uint64_t hintEpoch, bool hint, TurnActions actions,
                   std::optional<engine::EndgameValue> verdict);
     void UpdateEndgameItem();

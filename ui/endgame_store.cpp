@@ -38,6 +38,23 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const QString& path) {
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
+// The database kept at `path` for these rules; nothing when there is none, or when what is
+// there is no database of this version (said on standard error: it is built anew).
+std::shared_ptr<const engine::EndgameDatabase> ReadDatabase(const QString& path,
+                                                            const engine::Rules& rules) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
+    if (!bytes) {
+        return nullptr;
+    }
+    std::optional<engine::EndgameDatabase> db = engine::EndgameDatabase::FromBytes(*bytes);
+    if (!db || db->GameRules().NoMoveIsDraw != rules.NoMoveIsDraw) {
+        std::cerr << "pelmo: " << path.toStdString()
+                  << " is no endgame database of this version; it is built anew\n";
+        return nullptr;
+    }
+    return std::make_shared<const engine::EndgameDatabase>(std::move(*db));
+}
+
 QString WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
     if (!QDir().mkpath(QFileInfo(path).path())) {
         return QStringLiteral("cannot make the folder %1").arg(QFileInfo(path).path());
@@ -182,16 +199,10 @@ void EndgameStore::Run(engine::Rules rules, Work* work) {
             Qt::QueuedConnection);
     };
 
-    if (std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path)) {
-        std::optional<engine::EndgameDatabase> db = engine::EndgameDatabase::FromBytes(*bytes);
-        if (db && db->GameRules().NoMoveIsDraw == rules.NoMoveIsDraw) {
-            auto ready = std::make_shared<const engine::EndgameDatabase>(std::move(*db));
-            work->read.set_value(ready);
-            finish(std::move(ready), State::Ready, {});
-            return;
-        }
-        std::cerr << "pelmo: " << path.toStdString()
-                  << " is no endgame database of this version; it is built anew\n";
+    if (std::shared_ptr<const engine::EndgameDatabase> ready = ReadDatabase(path, rules)) {
+        work->read.set_value(ready);
+        finish(std::move(ready), State::Ready, {});
+        return;
     }
     work->read.set_value(nullptr); // a search that waited goes on without it
 

@@ -83,10 +83,10 @@ void ThinkingMark::paintEvent(QPaintEvent* /*event*/) {
             textTop = 12;
         }
         painter.setPen(kMarkColor);
+        const Qt::Alignment align =
+            Qt::AlignHCenter | (percent_ >= 0 ? Qt::AlignTop : Qt::AlignVCenter);
         painter.drawText(QRect(0, textTop, width(), height() - textTop),
-                         Qt::AlignHCenter | (percent_ >= 0 ? Qt::AlignTop : Qt::AlignVCenter) |
-                             Qt::TextWordWrap,
-                         note_);
+                         static_cast<int>(align.toInt()) | Qt::TextWordWrap, note_);
         return;
     }
     // A ring of dots, the brightest one going round, over the words in two lines.
