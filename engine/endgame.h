@@ -31,9 +31,16 @@ struct EndgameValue {
     friend bool operator==(const EndgameValue&, const EndgameValue&) = default;
 };
 
-// The most pieces the database can be built for. Four pieces take about 15 MB before packing
-// and a minute to build; five would take some 360 million positions.
+// The most pieces of the complete database, the one built by default: every material of up
+// to four pieces, 41 materials of 12.8 million positions, 9.2 MB a rule.
 inline constexpr int kEndgameMaxPieces = 4;
+// Five pieces would be some 360 million positions: a build for five adds only the materials of
+// five pieces that EndgameFivePieceMaterial names, on top of every one of up to four.
+inline constexpr int kEndgameLargestPieces = 5;
+// Whether a build for five pieces holds this material of five (black men, black kings, white
+// men, white kings): those without men, whose positions are few and worth most to a search
+// that has crowned its men.
+bool EndgameFivePieceMaterial(const int counts[4]);
 
 // Counts of one material: e.g. "1m1k-2k" (Black's men and kings - White's).
 struct EndgameMaterialStats {
@@ -42,7 +49,9 @@ struct EndgameMaterialStats {
     std::uint64_t Won = 0;       // for the side to move
     std::uint64_t Lost = 0;
     std::uint64_t Drawn = 0;
-    int LongestWin = 0; // in turns
+    int LongestWin = 0;      // in turns
+    std::uint64_t Bytes = 0; // packed
+    double Seconds = 0;      // to solve and pack it
 };
 
 struct EndgameBuildReport {
@@ -53,13 +62,15 @@ struct EndgameBuildReport {
 // `done` growing, the last time with done == total.
 using EndgameProgress = std::function<void(std::size_t, std::size_t)>;
 
-// Every position with 2..maxPieces pieces (clamped to kEndgameMaxPieces) under `rules`.
+// Every position with 2..maxPieces pieces (clamped to kEndgameLargestPieces; of five pieces
+// only some materials) under `rules`, each material's positions looked at by `threads`
+// threads at once.
 // Nothing when `cancel` was set before it finished; the flag is looked at every few thousand
 // positions, so a build stops within milliseconds of it.
 std::optional<std::vector<std::uint8_t>>
 BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& progress = {},
                      const std::atomic<bool>* cancel = nullptr,
-                     EndgameBuildReport* report = nullptr);
+                     EndgameBuildReport* report = nullptr, int threads = 1);
 
 class EndgameDatabase {
   public:
