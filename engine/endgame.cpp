@@ -336,6 +336,7 @@ class EndgameBuilder {
         work_.push_back(i);
     }
     void Resolve(std::uint32_t parent, std::int16_t value);
+    void FromMirror();
     bool Propagate(BuildControl& control);
     void OfferedTurns(int turns);
     EndgameMaterialStats Count() const;
@@ -628,6 +629,34 @@ bool EndgameBuilder::Retrograde(BuildControl& control) {
     return true;
 }
 
+// The board turned half round with the colours swapped plays the same game: a material whose
+// colours' mirror is solved already reads its values from there.
+void EndgameBuilder::FromMirror() {
+    const auto turn = [](Bitboard b) {
+        Bitboard turned = 0;
+        while (b != 0) {
+            const int square = PopLowest(b);
+            turned |= Bit(SquareOf(7 - XOf(square), 7 - YOf(square)));
+        }
+        return turned;
+    };
+    for (std::uint64_t i = 0; i < size_; ++i) {
+        const std::optional<Position> p = PositionAt(i, counts_);
+        if (!p) {
+            state_[i] = kNoPosition;
+            continue;
+        }
+        Position m;
+        m.Side = OtherColor(p->Side);
+        for (int c = 0; c < 2; ++c) {
+            m.Men[c] = turn(p->Men[1 - c]);
+            m.Kings[c] = turn(p->Kings[1 - c]);
+        }
+        state_[i] = kSettled;
+        best_[i] = FromByte(db_.Stored(m));
+    }
+}
+
 std::optional<EndgameMaterialStats>
 EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t before) {
     const auto start = std::chrono::steady_clock::now();
@@ -643,7 +672,10 @@ EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t 
     waits_.assign(kWin, {});
     huffSteps_.assign((size_ + kChunk - 1) / kChunk, {});
     huffSeen_ = std::make_unique<std::atomic<std::uint16_t>[]>(size_);
-    if (!FirstPass(control, before) || !Retrograde(control)) {
+    const int mirrored[4] = {counts[2], counts[3], counts[0], counts[1]};
+    if (db_.byCounts_[CountsKey(mirrored)] >= 0) {
+        FromMirror();
+    } else if (!FirstPass(control, before) || !Retrograde(control)) {
         return std::nullopt;
     }
     huffSteps_.clear();
@@ -927,10 +959,10 @@ bool LossWithin(const Position& p, const Rules& rules, int turns) {
     });
 }
 
-// Up to `maxPieces` pieces on distinct cells, each side at least one; nothing when two
+// minPieces..maxPieces pieces on distinct cells, each side at least one; nothing when two
 // fell on one cell.
-std::optional<Position> PlacePieces(std::mt19937_64& rng, int maxPieces) {
-    const int pieces = std::uniform_int_distribution<int>(2, maxPieces)(rng);
+std::optional<Position> PlacePieces(std::mt19937_64& rng, int minPieces, int maxPieces) {
+    const int pieces = std::uniform_int_distribution<int>(minPieces, maxPieces)(rng);
     const int black = std::uniform_int_distribution<int>(1, pieces - 1)(rng);
     Position p;
     Bitboard used = 0;
@@ -949,8 +981,8 @@ std::optional<Position> PlacePieces(std::mt19937_64& rng, int maxPieces) {
 }
 
 // A position between turns the database covers, a quarter of them with a huff on offer.
-std::optional<Position> RandomPosition(std::mt19937_64& rng, int maxPieces) {
-    std::optional<Position> p = PlacePieces(rng, maxPieces);
+std::optional<Position> RandomPosition(std::mt19937_64& rng, int minPieces, int maxPieces) {
+    std::optional<Position> p = PlacePieces(rng, minPieces, maxPieces);
     if (!p) {
         return std::nullopt;
     }
@@ -1003,11 +1035,15 @@ bool Agrees(const Position& p, const Rules& rules, const EndgameValue& v, int de
 } // namespace
 
 EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
-                                   std::uint64_t seed) {
+                                   std::uint64_t seed, int pieces) {
     EndgameCheck check;
+    if (pieces > db.MaxPieces()) {
+        return check;
+    }
     std::mt19937_64 rng(seed);
     while (check.Checked < static_cast<std::uint64_t>(positions)) {
-        const std::optional<Position> p = RandomPosition(rng, db.MaxPieces());
+        const std::optional<Position> p =
+            RandomPosition(rng, pieces > 0 ? pieces : 2, pieces > 0 ? pieces : db.MaxPieces());
         if (!p) {
             continue;
         }

@@ -113,7 +113,8 @@ class EndgameDatabase {
 // The database compared with a plain search that asks only "can the side to move force a
 // win (or is it forced to lose) within n turns?", on random positions it covers, some with
 // a huff on offer. A win or loss within `depth` turns must be found at exactly its distance;
-// anything else must stay undecided within `depth`.
+// anything else must stay undecided within `depth`. With `pieces` only positions of that many
+// pieces are drawn (0: any number the database holds).
 struct EndgameCheck {
     std::uint64_t Checked = 0;
     std::uint64_t Decided = 0; // of them, won or lost within `depth`
@@ -121,6 +122,6 @@ struct EndgameCheck {
     std::string FirstMismatch; // the first position that disagreed, described
 };
 EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
-                                   std::uint64_t seed);
+                                   std::uint64_t seed, int pieces = 0);
 
 } // namespace pelmo::engine

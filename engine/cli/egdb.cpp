@@ -18,7 +18,8 @@ constexpr int kMismatch = 4;
 
 int Usage() {
     std::cerr << "usage: pelmo-engine egdb build DIR [--pieces N] [--threads T]\n"
-                 "       pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S]\n";
+                 "       pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S] "
+                 "[--pieces N]\n";
     return kUsageError;
 }
 
@@ -33,6 +34,7 @@ struct Options {
     int depth = 7;
     std::uint64_t seed = 1;
     int threads = 1;
+    bool piecesGiven = false; // verify: only positions of that many pieces
 };
 
 // Sets one option from its value; false for an unknown option or a value out of range.
@@ -44,6 +46,7 @@ bool SetOption(std::string_view name, std::string_view text, Options& o) {
     }
     if (name == "--pieces" && value >= 2 && value <= kEndgameLargestPieces) {
         o.pieces = static_cast<int>(value);
+        o.piecesGiven = true;
     } else if (name == "--positions" && value > 0) {
         o.positions = static_cast<int>(value);
     } else if (name == "--depth" && value > 0 && value <= 12) {
@@ -117,7 +120,8 @@ int Verify(const Options& o) {
         if (!db) {
             return kFileError;
         }
-        const EndgameCheck check = VerifyEndgameDatabase(*db, o.positions, o.depth, o.seed);
+        const EndgameCheck check =
+            VerifyEndgameDatabase(*db, o.positions, o.depth, o.seed, o.piecesGiven ? o.pieces : 0);
         std::printf("%s: %llu positions, %llu decided within %d turns, %llu mismatches\n",
                     FileOf(o.folder, rules).string().c_str(),
                     static_cast<unsigned long long>(check.Checked),
