@@ -326,9 +326,14 @@ class EndgameBuilder {
         }
         return true;
     }
-    void Look(std::uint32_t i, std::vector<Turn>& turns, std::vector<Wait>& waits,
+    // The scratch of one thread.
+    struct Lists {
+        std::vector<Turn> Turns;
+        EndgameDatabase::TurnLists Huffs;
+    };
+    void Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
               std::vector<HuffStep>& huffSteps);
-    std::int16_t HuffScoreOf(const Position& q);
+    std::int16_t HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists);
     bool FirstPass(BuildControl& control, std::uint64_t before);
     bool Retrograde(BuildControl& control);
     void Settle(std::uint32_t i) {
@@ -336,7 +341,7 @@ class EndgameBuilder {
         work_.push_back(i);
     }
     void Resolve(std::uint32_t parent, std::int16_t value);
-    void FromMirror();
+    bool FromMirror(BuildControl& control);
     bool Propagate(BuildControl& control);
     void OfferedTurns(int turns);
     EndgameMaterialStats Count() const;
@@ -363,7 +368,7 @@ class EndgameBuilder {
     std::vector<std::uint32_t> work_;
 };
 
-std::int16_t EndgameBuilder::HuffScoreOf(const Position& q) {
+std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists) {
     Position plain = q;
     plain.Huff = 0;
     const std::uint64_t target = IndexIn(plain, counts_);
@@ -379,15 +384,16 @@ std::int16_t EndgameBuilder::HuffScoreOf(const Position& q) {
     if ((known & kHuffKnown) != 0 && ((known >> 8) & 0xf) == offer) {
         return (known & kHuffNothing) != 0 ? kUnknown : FromByte(known & 0xff);
     }
-    const std::int16_t huff = db_.HuffScore(q);
+    const std::int16_t huff = db_.HuffScore(q, lists);
     seen.store(static_cast<std::uint16_t>(kHuffKnown | offer << 8 |
                                           (huff == kUnknown ? kHuffNothing : ToByte(huff))),
                std::memory_order_relaxed);
     return huff;
 }
 
-void EndgameBuilder::Look(std::uint32_t i, std::vector<Turn>& turns, std::vector<Wait>& waits,
+void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
                           std::vector<HuffStep>& huffSteps) {
+    std::vector<Turn>& turns = lists.Turns;
     const std::optional<Position> p = PositionAt(i, counts_);
     if (!p) {
         state_[i] = kNoPosition;
@@ -404,7 +410,7 @@ void EndgameBuilder::Look(std::uint32_t i, std::vector<Turn>& turns, std::vector
         }
         const Position q = Play(*p, t);
         if (!SameMaterial(q)) {
-            best = std::max(best, Negate(db_.Score(q)));
+            best = std::max(best, Negate(db_.Score(q, lists.Huffs)));
             continue;
         }
         ++open;
@@ -413,7 +419,7 @@ void EndgameBuilder::Look(std::uint32_t i, std::vector<Turn>& turns, std::vector
         if (q.Huff == 0) {
             continue;
         }
-        const std::int16_t huff = HuffScoreOf(q);
+        const std::int16_t huff = HuffScoreOf(q, lists.Huffs);
         if (huff == kUnknown) {
             continue; // nothing to take: the step's value is the plain position's
         }
@@ -443,7 +449,7 @@ bool EndgameBuilder::FirstPass(BuildControl& control, std::uint64_t before) {
     std::atomic<bool> stop{false};
     std::vector<std::vector<Wait>> waits(static_cast<std::size_t>(threads_));
     const auto work = [&](int thread, bool reports) {
-        std::vector<Turn> turns;
+        Lists lists;
         while (!stop.load(std::memory_order_relaxed)) {
             const std::uint64_t begin = next.fetch_add(kChunk, std::memory_order_relaxed);
             if (begin >= size_) {
@@ -460,7 +466,7 @@ bool EndgameBuilder::FirstPass(BuildControl& control, std::uint64_t before) {
             const std::uint64_t end = std::min(size_, begin + kChunk);
             std::vector<HuffStep>& steps = huffSteps_[begin / kChunk];
             for (std::uint64_t i = begin; i < end; ++i) {
-                Look(static_cast<std::uint32_t>(i), turns, waits[thread], steps);
+                Look(static_cast<std::uint32_t>(i), lists, waits[thread], steps);
             }
             steps.shrink_to_fit();
         }
@@ -631,7 +637,7 @@ bool EndgameBuilder::Retrograde(BuildControl& control) {
 
 // The board turned half round with the colours swapped plays the same game: a material whose
 // colours' mirror is solved already reads its values from there.
-void EndgameBuilder::FromMirror() {
+bool EndgameBuilder::FromMirror(BuildControl& control) {
     const auto turn = [](Bitboard b) {
         Bitboard turned = 0;
         while (b != 0) {
@@ -641,6 +647,9 @@ void EndgameBuilder::FromMirror() {
         return turned;
     };
     for (std::uint64_t i = 0; i < size_; ++i) {
+        if (control.Stopped()) {
+            return false;
+        }
         const std::optional<Position> p = PositionAt(i, counts_);
         if (!p) {
             state_[i] = kNoPosition;
@@ -655,6 +664,7 @@ void EndgameBuilder::FromMirror() {
         state_[i] = kSettled;
         best_[i] = FromByte(db_.Stored(m));
     }
+    return true;
 }
 
 std::optional<EndgameMaterialStats>
@@ -673,9 +683,9 @@ EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t 
     huffSteps_.assign((size_ + kChunk - 1) / kChunk, {});
     huffSeen_ = std::make_unique<std::atomic<std::uint16_t>[]>(size_);
     const int mirrored[4] = {counts[2], counts[3], counts[0], counts[1]};
-    if (db_.byCounts_[CountsKey(mirrored)] >= 0) {
-        FromMirror();
-    } else if (!FirstPass(control, before) || !Retrograde(control)) {
+    if (db_.byCounts_[CountsKey(mirrored)] >= 0
+            ? !FromMirror(control)
+            : !FirstPass(control, before) || !Retrograde(control)) {
         return std::nullopt;
     }
     huffSteps_.clear();
@@ -890,27 +900,65 @@ std::uint8_t EndgameDatabase::Stored(const Position& p) const {
     return m.Dictionary[(word >> (bit % 8)) & ((1u << m.Bits) - 1)];
 }
 
-std::int16_t EndgameDatabase::HuffScore(const Position& p) const {
-    std::vector<Turn> turns;
-    GenerateTurns(p, rules_, turns);
+// Taking a piece away and playing on is mostly just the position without that piece: its
+// value is stored, unless the piece taken changes what the side to move could capture (its
+// huff bookkeeping was fixed before the huff) or the huff ends the game. Only those huffs
+// have their turns worked out.
+std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) const {
     std::int16_t best = kUnknown;
-    for (const Turn& t : turns) {
-        if (t.Huff < 0) {
+    Bitboard played = 0; // the huffs whose turns must be worked out
+    const int other = OtherColor(p.Side);
+    for (Bitboard b = p.Huff; b != 0;) {
+        const Bitboard taken = Bit(PopLowest(b));
+        Position r = p;
+        r.Huff = 0;
+        r.Men[other - 1] &= ~taken;
+        r.Kings[other - 1] &= ~taken;
+        const Bitboard kings = r.Kings[0] | r.Kings[1];
+        if (r.Opponent() == 0 || MaterialOf(r) == nullptr ||
+            !HasMove(r.Own(), r.Opponent(), kings, r.Side) ||
+            !HasMove(r.Opponent(), r.Own(), kings, other)) {
+            played |= taken;
             continue;
         }
-        const std::int16_t v = t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(p, t)));
+        BeginTurn(r);
+        if (r.Capturers != p.Capturers || r.ChainBest != p.ChainBest) {
+            played |= taken;
+            continue;
+        }
+        best = std::max(best, FromByte(Stored(r)));
+    }
+    if (played == 0) {
+        return best;
+    }
+    std::vector<Turn>& turns = lists[static_cast<std::size_t>(std::popcount(p.Occupied()))];
+    GenerateTurns(p, rules_, turns);
+    for (const Turn& t : turns) {
+        if (t.Huff < 0 || (played & Bit(t.Huff)) == 0) {
+            continue;
+        }
+        const std::int16_t v =
+            t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(p, t), lists));
         best = std::max(best, v);
     }
     return best;
+}
+
+std::int16_t EndgameDatabase::Score(const Position& p, TurnLists& lists) const {
+    if (p.Huff == 0) {
+        return FromByte(Stored(p));
+    }
+    Position plain = p;
+    plain.Huff = 0;
+    return std::max(FromByte(Stored(plain)), HuffScore(p, lists));
 }
 
 std::int16_t EndgameDatabase::Score(const Position& p) const {
     if (p.Huff == 0) {
         return FromByte(Stored(p));
     }
-    Position plain = p;
-    plain.Huff = 0;
-    return std::max(FromByte(Stored(plain)), HuffScore(p));
+    TurnLists lists;
+    return Score(p, lists);
 }
 
 bool EndgameDatabase::Covers(const Position& p, const Rules& rules) const {

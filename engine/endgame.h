@@ -13,6 +13,7 @@
 
 #include "position.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace pelmo::engine {
+
+struct Turn;
 
 struct EndgameValue {
     enum class Result : std::uint8_t { Draw, Win, Loss };
@@ -97,8 +100,12 @@ class EndgameDatabase {
     // The value byte of a position without a huff on offer: 0 draw, 2d - 1 win in d turns,
     // 2d loss in d turns.
     std::uint8_t Stored(const Position& position) const;
+    // The turn lists of a huff worked out, by the number of pieces: each huff leads to fewer,
+    // so one list a number serves the whole recursion without allocating.
+    using TurnLists = std::array<std::vector<Turn>, kEndgameLargestPieces + 1>;
     std::int16_t Score(const Position& position) const;
-    std::int16_t HuffScore(const Position& position) const;
+    std::int16_t Score(const Position& position, TurnLists& lists) const;
+    std::int16_t HuffScore(const Position& position, TurnLists& lists) const;
     const Material* MaterialOf(const Position& position) const;
     static std::optional<Material> ReadMaterial(const std::vector<std::uint8_t>& bytes,
                                                 std::size_t& at);

@@ -102,6 +102,15 @@ TEST_F(Endgame, CountsAreTheSameForBothColours) {
     }
 }
 
+// The threads share the material's positions and the huff values they have worked out: the
+// bytes must not depend on how many there are.
+TEST_F(Endgame, SeveralThreadsBuildTheSameBytes) {
+    const auto bytes =
+        BuildEndgameDatabase(PELMO_ENDGAME_TEST_PIECES, Rules{}, {}, nullptr, nullptr, 3);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, drawBytes_);
+}
+
 TEST_F(Endgame, RefusesBytesThatAreNoDatabase) {
     std::vector<std::uint8_t> truncated(drawBytes_.begin(), drawBytes_.end() - 1);
     std::vector<std::uint8_t> renamed = drawBytes_;
