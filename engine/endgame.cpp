@@ -902,11 +902,10 @@ std::uint8_t EndgameDatabase::Stored(const Position& p) const {
 
 // Taking a piece away and playing on is mostly just the position without that piece: its
 // value is stored, unless the piece taken changes what the side to move could capture (its
-// huff bookkeeping was fixed before the huff) or the huff ends the game. Only those huffs
-// have their turns worked out.
+// huff bookkeeping was fixed before the huff). Only then are the turns from the position
+// without the piece worked out, with the bookkeeping of before.
 std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) const {
     std::int16_t best = kUnknown;
-    Bitboard played = 0; // the huffs whose turns must be worked out
     const int other = OtherColor(p.Side);
     for (Bitboard b = p.Huff; b != 0;) {
         const Bitboard taken = Bit(PopLowest(b));
@@ -915,31 +914,26 @@ std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) con
         r.Men[other - 1] &= ~taken;
         r.Kings[other - 1] &= ~taken;
         const Bitboard kings = r.Kings[0] | r.Kings[1];
-        if (r.Opponent() == 0 || MaterialOf(r) == nullptr ||
-            !HasMove(r.Own(), r.Opponent(), kings, r.Side) ||
-            !HasMove(r.Opponent(), r.Own(), kings, other)) {
-            played |= taken;
+        const Outcome end = Judge(r.Own(), r.Opponent(), kings, r.Side, rules_);
+        if (end != Outcome::None) {
+            best = std::max(best, end == Outcome::MoverWins ? static_cast<std::int16_t>(kWin - 1)
+                                                            : std::int16_t{0});
             continue;
         }
-        BeginTurn(r);
-        if (r.Capturers != p.Capturers || r.ChainBest != p.ChainBest) {
-            played |= taken;
+        Position fresh = r;
+        BeginTurn(fresh);
+        if (MaterialOf(r) != nullptr && fresh.Capturers == p.Capturers &&
+            fresh.ChainBest == p.ChainBest) {
+            best = std::max(best, FromByte(Stored(r)));
             continue;
         }
-        best = std::max(best, FromByte(Stored(r)));
-    }
-    if (played == 0) {
-        return best;
-    }
-    std::vector<Turn>& turns = lists[static_cast<std::size_t>(std::popcount(p.Occupied()))];
-    GenerateTurns(p, rules_, turns);
-    for (const Turn& t : turns) {
-        if (t.Huff < 0 || (played & Bit(t.Huff)) == 0) {
-            continue;
+        std::vector<Turn>& turns = lists[static_cast<std::size_t>(std::popcount(p.Occupied()))];
+        GenerateTurns(r, rules_, turns);
+        for (const Turn& t : turns) {
+            const std::int16_t v =
+                t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(r, t), lists));
+            best = std::max(best, v);
         }
-        const std::int16_t v =
-            t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(p, t), lists));
-        best = std::max(best, v);
     }
     return best;
 }
