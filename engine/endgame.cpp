@@ -496,10 +496,12 @@ void EndgameBuilder::Resolve(std::uint32_t parent, std::int16_t value) {
     if (state_[parent] != kOpen) {
         return;
     }
+    // Only its fastest win yet needs it in a bucket: a slower one comes up after it.
+    const bool faster = value > 0 && value > best_[parent];
     best_[parent] = std::max(best_[parent], value);
     if (--unresolved_[parent] == 0) {
         Settle(parent);
-    } else if (value > 0) {
+    } else if (faster) {
         buckets_[kWin - value].push_back(parent);
     }
 }
@@ -780,7 +782,8 @@ std::vector<std::array<int, 4>> MaterialOrder(int maxPieces) {
 } // namespace
 
 bool EndgameFivePieceMaterial(const int counts[4]) {
-    return counts[0] == 0 && counts[2] == 0;
+    // Four kings against one piece.
+    return (counts[0] == 0 && counts[1] == 4) || (counts[2] == 0 && counts[3] == 4);
 }
 
 std::optional<std::vector<std::uint8_t>>

@@ -140,25 +140,25 @@ TEST_F(Endgame, BuildingReportsProgressEvenlyAndStopsWhenCancelled) {
     EXPECT_FALSE(BuildEndgameDatabase(2, Rules{}, {}, &cancel).has_value());
 }
 
-// Stopped from another thread while a large material is being solved, the build gives up
-// without finishing (three pieces take seconds; the stop comes long before).
+// Stopped from another thread halfway through, inside one of the largest materials, the
+// build gives up without finishing it (one piece more than the fixture takes seconds).
 TEST(EndgameCancel, AStopFromAnotherThreadEndsABuildMidway) {
     std::atomic<bool> cancel{false};
-    std::atomic<std::size_t> progressCalls{0};
+    std::size_t last = 0;
     std::thread stopper;
     const auto progress = [&](std::size_t done, std::size_t all) {
-        // Well inside the build: past the two-piece materials, far from the end.
-        if (progressCalls++ == 0) {
-            EXPECT_LT(done, all);
+        last = done;
+        EXPECT_LT(done, all);
+        if (2 * done >= all && !stopper.joinable()) {
             stopper = std::thread([&] { cancel = true; });
         }
     };
-    const auto bytes = BuildEndgameDatabase(4, Rules{}, progress, &cancel);
-    if (stopper.joinable()) {
-        stopper.join();
-    }
+    const auto bytes =
+        BuildEndgameDatabase(PELMO_ENDGAME_TEST_PIECES + 1, Rules{}, progress, &cancel, nullptr, 2);
+    ASSERT_TRUE(stopper.joinable());
+    stopper.join();
     EXPECT_FALSE(bytes.has_value());
-    EXPECT_GT(progressCalls.load(), 0u);
+    EXPECT_GT(last, 0u);
 }
 
 TEST_F(Endgame, TheSearchPlaysTheFastestWinFromIt) {
