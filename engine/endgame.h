@@ -41,9 +41,9 @@ inline constexpr int kEndgameMaxPieces = 4;
 // five pieces that EndgameFivePieceMaterial names, on top of every one of up to four.
 inline constexpr int kEndgameLargestPieces = 5;
 // Whether a build for five pieces holds this material of five (black men, black kings, white
-// men, white kings): four kings against a king or a man, 8 million positions that take less
-// than 20 s on four threads. (Three kings against two, 8 million more, take two minutes and
-// more than 200 MB.)
+// men, white kings): four kings against a king or a man, 7.5 million positions that take
+// some 13 s a rule on four threads. (Three kings against two, 8 million more, take over two
+// minutes and 260 MB.)
 bool EndgameFivePieceMaterial(const int counts[4]);
 
 // Counts of one material: e.g. "1m1k-2k" (Black's men and kings - White's).
