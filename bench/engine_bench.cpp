@@ -7,6 +7,7 @@
 #include "support/positions.h"
 
 #include <benchmark/benchmark.h>
+#include <bit>
 #include <memory>
 #include <random>
 #include <vector>
@@ -169,5 +170,46 @@ void BM_EndgameProbe(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EndgameProbe);
+
+// Lookups of positions with a huff on offer, worked out from the positions with a piece fewer.
+void BM_EndgameProbeHuff(benchmark::State& state) {
+    static const EndgameDatabase db =
+        *EndgameDatabase::FromBytes(*BuildEndgameDatabase(3, Rules{}));
+    std::vector<Position> positions;
+    std::mt19937_64 rng(5);
+    while (positions.size() < 4096) {
+        Position p;
+        const auto square = [&] { return std::uniform_int_distribution<int>(0, 63)(rng); };
+        p.Kings[0] = Bit(square()) & kDark;
+        p.Kings[1] = Bit(square()) & kDark & ~p.Kings[0];
+        p.Men[1] = Bit(square()) & kDark & ~RowMask(0) & ~p.Kings[0] & ~p.Kings[1];
+        p.Side = Black;
+        if (std::popcount(p.Occupied()) != 3) {
+            continue;
+        }
+        BeginTurn(p);
+        p.Huff = p.Opponent();
+        if (db.Probe(p).has_value()) {
+            positions.push_back(p);
+        }
+    }
+    std::size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.Probe(positions[n++ % positions.size()]));
+    }
+    state.counters["probes"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EndgameProbeHuff);
+
+// Building the database of up to three pieces on 1 and 4 threads (pelmo-engine egdb build
+// measures four and five pieces).
+void BM_EndgameBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BuildEndgameDatabase(3, Rules{}, {}, nullptr, nullptr,
+                                                      static_cast<int>(state.range(0))));
+    }
+}
+BENCHMARK(BM_EndgameBuild)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 namespace pelmo::engine {
@@ -129,9 +132,8 @@ std::uint64_t IndexIn(const Position& p, const int counts[4]) {
     return index * 2 + (p.Side == White ? 1 : 0);
 }
 
-// The position of an index, or nothing when two pieces would share a cell or it is no
-// position between turns (a side without a move has ended the game before it).
-std::optional<Position> PositionAt(std::uint64_t index, const int counts[4]) {
+// The pieces of an index, which may share cells; no huff bookkeeping.
+Position BoardAt(std::uint64_t index, const int counts[4]) {
     Position p;
     p.Side = (index & 1) != 0 ? White : Black;
     index >>= 1;
@@ -141,14 +143,20 @@ std::optional<Position> PositionAt(std::uint64_t index, const int counts[4]) {
         groups[g] = Unrank(index % n, counts[g], kGroups[g]);
         index /= n;
     }
-    const Bitboard all = groups[0] | groups[1] | groups[2] | groups[3];
-    if (std::popcount(all) != counts[0] + counts[1] + counts[2] + counts[3]) {
-        return std::nullopt;
-    }
     p.Men[0] = groups[0];
     p.Kings[0] = groups[1];
     p.Men[1] = groups[2];
     p.Kings[1] = groups[3];
+    return p;
+}
+
+// The position of an index, or nothing when two pieces would share a cell or it is no
+// position between turns (a side without a move has ended the game before it).
+std::optional<Position> PositionAt(std::uint64_t index, const int counts[4]) {
+    Position p = BoardAt(index, counts);
+    if (std::popcount(p.Occupied()) != counts[0] + counts[1] + counts[2] + counts[3]) {
+        return std::nullopt;
+    }
     const Bitboard kings = p.Kings[0] | p.Kings[1];
     if (!HasMove(p.Own(), p.Opponent(), kings, p.Side) ||
         !HasMove(p.Opponent(), p.Own(), kings, OtherColor(p.Side))) {
@@ -207,6 +215,10 @@ class BuildControl {
         stopped_ = stopped_ || (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed));
         return stopped_;
     }
+    // For any thread: whether a stop was asked for.
+    bool Requested() const {
+        return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
+    }
     bool StoppedNow() {
         countdown_ = 1;
         return Stopped();
@@ -242,18 +254,24 @@ std::uint64_t MaterialSize(const int counts[4]) {
 
 // Solves one material after every material its turns can lead to (fewer pieces, or a man
 // crowned) has been solved and packed into the database under construction.
+//
+// Only a few bytes are kept per position: its state, its best value so far and the number of
+// its turns within the material whose value is not known yet. The turns that lead to a
+// position are not stored but worked out backwards when its value is settled: within a
+// material a turn is a single step (a capture, a huff or a crowning leaves it), and a step
+// is easily undone.
 class EndgameBuilder {
   public:
-    EndgameBuilder(EndgameDatabase& db, const Rules& rules, int maxPieces)
-        : db_(db), rules_(rules) {
+    EndgameBuilder(EndgameDatabase& db, const Rules& rules, int maxPieces, int threads)
+        : db_(db), rules_(rules), threads_(std::max(1, threads)) {
         db_.maxPieces_ = maxPieces;
         db_.rules_ = rules;
     }
 
     // Nothing when the build was stopped meanwhile. `before` positions of other materials
     // were done before this one.
-    std::optional<EndgameMaterialStats> Solve(const int counts[4], std::vector<std::uint8_t>& data,
-                                              BuildControl& control, std::uint64_t before);
+    std::optional<EndgameMaterialStats> Solve(const int counts[4], BuildControl& control,
+                                              std::uint64_t before);
     // The header's entry for the material solved last.
     void Describe(std::vector<std::uint8_t>& header) const {
         const EndgameDatabase::Material& m = db_.materials_.back();
@@ -265,12 +283,39 @@ class EndgameBuilder {
         header.insert(header.end(), m.Dictionary.begin(), m.Dictionary.end());
         PutU64(header, m.Offset);
     }
+    // The packed values of every material solved, in order.
+    std::vector<std::uint8_t>& Data() { return db_.bytes_; }
 
   private:
-    // The graph of the material's positions: nodes [0, size) are the positions without a
-    // huff on offer, the nodes above them positions with one; predecessors by node, the top
-    // bit marking the link from a position to itself with a huff on offer (no turn between).
-    static constexpr std::uint32_t kSameTurn = 0x8000'0000u;
+    enum State : std::uint8_t { kNoPosition, kOpen, kSettled };
+    // A position's turn whose value is known only once the opponent's best against the
+    // huff it was offered is: waiting for the turns of that distance to be settled.
+    struct Wait {
+        std::uint16_t Turns = 0;
+        std::uint32_t Index = 0;
+    };
+    // A position's step that offers the opponent a huff, with the opponent's best huff: the
+    // one costly part of a turn's value, worked out once.
+    struct HuffStep {
+        std::uint8_t Local = 0; // the position, within its chunk
+        std::int8_t From = 0;
+        std::int8_t To = 0;
+        std::uint8_t Huff = 0; // as a value byte
+    };
+    // The positions are looked at in chunks of these, a chunk by one thread.
+    static constexpr std::uint64_t kChunk = 256;
+    std::span<const HuffStep> HuffStepsOf(std::uint32_t i) const {
+        const std::vector<HuffStep>& chunk = huffSteps_[i / kChunk];
+        const auto local = static_cast<std::uint8_t>(i % kChunk);
+        const auto first =
+            std::lower_bound(chunk.begin(), chunk.end(), local,
+                             [](const HuffStep& h, std::uint8_t l) { return h.Local < l; });
+        auto last = first;
+        while (last != chunk.end() && last->Local == local) {
+            ++last;
+        }
+        return {first, last};
+    }
 
     bool SameMaterial(const Position& p) const {
         const std::array<Bitboard, 4> groups = GroupsOf(p);
@@ -281,147 +326,189 @@ class EndgameBuilder {
         }
         return true;
     }
-    std::uint32_t HuffNode(const Position& q, bool create);
-    std::uint32_t ChildNode(const Position& q, bool create);
-    std::int16_t FirstLook(const Position& p, const Turn& t, std::uint64_t node);
-    bool FirstPass(std::vector<Turn>& turns, BuildControl& control, std::uint64_t before);
-    EndgameMaterialStats Count() const;
-    void Pack(std::vector<std::uint8_t>& data);
-    bool SecondPass(std::vector<Turn>& turns, BuildControl& control, std::uint64_t before);
+    // The scratch of one thread.
+    struct Lists {
+        std::vector<Turn> Turns;
+        EndgameDatabase::TurnLists Huffs;
+    };
+    void Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
+              std::vector<HuffStep>& huffSteps);
+    std::int16_t HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists);
+    bool FirstPass(BuildControl& control, std::uint64_t before);
     bool Retrograde(BuildControl& control);
-    void Finalize(std::uint32_t node, std::int16_t value);
+    void Settle(std::uint32_t i) {
+        state_[i] = kSettled;
+        work_.push_back(i);
+    }
+    void Resolve(std::uint32_t parent, std::int16_t value);
+    bool FromMirror(BuildControl& control);
     bool Propagate(BuildControl& control);
+    void OfferedTurns(int turns);
+    EndgameMaterialStats Count() const;
+    void Pack();
 
     EndgameDatabase& db_;
     Rules rules_;
+    int threads_ = 1;
     int counts_[4] = {};
     std::uint64_t size_ = 0;
-    std::vector<std::uint8_t> valid_;
+    std::vector<std::uint8_t> state_;
     std::vector<std::int16_t> best_;
-    std::vector<std::int16_t> value_;
-    std::vector<std::uint16_t> unresolved_;
-    std::vector<std::uint32_t> predCount_;
-    std::vector<std::uint64_t> predStart_;
-    std::vector<std::uint32_t> preds_;
-    std::unordered_map<std::uint64_t, std::uint32_t> huffNodes_;
-    std::vector<std::uint32_t> huffTarget_;
-    std::vector<std::vector<std::uint32_t>> buckets_;
+    std::vector<std::uint8_t> unresolved_;
+    std::vector<std::vector<std::uint32_t>> buckets_; // by turns of a win: who may have it
+    std::vector<std::vector<std::uint32_t>> waits_;   // by turns: Wait's positions
+    std::vector<std::vector<HuffStep>> huffSteps_;    // by chunk, in order of position
+    // By position stepped into: the last huff offered there and its value (kHuffKnown, the
+    // offer as a set of the opponent's pieces by their order on the board, the value byte or
+    // kHuffNothing). The several steps into a position from along one diagonal mostly offer
+    // the same huff; the threads share it.
+    static constexpr std::uint16_t kHuffKnown = 0x8000;
+    static constexpr std::uint16_t kHuffNothing = 0x4000;
+    std::unique_ptr<std::atomic<std::uint16_t>[]> huffSeen_;
     std::vector<std::uint32_t> work_;
 };
 
-std::uint32_t EndgameBuilder::HuffNode(const Position& q, bool create) {
+std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists) {
     Position plain = q;
     plain.Huff = 0;
     const std::uint64_t target = IndexIn(plain, counts_);
-    // The offer as a set of the opponent's pieces, by their order on the board.
-    std::uint64_t offer = 0;
+    unsigned offer = 0;
     int n = 0;
     for (Bitboard b = q.Opponent(); b != 0; ++n) {
         if ((q.Huff & Bit(PopLowest(b))) != 0) {
             offer |= 1u << n;
         }
     }
-    const std::uint64_t key = target << 8 | offer;
-    const auto found = huffNodes_.find(key);
-    if (found != huffNodes_.end() || !create) {
-        return found->second;
+    std::atomic<std::uint16_t>& seen = huffSeen_[target];
+    const std::uint16_t known = seen.load(std::memory_order_relaxed);
+    if ((known & kHuffKnown) != 0 && ((known >> 8) & 0xf) == offer) {
+        return (known & kHuffNothing) != 0 ? kUnknown : FromByte(known & 0xff);
     }
-    const auto node = static_cast<std::uint32_t>(size_ + huffTarget_.size());
-    huffNodes_.emplace(key, node);
-    huffTarget_.push_back(static_cast<std::uint32_t>(target));
-    best_.push_back(db_.HuffScore(q)); // the huffs lead to materials already solved
-    unresolved_.push_back(1);
-    predCount_.push_back(0);
-    ++predCount_[target];
-    return node;
+    const std::int16_t huff = db_.HuffScore(q, lists);
+    seen.store(static_cast<std::uint16_t>(kHuffKnown | offer << 8 |
+                                          (huff == kUnknown ? kHuffNothing : ToByte(huff))),
+               std::memory_order_relaxed);
+    return huff;
 }
 
-std::uint32_t EndgameBuilder::ChildNode(const Position& q, bool create) {
-    return q.Huff == 0 ? static_cast<std::uint32_t>(IndexIn(q, counts_)) : HuffNode(q, create);
-}
-
-// A turn's value when it ends the game or leaves the material (known already); an edge of
-// the graph, counted, when it stays.
-std::int16_t EndgameBuilder::FirstLook(const Position& p, const Turn& t, std::uint64_t node) {
-    if (t.End != Outcome::None) {
-        return EndScore(t);
+void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
+                          std::vector<HuffStep>& huffSteps) {
+    std::vector<Turn>& turns = lists.Turns;
+    const std::optional<Position> p = PositionAt(i, counts_);
+    if (!p) {
+        state_[i] = kNoPosition;
+        return;
     }
-    const Position q = Play(p, t);
-    if (!SameMaterial(q)) {
-        return Negate(db_.Score(q));
-    }
-    ++unresolved_[node];
-    ++predCount_[ChildNode(q, true)];
-    return kUnknown;
-}
-
-// Each pass reports half the material's positions as it goes.
-constexpr std::uint64_t kReportEvery = 1 << 16;
-
-bool EndgameBuilder::FirstPass(std::vector<Turn>& turns, BuildControl& control,
-                               std::uint64_t before) {
-    for (std::uint64_t i = 0; i < size_; ++i) {
-        if (control.Stopped()) {
-            return false;
-        }
-        if (i % kReportEvery == 0) {
-            control.Reach(before + i / 2);
-        }
-        const std::optional<Position> p = PositionAt(i, counts_);
-        if (!p) {
+    GenerateTurns(*p, rules_, turns);
+    std::int16_t best = kUnknown;
+    int open = 0;
+    const std::size_t waitsBefore = waits.size();
+    for (const Turn& t : turns) {
+        if (t.End != Outcome::None) {
+            best = std::max(best, EndScore(t));
             continue;
         }
-        valid_[i] = 1;
-        GenerateTurns(*p, rules_, turns);
-        for (const Turn& t : turns) {
-            best_[i] = std::max(best_[i], FirstLook(*p, t, i));
-        }
-    }
-    return true;
-}
-
-bool EndgameBuilder::SecondPass(std::vector<Turn>& turns, BuildControl& control,
-                                std::uint64_t before) {
-    const std::size_t nodes = best_.size();
-    predStart_.assign(nodes + 1, 0);
-    for (std::size_t n = 0; n < nodes; ++n) {
-        predStart_[n + 1] = predStart_[n] + predCount_[n];
-    }
-    preds_.assign(predStart_[nodes], 0);
-    std::vector<std::uint64_t> fill(predStart_.begin(), predStart_.end() - 1);
-    for (std::uint64_t i = 0; i < size_; ++i) {
-        if (control.Stopped()) {
-            return false;
-        }
-        if (i % kReportEvery == 0) {
-            control.Reach(before + (size_ + i) / 2);
-        }
-        if (valid_[i] == 0) {
+        const Position q = Play(*p, t);
+        if (!SameMaterial(q)) {
+            best = std::max(best, Negate(db_.Score(q, lists.Huffs)));
             continue;
         }
-        const Position p = *PositionAt(i, counts_);
-        GenerateTurns(p, rules_, turns);
-        for (const Turn& t : turns) {
-            const Position q = t.End == Outcome::None ? Play(p, t) : Position{};
-            if (t.End == Outcome::None && SameMaterial(q)) {
-                preds_[fill[ChildNode(q, false)]++] = static_cast<std::uint32_t>(i);
+        ++open;
+        // A huff that wins for the opponent settles this turn's value when the wins of its
+        // length are settled, unless the position stepped into wins faster without it.
+        if (q.Huff == 0) {
+            continue;
+        }
+        const std::int16_t huff = HuffScoreOf(q, lists.Huffs);
+        if (huff == kUnknown) {
+            continue; // nothing to take: the step's value is the plain position's
+        }
+        huffSteps.push_back({static_cast<std::uint8_t>(i % kChunk), t.From,
+                             static_cast<std::int8_t>(t.Last()), ToByte(huff)});
+        if (huff > 0) {
+            const auto distance = static_cast<std::uint16_t>(kWin - huff);
+            // Once for each distance: all the turns of one are settled together.
+            if (std::none_of(waits.begin() + static_cast<std::ptrdiff_t>(waitsBefore), waits.end(),
+                             [&](const Wait& w) { return w.Turns == distance; })) {
+                waits.push_back({distance, i});
             }
         }
     }
-    for (std::size_t h = 0; h < huffTarget_.size(); ++h) {
-        preds_[fill[huffTarget_[h]]++] = static_cast<std::uint32_t>(size_ + h) | kSameTurn;
+    if (open > std::numeric_limits<std::uint8_t>::max()) {
+        throw std::length_error("endgame position with too many steps");
+    }
+    state_[i] = kOpen;
+    best_[i] = best;
+    unresolved_[i] = static_cast<std::uint8_t>(open);
+}
+
+// The positions are looked at by several threads at once, each taking the next few hundred;
+// a position's own entries are written by the thread that looks at it only.
+bool EndgameBuilder::FirstPass(BuildControl& control, std::uint64_t before) {
+    std::atomic<std::uint64_t> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::vector<Wait>> waits(static_cast<std::size_t>(threads_));
+    const auto work = [&](int thread, bool reports) {
+        Lists lists;
+        while (!stop.load(std::memory_order_relaxed)) {
+            const std::uint64_t begin = next.fetch_add(kChunk, std::memory_order_relaxed);
+            if (begin >= size_) {
+                return;
+            }
+            if (control.Requested()) {
+                stop = true;
+                return;
+            }
+            if (reports) {
+                // Three quarters of the material's share for this pass.
+                control.Reach(before + begin * 3 / 4);
+            }
+            const std::uint64_t end = std::min(size_, begin + kChunk);
+            std::vector<HuffStep>& steps = huffSteps_[begin / kChunk];
+            for (std::uint64_t i = begin; i < end; ++i) {
+                Look(static_cast<std::uint32_t>(i), lists, waits[thread], steps);
+            }
+            steps.shrink_to_fit();
+        }
+    };
+    std::vector<std::thread> helpers;
+    // Small materials are not worth a thread.
+    const int threads = size_ < 8 * kChunk ? 1 : threads_;
+    for (int t = 1; t < threads; ++t) {
+        helpers.emplace_back(work, t, false);
+    }
+    work(0, true);
+    for (std::thread& h : helpers) {
+        h.join();
+    }
+    if (stop) {
+        return false;
+    }
+    for (const std::vector<Wait>& list : waits) {
+        for (const Wait& w : list) {
+            waits_[w.Turns].push_back(w.Index);
+        }
     }
     return true;
 }
 
-void EndgameBuilder::Finalize(std::uint32_t node, std::int16_t value) {
-    value_[node] = value;
-    work_.push_back(node);
+void EndgameBuilder::Resolve(std::uint32_t parent, std::int16_t value) {
+    if (state_[parent] != kOpen) {
+        return;
+    }
+    // Only its fastest win yet needs it in a bucket: a slower one comes up after it.
+    const bool faster = value > 0 && value > best_[parent];
+    best_[parent] = std::max(best_[parent], value);
+    if (--unresolved_[parent] == 0) {
+        Settle(parent);
+    } else if (faster) {
+        buckets_[kWin - value].push_back(parent);
+    }
 }
 
-// Hands every value settled to the positions that lead to it. A position is settled when
-// its last unsettled successor is (its best is then exact), or, for a win, when the turn
-// count of its fastest known win comes up in Retrograde (no faster win is left by then).
+// Hands every value settled to the positions that step into it. A position is settled when
+// its last unsettled turn is (its best is then exact), or, for a win, when the turn count of
+// its fastest known win comes up in Retrograde (no faster win is left by then).
 bool EndgameBuilder::Propagate(BuildControl& control) {
     while (!work_.empty()) {
         if (control.Stopped()) {
@@ -429,33 +516,100 @@ bool EndgameBuilder::Propagate(BuildControl& control) {
         }
         const std::uint32_t child = work_.back();
         work_.pop_back();
-        const std::int16_t v = value_[child];
-        for (std::uint64_t e = predStart_[child]; e < predStart_[child + 1]; ++e) {
-            const std::uint32_t parent = preds_[e] & ~kSameTurn;
-            if (value_[parent] != kUnknown) {
-                continue;
+        const std::int16_t v = best_[child];
+        const Position t = BoardAt(child, counts_);
+        const int mover = OtherColor(t.Side);
+        const Bitboard occupied = t.Occupied();
+        const Bitboard empty = kDark & ~occupied;
+        const auto stepped = [&](int from, int to) {
+            Position p = t;
+            p.Side = mover;
+            p.Huff = 0;
+            const Bitboard move = Bit(from) | Bit(to);
+            if ((t.Kings[mover - 1] & Bit(to)) != 0) {
+                p.Kings[mover - 1] ^= move;
+            } else {
+                p.Men[mover - 1] ^= move;
             }
-            const std::int16_t pv = (preds_[e] & kSameTurn) != 0 ? v : Negate(v);
-            best_[parent] = std::max(best_[parent], pv);
-            if (--unresolved_[parent] == 0) {
-                Finalize(parent, best_[parent]);
-            } else if (pv > 0) {
-                buckets_[kWin - pv].push_back(parent);
+            const auto parent = static_cast<std::uint32_t>(IndexIn(p, counts_));
+            if (state_[parent] != kOpen) {
+                return;
+            }
+            // A position that could capture offers a huff with every step.
+            const std::span<const HuffStep> steps = HuffStepsOf(parent);
+            const auto step = std::find_if(steps.begin(), steps.end(), [&](const HuffStep& h) {
+                return h.From == from && h.To == to;
+            });
+            if (step == steps.end()) {
+                Resolve(parent, Negate(v));
+                return;
+            }
+            const std::int16_t huff = FromByte(step->Huff);
+            if (huff > 0 && v <= huff) {
+                return; // OfferedTurns settles it
+            }
+            Resolve(parent, Negate(std::max(huff, v)));
+        };
+        // Every piece of the side that moved last could have stepped to where it stands.
+        for (Bitboard b = t.Kings[mover - 1]; b != 0;) {
+            const int to = PopLowest(b);
+            for (int d = 0; d < 4; ++d) {
+                for (int at = to;
+                     (Bit(at) & kOneStep[d]) != 0 && (empty & Bit(at + kShift[d])) != 0;) {
+                    at += kShift[d];
+                    stepped(at, to);
+                }
+            }
+        }
+        const int forward = mover == Black ? 0 : 2;
+        for (Bitboard b = t.Men[mover - 1]; b != 0;) {
+            const int to = PopLowest(b);
+            for (int d = forward; d < forward + 2; ++d) {
+                const int back = 3 - d;
+                if ((Bit(to) & kOneStep[back]) != 0 && (empty & Bit(to + kShift[back])) != 0) {
+                    stepped(to + kShift[back], to);
+                }
             }
         }
     }
     return true;
 }
 
+// The turns that offered the opponent a huff winning in `turns` turns, into positions not
+// settled as faster wins: their value is that huff's now.
+void EndgameBuilder::OfferedTurns(int turns) {
+    for (const std::uint32_t i : waits_[turns]) {
+        if (state_[i] != kOpen) {
+            continue;
+        }
+        const Position p = BoardAt(i, counts_);
+        for (const HuffStep& h : HuffStepsOf(i)) {
+            const std::int16_t huff = FromByte(h.Huff);
+            if (huff <= 0 || kWin - huff != turns) {
+                continue;
+            }
+            Position q = p;
+            q.Side = OtherColor(p.Side);
+            const Bitboard move = Bit(h.From) | Bit(h.To);
+            ((p.Kings[p.Side - 1] & Bit(h.From)) != 0 ? q.Kings : q.Men)[p.Side - 1] ^= move;
+            const auto child = static_cast<std::uint32_t>(IndexIn(q, counts_));
+            if (state_[child] == kSettled && best_[child] > huff) {
+                continue; // handed over by Propagate
+            }
+            Resolve(i, Negate(huff));
+        }
+    }
+    waits_[turns].clear();
+    waits_[turns].shrink_to_fit();
+}
+
 bool EndgameBuilder::Retrograde(BuildControl& control) {
-    const std::size_t nodes = best_.size();
-    value_.assign(nodes, kUnknown);
-    buckets_.assign(kWin, {});
-    for (std::uint32_t n = 0; n < nodes; ++n) {
-        if (n < size_ && valid_[n] == 0) {
-            value_[n] = 0;
-        } else if (unresolved_[n] == 0) {
-            Finalize(n, best_[n]);
+    for (std::uint32_t n = 0; n < size_; ++n) {
+        if (state_[n] != kOpen) {
+            continue;
+        }
+        if (unresolved_[n] == 0) {
+            Settle(n);
         } else if (best_[n] > 0) {
             buckets_[kWin - best_[n]].push_back(n);
         }
@@ -464,10 +618,14 @@ bool EndgameBuilder::Retrograde(BuildControl& control) {
         return false;
     }
     for (int turns = 1; turns < kWin; ++turns) {
+        OfferedTurns(turns);
+        if (!Propagate(control)) {
+            return false;
+        }
         for (std::size_t k = 0; k < buckets_[turns].size(); ++k) {
             const std::uint32_t n = buckets_[turns][k];
-            if (value_[n] == kUnknown) {
-                Finalize(n, best_[n]);
+            if (state_[n] == kOpen) {
+                Settle(n);
                 if (!Propagate(control)) {
                     return false;
                 }
@@ -476,35 +634,76 @@ bool EndgameBuilder::Retrograde(BuildControl& control) {
         buckets_[turns].clear();
         buckets_[turns].shrink_to_fit();
     }
-    // What never settled can keep the game going for ever on either side: a draw.
-    for (std::int16_t& v : value_) {
-        if (v == kUnknown) {
-            v = 0;
+    return true;
+}
+
+// The board turned half round with the colours swapped plays the same game: a material whose
+// colours' mirror is solved already reads its values from there.
+bool EndgameBuilder::FromMirror(BuildControl& control) {
+    const auto turn = [](Bitboard b) {
+        Bitboard turned = 0;
+        while (b != 0) {
+            const int square = PopLowest(b);
+            turned |= Bit(SquareOf(7 - XOf(square), 7 - YOf(square)));
         }
+        return turned;
+    };
+    for (std::uint64_t i = 0; i < size_; ++i) {
+        if (control.Stopped()) {
+            return false;
+        }
+        const std::optional<Position> p = PositionAt(i, counts_);
+        if (!p) {
+            state_[i] = kNoPosition;
+            continue;
+        }
+        Position m;
+        m.Side = OtherColor(p->Side);
+        for (int c = 0; c < 2; ++c) {
+            m.Men[c] = turn(p->Men[1 - c]);
+            m.Kings[c] = turn(p->Kings[1 - c]);
+        }
+        state_[i] = kSettled;
+        best_[i] = FromByte(db_.Stored(m));
     }
     return true;
 }
 
-std::optional<EndgameMaterialStats> EndgameBuilder::Solve(const int counts[4],
-                                                          std::vector<std::uint8_t>& data,
-                                                          BuildControl& control,
-                                                          std::uint64_t before) {
+std::optional<EndgameMaterialStats>
+EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t before) {
+    const auto start = std::chrono::steady_clock::now();
     std::copy(counts, counts + 4, counts_);
     size_ = MaterialSize(counts);
-    valid_.assign(size_, 0);
+    if (size_ > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("endgame material too large");
+    }
+    state_.assign(size_, kNoPosition);
     best_.assign(size_, kUnknown);
     unresolved_.assign(size_, 0);
-    predCount_.assign(size_, 0);
-    huffNodes_.clear();
-    huffTarget_.clear();
-    std::vector<Turn> turns;
-    if (!FirstPass(turns, control, before) || !SecondPass(turns, control, before) ||
-        !Retrograde(control)) {
+    buckets_.assign(kWin, {});
+    waits_.assign(kWin, {});
+    huffSteps_.assign((size_ + kChunk - 1) / kChunk, {});
+    huffSeen_ = std::make_unique<std::atomic<std::uint16_t>[]>(size_);
+    const int mirrored[4] = {counts[2], counts[3], counts[0], counts[1]};
+    if (db_.byCounts_[CountsKey(mirrored)] >= 0
+            ? !FromMirror(control)
+            : !FirstPass(control, before) || !Retrograde(control)) {
         return std::nullopt;
     }
-
+    huffSteps_.clear();
+    huffSteps_.shrink_to_fit();
+    huffSeen_.reset();
+    // What never settled can keep the game going for ever on either side: a draw.
+    for (std::uint64_t i = 0; i < size_; ++i) {
+        if (state_[i] != kSettled) {
+            best_[i] = 0;
+        }
+    }
     EndgameMaterialStats stats = Count();
-    Pack(data);
+    const std::size_t bytesBefore = db_.bytes_.size();
+    Pack();
+    stats.Bytes = db_.bytes_.size() - bytesBefore;
+    stats.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;
 }
 
@@ -512,20 +711,20 @@ EndgameMaterialStats EndgameBuilder::Count() const {
     EndgameMaterialStats stats;
     stats.Name = MaterialName(counts_);
     for (std::uint64_t i = 0; i < size_; ++i) {
-        if (valid_[i] == 0) {
+        if (state_[i] == kNoPosition) {
             continue;
         }
         ++stats.Positions;
-        const std::int16_t v = value_[i];
+        const std::int16_t v = best_[i];
         (v > 0 ? stats.Won : v < 0 ? stats.Lost : stats.Drawn) += 1;
         stats.LongestWin = std::max(stats.LongestWin, v > 0 ? kWin - v : 0);
     }
     return stats;
 }
 
-// Appends the material's values to `data`, each as a code of a few bits into the
-// dictionary of the values it holds.
-void EndgameBuilder::Pack(std::vector<std::uint8_t>& data) {
+// Appends the material's values to the database's bytes, each as a code of a few bits into
+// the dictionary of the values it holds; the next material probes this one while it is built.
+void EndgameBuilder::Pack() {
     EndgameDatabase::Material m;
     std::copy(counts_, counts_ + 4, m.Counts);
     m.Size = size_;
@@ -533,9 +732,11 @@ void EndgameBuilder::Pack(std::vector<std::uint8_t>& data) {
     std::array<int, 256> code{};
     code.fill(-1);
     code[0] = 0;
-    std::vector<std::uint8_t> bytes(size_);
+    std::vector<std::uint8_t>& data = db_.bytes_;
+    // The bytes of the values are worked out in place of the states, no longer needed.
+    std::vector<std::uint8_t>& bytes = state_;
     for (std::uint64_t i = 0; i < size_; ++i) {
-        bytes[i] = ToByte(value_[i]);
+        bytes[i] = ToByte(best_[i]);
         if (code[bytes[i]] < 0) {
             code[bytes[i]] = static_cast<int>(m.Dictionary.size());
             m.Dictionary.push_back(bytes[i]);
@@ -550,8 +751,6 @@ void EndgameBuilder::Pack(std::vector<std::uint8_t>& data) {
         data[m.Offset + bit / 8] |= static_cast<std::uint8_t>(c);
         data[m.Offset + bit / 8 + 1] |= static_cast<std::uint8_t>(c >> 8);
     }
-    // The next material probes this one while it is built.
-    db_.bytes_ = data;
     db_.byCounts_[CountsKey(counts_)] = static_cast<std::int16_t>(db_.materials_.size());
     db_.materials_.push_back(std::move(m));
 }
@@ -569,7 +768,9 @@ std::vector<std::array<int, 4>> MaterialOrder(int maxPieces) {
                 const int bm = code / (pieces + 1);
                 const int bk = code % (pieces + 1);
                 const int wk = pieces - men - bk;
-                if (bm <= men && wk >= 0 && bm + bk > 0 && men - bm + wk > 0) {
+                const int counts[4] = {bm, bk, men - bm, wk};
+                if (bm <= men && wk >= 0 && bm + bk > 0 && men - bm + wk > 0 &&
+                    (pieces < 5 || EndgameFivePieceMaterial(counts))) {
                     order.push_back({bm, bk, men - bm, wk});
                 }
             }
@@ -580,15 +781,18 @@ std::vector<std::array<int, 4>> MaterialOrder(int maxPieces) {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> BuildEndgameDatabase(int maxPieces, const Rules& rules,
-                                                              const EndgameProgress& progress,
-                                                              const std::atomic<bool>* cancel,
-                                                              EndgameBuildReport* report) {
-    maxPieces = std::clamp(maxPieces, 2, kEndgameMaxPieces);
+bool EndgameFivePieceMaterial(const int counts[4]) {
+    // Four kings against one piece.
+    return (counts[0] == 0 && counts[1] == 4) || (counts[2] == 0 && counts[3] == 4);
+}
+
+std::optional<std::vector<std::uint8_t>>
+BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& progress,
+                     const std::atomic<bool>* cancel, EndgameBuildReport* report, int threads) {
+    maxPieces = std::clamp(maxPieces, 2, kEndgameLargestPieces);
     const std::vector<std::array<int, 4>> order = MaterialOrder(maxPieces);
     EndgameDatabase db;
-    std::vector<std::uint8_t> data;
-    EndgameBuilder builder(db, rules, maxPieces);
+    EndgameBuilder builder(db, rules, maxPieces, threads);
     std::uint64_t total = 0;
     for (const std::array<int, 4>& counts : order) {
         total += MaterialSize(counts.data());
@@ -604,8 +808,7 @@ std::optional<std::vector<std::uint8_t>> BuildEndgameDatabase(int maxPieces, con
         if (control.StoppedNow()) {
             return std::nullopt;
         }
-        std::optional<EndgameMaterialStats> stats =
-            builder.Solve(order[n].data(), data, control, done);
+        std::optional<EndgameMaterialStats> stats = builder.Solve(order[n].data(), control, done);
         if (!stats) {
             return std::nullopt;
         }
@@ -616,9 +819,10 @@ std::optional<std::vector<std::uint8_t>> BuildEndgameDatabase(int maxPieces, con
         done += MaterialSize(order[n].data());
         control.Reach(done);
     }
+    std::vector<std::uint8_t>& data = builder.Data();
     PutU64(header, data.size());
-    header.insert(header.end(), data.begin(), data.end());
-    return header;
+    data.insert(data.begin(), header.begin(), header.end());
+    return std::move(data);
 }
 
 std::optional<EndgameDatabase::Material>
@@ -651,7 +855,7 @@ EndgameDatabase::ReadMaterial(const std::vector<std::uint8_t>& bytes, std::size_
 std::optional<EndgameDatabase> EndgameDatabase::FromBytes(std::vector<std::uint8_t> bytes) {
     constexpr std::size_t kFixed = sizeof kMagic + 4;
     if (bytes.size() < kFixed || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
-        bytes[8] != kVersion || bytes[9] < 2 || bytes[9] > kEndgameMaxPieces) {
+        bytes[8] != kVersion || bytes[9] < 2 || bytes[9] > kEndgameLargestPieces) {
         return std::nullopt;
     }
     EndgameDatabase db;
@@ -699,27 +903,59 @@ std::uint8_t EndgameDatabase::Stored(const Position& p) const {
     return m.Dictionary[(word >> (bit % 8)) & ((1u << m.Bits) - 1)];
 }
 
-std::int16_t EndgameDatabase::HuffScore(const Position& p) const {
-    std::vector<Turn> turns;
-    GenerateTurns(p, rules_, turns);
+// Taking a piece away and playing on is mostly just the position without that piece: its
+// value is stored, unless the piece taken changes what the side to move could capture (its
+// huff bookkeeping was fixed before the huff). Only then are the turns from the position
+// without the piece worked out, with the bookkeeping of before.
+std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) const {
     std::int16_t best = kUnknown;
-    for (const Turn& t : turns) {
-        if (t.Huff < 0) {
+    const int other = OtherColor(p.Side);
+    for (Bitboard b = p.Huff; b != 0;) {
+        const Bitboard taken = Bit(PopLowest(b));
+        Position r = p;
+        r.Huff = 0;
+        r.Men[other - 1] &= ~taken;
+        r.Kings[other - 1] &= ~taken;
+        const Bitboard kings = r.Kings[0] | r.Kings[1];
+        const Outcome end = Judge(r.Own(), r.Opponent(), kings, r.Side, rules_);
+        if (end != Outcome::None) {
+            best = std::max(best, end == Outcome::MoverWins ? static_cast<std::int16_t>(kWin - 1)
+                                                            : std::int16_t{0});
             continue;
         }
-        const std::int16_t v = t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(p, t)));
-        best = std::max(best, v);
+        Position fresh = r;
+        BeginTurn(fresh);
+        if (MaterialOf(r) != nullptr && fresh.Capturers == p.Capturers &&
+            fresh.ChainBest == p.ChainBest) {
+            best = std::max(best, FromByte(Stored(r)));
+            continue;
+        }
+        std::vector<Turn>& turns = lists[static_cast<std::size_t>(std::popcount(p.Occupied()))];
+        GenerateTurns(r, rules_, turns);
+        for (const Turn& t : turns) {
+            const std::int16_t v =
+                t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(r, t), lists));
+            best = std::max(best, v);
+        }
     }
     return best;
+}
+
+std::int16_t EndgameDatabase::Score(const Position& p, TurnLists& lists) const {
+    if (p.Huff == 0) {
+        return FromByte(Stored(p));
+    }
+    Position plain = p;
+    plain.Huff = 0;
+    return std::max(FromByte(Stored(plain)), HuffScore(p, lists));
 }
 
 std::int16_t EndgameDatabase::Score(const Position& p) const {
     if (p.Huff == 0) {
         return FromByte(Stored(p));
     }
-    Position plain = p;
-    plain.Huff = 0;
-    return std::max(FromByte(Stored(plain)), HuffScore(p));
+    TurnLists lists;
+    return Score(p, lists);
 }
 
 bool EndgameDatabase::Covers(const Position& p, const Rules& rules) const {
@@ -768,10 +1004,10 @@ bool LossWithin(const Position& p, const Rules& rules, int turns) {
     });
 }
 
-// Up to `maxPieces` pieces on distinct cells, each side at least one; nothing when two
+// minPieces..maxPieces pieces on distinct cells, each side at least one; nothing when two
 // fell on one cell.
-std::optional<Position> PlacePieces(std::mt19937_64& rng, int maxPieces) {
-    const int pieces = std::uniform_int_distribution<int>(2, maxPieces)(rng);
+std::optional<Position> PlacePieces(std::mt19937_64& rng, int minPieces, int maxPieces) {
+    const int pieces = std::uniform_int_distribution<int>(minPieces, maxPieces)(rng);
     const int black = std::uniform_int_distribution<int>(1, pieces - 1)(rng);
     Position p;
     Bitboard used = 0;
@@ -790,8 +1026,8 @@ std::optional<Position> PlacePieces(std::mt19937_64& rng, int maxPieces) {
 }
 
 // A position between turns the database covers, a quarter of them with a huff on offer.
-std::optional<Position> RandomPosition(std::mt19937_64& rng, int maxPieces) {
-    std::optional<Position> p = PlacePieces(rng, maxPieces);
+std::optional<Position> RandomPosition(std::mt19937_64& rng, int minPieces, int maxPieces) {
+    std::optional<Position> p = PlacePieces(rng, minPieces, maxPieces);
     if (!p) {
         return std::nullopt;
     }
@@ -844,15 +1080,23 @@ bool Agrees(const Position& p, const Rules& rules, const EndgameValue& v, int de
 } // namespace
 
 EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
-                                   std::uint64_t seed) {
+                                   std::uint64_t seed, int pieces) {
     EndgameCheck check;
+    if (pieces > db.MaxPieces()) {
+        return check;
+    }
     std::mt19937_64 rng(seed);
     while (check.Checked < static_cast<std::uint64_t>(positions)) {
-        const std::optional<Position> p = RandomPosition(rng, db.MaxPieces());
+        const std::optional<Position> p =
+            RandomPosition(rng, pieces > 0 ? pieces : 2, pieces > 0 ? pieces : db.MaxPieces());
         if (!p) {
             continue;
         }
-        const EndgameValue v = *db.Probe(*p);
+        const std::optional<EndgameValue> value = db.Probe(*p);
+        if (!value) {
+            continue; // a material of five pieces the database leaves out
+        }
+        const EndgameValue v = *value;
         ++check.Checked;
         if (v.Outcome != EndgameValue::Result::Draw && v.Turns <= depth) {
             ++check.Decided;

@@ -13,6 +13,7 @@
 
 #include "position.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,8 @@
 
 namespace pelmo::engine {
 
+struct Turn;
+
 struct EndgameValue {
     enum class Result : std::uint8_t { Draw, Win, Loss };
     Result Outcome = Result::Draw;
@@ -31,9 +34,17 @@ struct EndgameValue {
     friend bool operator==(const EndgameValue&, const EndgameValue&) = default;
 };
 
-// The most pieces the database can be built for. Four pieces take about 15 MB before packing
-// and a minute to build; five would take some 360 million positions.
+// The most pieces of the complete database, the one built by default: every material of up
+// to four pieces, 41 materials of 12.8 million positions, 9.2 MB a rule.
 inline constexpr int kEndgameMaxPieces = 4;
+// Five pieces would be some 360 million positions: a build for five adds only the materials of
+// five pieces that EndgameFivePieceMaterial names, on top of every one of up to four.
+inline constexpr int kEndgameLargestPieces = 5;
+// Whether a build for five pieces holds this material of five (black men, black kings, white
+// men, white kings): four kings against a king or a man, 7.5 million positions that take
+// some 13 s a rule on four threads. (Three kings against two, 8 million more, take over two
+// minutes and 260 MB.)
+bool EndgameFivePieceMaterial(const int counts[4]);
 
 // Counts of one material: e.g. "1m1k-2k" (Black's men and kings - White's).
 struct EndgameMaterialStats {
@@ -42,7 +53,9 @@ struct EndgameMaterialStats {
     std::uint64_t Won = 0;       // for the side to move
     std::uint64_t Lost = 0;
     std::uint64_t Drawn = 0;
-    int LongestWin = 0; // in turns
+    int LongestWin = 0;      // in turns
+    std::uint64_t Bytes = 0; // packed
+    double Seconds = 0;      // to solve and pack it
 };
 
 struct EndgameBuildReport {
@@ -53,13 +66,15 @@ struct EndgameBuildReport {
 // `done` growing, the last time with done == total.
 using EndgameProgress = std::function<void(std::size_t, std::size_t)>;
 
-// Every position with 2..maxPieces pieces (clamped to kEndgameMaxPieces) under `rules`.
+// Every position with 2..maxPieces pieces (clamped to kEndgameLargestPieces; of five pieces
+// only some materials) under `rules`, each material's positions looked at by `threads`
+// threads at once.
 // Nothing when `cancel` was set before it finished; the flag is looked at every few thousand
 // positions, so a build stops within milliseconds of it.
 std::optional<std::vector<std::uint8_t>>
 BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& progress = {},
                      const std::atomic<bool>* cancel = nullptr,
-                     EndgameBuildReport* report = nullptr);
+                     EndgameBuildReport* report = nullptr, int threads = 1);
 
 class EndgameDatabase {
   public:
@@ -86,8 +101,12 @@ class EndgameDatabase {
     // The value byte of a position without a huff on offer: 0 draw, 2d - 1 win in d turns,
     // 2d loss in d turns.
     std::uint8_t Stored(const Position& position) const;
+    // The turn lists of a huff worked out, by the number of pieces: each huff leads to fewer,
+    // so one list a number serves the whole recursion without allocating.
+    using TurnLists = std::array<std::vector<Turn>, kEndgameLargestPieces + 1>;
     std::int16_t Score(const Position& position) const;
-    std::int16_t HuffScore(const Position& position) const;
+    std::int16_t Score(const Position& position, TurnLists& lists) const;
+    std::int16_t HuffScore(const Position& position, TurnLists& lists) const;
     const Material* MaterialOf(const Position& position) const;
     static std::optional<Material> ReadMaterial(const std::vector<std::uint8_t>& bytes,
                                                 std::size_t& at);
@@ -102,7 +121,8 @@ class EndgameDatabase {
 // The database compared with a plain search that asks only "can the side to move force a
 // win (or is it forced to lose) within n turns?", on random positions it covers, some with
 // a huff on offer. A win or loss within `depth` turns must be found at exactly its distance;
-// anything else must stay undecided within `depth`.
+// anything else must stay undecided within `depth`. With `pieces` only positions of that many
+// pieces are drawn (0: any number the database holds).
 struct EndgameCheck {
     std::uint64_t Checked = 0;
     std::uint64_t Decided = 0; // of them, won or lost within `depth`
@@ -110,6 +130,6 @@ struct EndgameCheck {
     std::string FirstMismatch; // the first position that disagreed, described
 };
 EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
-                                   std::uint64_t seed);
+                                   std::uint64_t seed, int pieces = 0);
 
 } // namespace pelmo::engine

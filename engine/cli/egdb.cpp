@@ -17,8 +17,9 @@ constexpr int kFileError = 2;
 constexpr int kMismatch = 4;
 
 int Usage() {
-    std::cerr << "usage: pelmo-engine egdb build DIR [--pieces N]\n"
-                 "       pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S]\n";
+    std::cerr << "usage: pelmo-engine egdb build DIR [--pieces N] [--threads T]\n"
+                 "       pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S] "
+                 "[--pieces N]\n";
     return kUsageError;
 }
 
@@ -32,6 +33,8 @@ struct Options {
     int positions = 10'000;
     int depth = 7;
     std::uint64_t seed = 1;
+    int threads = 1;
+    bool piecesGiven = false; // verify: only positions of that many pieces
 };
 
 // Sets one option from its value; false for an unknown option or a value out of range.
@@ -41,12 +44,15 @@ bool SetOption(std::string_view name, std::string_view text, Options& o) {
     if (error != std::errc{} || end != text.data() + text.size() || value > 100'000'000) {
         return false;
     }
-    if (name == "--pieces" && value >= 2 && value <= kEndgameMaxPieces) {
+    if (name == "--pieces" && value >= 2 && value <= kEndgameLargestPieces) {
         o.pieces = static_cast<int>(value);
+        o.piecesGiven = true;
     } else if (name == "--positions" && value > 0) {
         o.positions = static_cast<int>(value);
     } else if (name == "--depth" && value > 0 && value <= 12) {
         o.depth = static_cast<int>(value);
+    } else if (name == "--threads" && value >= 1 && value <= 256) {
+        o.threads = static_cast<int>(value);
     } else if (name == "--seed") {
         o.seed = value;
     } else {
@@ -78,7 +84,7 @@ int Build(const Options& o) {
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         EndgameBuildReport report;
-        const auto bytes = BuildEndgameDatabase(o.pieces, rules, {}, nullptr, &report);
+        const auto bytes = BuildEndgameDatabase(o.pieces, rules, {}, nullptr, &report, o.threads);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
@@ -92,14 +98,15 @@ int Build(const Options& o) {
         }
         std::printf("%s: %zu bytes, %.1f s (%.1f s of CPU)\n", file.string().c_str(), bytes->size(),
                     seconds, cpu);
-        std::printf("%-10s %10s %10s %10s %10s %8s\n", "material", "positions", "won", "lost",
-                    "drawn", "longest");
+        std::printf("%-10s %10s %10s %10s %10s %8s %10s %8s\n", "material", "positions", "won",
+                    "lost", "drawn", "longest", "bytes", "seconds");
         for (const EndgameMaterialStats& m : report.Materials) {
-            std::printf("%-10s %10llu %10llu %10llu %10llu %8d\n", m.Name.c_str(),
+            std::printf("%-10s %10llu %10llu %10llu %10llu %8d %10llu %8.2f\n", m.Name.c_str(),
                         static_cast<unsigned long long>(m.Positions),
                         static_cast<unsigned long long>(m.Won),
                         static_cast<unsigned long long>(m.Lost),
-                        static_cast<unsigned long long>(m.Drawn), m.LongestWin);
+                        static_cast<unsigned long long>(m.Drawn), m.LongestWin,
+                        static_cast<unsigned long long>(m.Bytes), m.Seconds);
         }
     }
     return 0;
@@ -113,7 +120,8 @@ int Verify(const Options& o) {
         if (!db) {
             return kFileError;
         }
-        const EndgameCheck check = VerifyEndgameDatabase(*db, o.positions, o.depth, o.seed);
+        const EndgameCheck check =
+            VerifyEndgameDatabase(*db, o.positions, o.depth, o.seed, o.piecesGiven ? o.pieces : 0);
         std::printf("%s: %llu positions, %llu decided within %d turns, %llu mismatches\n",
                     FileOf(o.folder, rules).string().c_str(),
                     static_cast<unsigned long long>(check.Checked),

@@ -1,9 +1,10 @@
 #pragma once
 
-// pelmo-engine egdb build DIR [--pieces N]: builds the endgame databases of both end-of-game
-// rules into DIR (endgame-draw.bin, endgame-loss.bin) and prints each material's counts.
-// pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S]: checks both against
-// a plain search on random positions.
+// pelmo-engine egdb build DIR [--pieces N] [--threads T]: builds the endgame databases of both
+// end-of-game rules into DIR (endgame-draw.bin, endgame-loss.bin) with T threads and prints
+// each material's counts, packed size and time.
+// pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S] [--pieces N]: checks
+// both against a plain search on random positions (of N pieces only, when given).
 
 #include "engine/endgame.h"
 

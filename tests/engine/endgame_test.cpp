@@ -2,12 +2,17 @@
 // only asks whether a side can force the end within n turns; its bytes; the search playing
 // from it.
 
+#include "../persistence/temp_folder.h"
 #include "engine/endgame.h"
 #include "engine/search.h"
 #include "support/positions.h"
 
 #include <bit>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -102,6 +107,15 @@ TEST_F(Endgame, CountsAreTheSameForBothColours) {
     }
 }
 
+// The threads share the material's positions and the huff values they have worked out: the
+// bytes must not depend on how many there are.
+TEST_F(Endgame, SeveralThreadsBuildTheSameBytes) {
+    const auto bytes =
+        BuildEndgameDatabase(PELMO_ENDGAME_TEST_PIECES, Rules{}, {}, nullptr, nullptr, 3);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, drawBytes_);
+}
+
 TEST_F(Endgame, RefusesBytesThatAreNoDatabase) {
     std::vector<std::uint8_t> truncated(drawBytes_.begin(), drawBytes_.end() - 1);
     std::vector<std::uint8_t> renamed = drawBytes_;
@@ -131,25 +145,91 @@ TEST_F(Endgame, BuildingReportsProgressEvenlyAndStopsWhenCancelled) {
     EXPECT_FALSE(BuildEndgameDatabase(2, Rules{}, {}, &cancel).has_value());
 }
 
-// Stopped from another thread while a large material is being solved, the build gives up
-// without finishing (three pieces take seconds; the stop comes long before).
+// Stopped from another thread once it is into the materials of most pieces, the build gives
+// up without finishing them (one piece more than the fixture takes seconds).
 TEST(EndgameCancel, AStopFromAnotherThreadEndsABuildMidway) {
     std::atomic<bool> cancel{false};
-    std::atomic<std::size_t> progressCalls{0};
+    std::size_t last = 0;
     std::thread stopper;
     const auto progress = [&](std::size_t done, std::size_t all) {
-        // Well inside the build: past the two-piece materials, far from the end.
-        if (progressCalls++ == 0) {
-            EXPECT_LT(done, all);
+        last = done;
+        EXPECT_LT(done, all);
+        if (20 * done >= all && !stopper.joinable()) {
             stopper = std::thread([&] { cancel = true; });
         }
     };
-    const auto bytes = BuildEndgameDatabase(4, Rules{}, progress, &cancel);
-    if (stopper.joinable()) {
-        stopper.join();
-    }
+    const auto bytes =
+        BuildEndgameDatabase(PELMO_ENDGAME_TEST_PIECES + 1, Rules{}, progress, &cancel, nullptr, 2);
+    ASSERT_TRUE(stopper.joinable());
+    stopper.join();
     EXPECT_FALSE(bytes.has_value());
-    EXPECT_GT(progressCalls.load(), 0u);
+    EXPECT_GT(last, 0u);
+}
+
+// pelmo-engine egdb as a script runs it: each rule's file, a line per material with its
+// counts, packed size and time, then the check against the plain search; bad options are a
+// usage error.
+class EndgameTool : public pelmo::testing::TempFolderTest {
+  protected:
+    static std::pair<int, std::string> Run(const std::string& args) {
+        const std::string command = std::string(PELMO_ENGINE_EXE) + " egdb " + args + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string out;
+        if (pipe == nullptr) {
+            return {-1, out};
+        }
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        const int raw = ::pclose(pipe);
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+    }
+};
+
+TEST_F(EndgameTool, BuildsReportsEachMaterialAndVerifies) {
+    const auto [status, out] = Run("build db --pieces 2 --threads 2");
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(std::filesystem::exists("db/endgame-draw.bin"));
+    EXPECT_TRUE(std::filesystem::exists("db/endgame-loss.bin"));
+    std::istringstream lines(out);
+    std::string line;
+    int headers = 0;
+    int materials = 0;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("material")) {
+            ++headers;
+            for (const char* column : {"positions", "won", "lost", "drawn", "bytes", "seconds"}) {
+                EXPECT_NE(line.find(column), std::string::npos) << line;
+            }
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string name;
+        unsigned long long positions = 0, won = 0, lost = 0, drawn = 0, bytes = 0;
+        int longest = 0;
+        double seconds = -1;
+        if (fields >> name >> positions >> won >> lost >> drawn >> longest >> bytes >> seconds) {
+            ++materials;
+            EXPECT_EQ(won + lost + drawn, positions) << line;
+            EXPECT_GT(bytes, 0u) << line;
+            EXPECT_GE(seconds, 0) << line;
+        }
+    }
+    EXPECT_EQ(headers, 2);
+    EXPECT_EQ(materials, 8); // king or man against king or man, under each rule
+    const auto [verified, report] = Run("verify db --positions 200 --pieces 2");
+    EXPECT_EQ(verified, 0) << report;
+    EXPECT_NE(report.find("200 positions"), std::string::npos) << report;
+    EXPECT_NE(report.find(" 0 mismatches"), std::string::npos) << report;
+}
+
+TEST_F(EndgameTool, RefusesOptionsOutOfRange) {
+    for (const char* args : {"build db --pieces 6", "build db --pieces 1", "build db --threads 0",
+                             "build db --threads", "verify db --depth 13", "build"}) {
+        EXPECT_EQ(Run(args).first, 1) << args;
+    }
+    EXPECT_FALSE(std::filesystem::exists("db"));
 }
 
 TEST_F(Endgame, TheSearchPlaysTheFastestWinFromIt) {
