@@ -17,11 +17,13 @@ namespace pelmo {
 
 namespace {
 
-// A database of four pieces is some 10 MB; anything far larger in its place is not one.
+constexpr int kBuildThreads = 2;
+
+// A database of five pieces is some 14 MB; anything far larger in its place is not one.
 constexpr qint64 kLargestFile = 256LL * 1024 * 1024;
 
-// The build takes minutes of one core: it yields to the game and to everything else the
-// player runs.
+// The build takes most of a minute of a core: it yields to the game and to everything else
+// the player runs. The threads the builder starts inherit the lowered priority.
 void LowerThisThreadsPriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
@@ -76,7 +78,10 @@ EndgameStore::EndgameStore(QString folder, Builder build)
     if (!build_) {
         build_ = [](const engine::Rules& rules, const engine::EndgameProgress& progress,
                     const std::atomic<bool>* cancel) {
-            return engine::BuildEndgameDatabase(engine::kEndgameMaxPieces, rules, progress, cancel);
+            // Every ending of four pieces and those of five that fit: some 50 s of one core
+            // and 100 MB at most, on two threads so that it is done within a game's opening.
+            return engine::BuildEndgameDatabase(engine::kEndgameLargestPieces, rules, progress,
+                                                cancel, nullptr, kBuildThreads);
         };
     }
     enabled_ = StoredOptions().Boolean(kEnabledKey, true);
