@@ -1,11 +1,11 @@
 #include "analyze.h"
 
 #include "engine/analysis.h"
+#include "number.h"
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "persistence/text_file.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -44,14 +44,11 @@ std::optional<Request> ReadRequest(const std::vector<std::string_view>& args) {
         if (args[i] == "--no-move-loses") {
             request.rules.NoMoveIsDraw = false;
         } else if (args[i] == "--movetime" && i + 1 < args.size()) {
-            const std::string_view value = args[++i];
-            int ms = 0;
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), ms);
-            if (error != std::errc{} || end != value.data() + value.size() || ms < 1) {
+            const std::optional<int> ms = Number<int>(args[++i]);
+            if (!ms || *ms < 1) {
                 return std::nullopt;
             }
-            request.limits.TimeMs = std::min(ms, kMaxMoveTimeMs);
+            request.limits.TimeMs = std::min(*ms, kMaxMoveTimeMs);
             request.limits.MaxNodes = 0;
         } else if (!args[i].starts_with("--") && request.fileName.empty()) {
             request.fileName = std::string(args[i]);

@@ -1,6 +1,7 @@
 #include "egdb.h"
 
-#include <charconv>
+#include "number.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -39,11 +40,11 @@ struct Options {
 
 // Sets one option from its value; false for an unknown option or a value out of range.
 bool SetOption(std::string_view name, std::string_view text, Options& o) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value > 100'000'000) {
+    const std::optional<std::uint64_t> number = Number<std::uint64_t>(text);
+    if (!number || *number > 100'000'000) {
         return false;
     }
+    const std::uint64_t value = *number;
     if (name == "--pieces" && value >= 2 && value <= kEndgameLargestPieces) {
         o.pieces = static_cast<int>(value);
         o.piecesGiven = true;

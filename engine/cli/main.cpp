@@ -22,13 +22,13 @@
 #include "engine/analysis.h"
 #include "engine/search.h"
 #include "engine/turns.h"
+#include "number.h"
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "persistence/text_file.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -40,6 +40,7 @@ namespace {
 
 using namespace pelmo;
 using namespace pelmo::engine;
+using pelmo::engine::cli::Number;
 
 constexpr int kUsageError = 1;
 constexpr int kUnreadable = 2;
@@ -53,15 +54,6 @@ int Usage() {
                  "[--no-move-loses]\n"
                  "       pelmo-engine egdb build|verify DIR [options]\n";
     return kUsageError;
-}
-
-template <typename T> std::optional<T> Number(std::string_view text) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // The position between turns stored in the file, or the exit status that refuses it.
