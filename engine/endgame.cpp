@@ -333,9 +333,20 @@ class EndgameBuilder {
     };
     void Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
               std::vector<HuffStep>& huffSteps);
+    void NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, std::size_t firstWait,
+                      std::vector<Wait>& waits, std::vector<HuffStep>& huffSteps);
+    // The first pass's share-out of chunks to its threads.
+    struct ChunkQueue {
+        std::atomic<std::uint64_t> Next{0}; // the first position of the next chunk
+        std::atomic<bool> Stop{false};
+    };
+    void LookAtChunks(BuildControl& control, std::uint64_t before, bool reports, ChunkQueue& queue,
+                      std::vector<Wait>& waits);
     std::int16_t HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists);
     bool FirstPass(BuildControl& control, std::uint64_t before);
     bool Retrograde(BuildControl& control);
+    void FillBuckets();
+    bool SettleWins(int turns, BuildControl& control);
     void Settle(std::uint32_t i) {
         state_[i] = kSettled;
         work_.push_back(i);
@@ -343,7 +354,10 @@ class EndgameBuilder {
     void Resolve(std::uint32_t parent, std::int16_t value);
     bool FromMirror(BuildControl& control);
     bool Propagate(BuildControl& control);
+    void HandBack(std::uint32_t child);
+    void Stepped(const Position& t, std::int16_t v, int from, int to);
     void OfferedTurns(int turns);
+    void TakeOffers(std::uint32_t i, int turns);
     EndgameMaterialStats Count() const;
     void Pack();
 
@@ -391,6 +405,25 @@ std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, EndgameDatabase::Tur
     return huff;
 }
 
+// A step within the material that offers the opponent a huff worth taking: noted with the
+// huff's value, and for a huff that wins, the distance of its win waited for. The position's
+// waits start at `firstWait`: one for each distance, as all the turns of one are settled
+// together.
+void EndgameBuilder::NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff,
+                                  std::size_t firstWait, std::vector<Wait>& waits,
+                                  std::vector<HuffStep>& huffSteps) {
+    huffSteps.push_back({static_cast<std::uint8_t>(i % kChunk), t.From,
+                         static_cast<std::int8_t>(t.Last()), ToByte(huff)});
+    if (huff <= 0) {
+        return;
+    }
+    const auto distance = static_cast<std::uint16_t>(kWin - huff);
+    if (std::none_of(waits.begin() + static_cast<std::ptrdiff_t>(firstWait), waits.end(),
+                     [&](const Wait& w) { return w.Turns == distance; })) {
+        waits.push_back({distance, i});
+    }
+}
+
 void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
                           std::vector<HuffStep>& huffSteps) {
     std::vector<Turn>& turns = lists.Turns;
@@ -416,22 +449,10 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& wait
         ++open;
         // A huff that wins for the opponent settles this turn's value when the wins of its
         // length are settled, unless the position stepped into wins faster without it.
-        if (q.Huff == 0) {
-            continue;
-        }
-        const std::int16_t huff = HuffScoreOf(q, lists.Huffs);
-        if (huff == kUnknown) {
-            continue; // nothing to take: the step's value is the plain position's
-        }
-        huffSteps.push_back({static_cast<std::uint8_t>(i % kChunk), t.From,
-                             static_cast<std::int8_t>(t.Last()), ToByte(huff)});
-        if (huff > 0) {
-            const auto distance = static_cast<std::uint16_t>(kWin - huff);
-            // Once for each distance: all the turns of one are settled together.
-            if (std::none_of(waits.begin() + static_cast<std::ptrdiff_t>(waitsBefore), waits.end(),
-                             [&](const Wait& w) { return w.Turns == distance; })) {
-                waits.push_back({distance, i});
-            }
+        // Without anything to take, the step's value is the plain position's.
+        const std::int16_t huff = q.Huff == 0 ? kUnknown : HuffScoreOf(q, lists.Huffs);
+        if (huff != kUnknown) {
+            NoteHuffStep(i, t, huff, waitsBefore, waits, huffSteps);
         }
     }
     if (open > std::numeric_limits<std::uint8_t>::max()) {
@@ -442,46 +463,51 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& wait
     unresolved_[i] = static_cast<std::uint8_t>(open);
 }
 
+// One thread's part of the first pass: the next chunk not taken yet, until none is left or a
+// stop was asked for (then the queue's Stop tells the other threads). The reporting thread gives
+// three quarters of the material's share of the progress to this pass.
+void EndgameBuilder::LookAtChunks(BuildControl& control, std::uint64_t before, bool reports,
+                                  ChunkQueue& queue, std::vector<Wait>& waits) {
+    Lists lists;
+    while (!queue.Stop.load(std::memory_order_relaxed)) {
+        const std::uint64_t begin = queue.Next.fetch_add(kChunk, std::memory_order_relaxed);
+        if (begin >= size_) {
+            return;
+        }
+        if (control.Requested()) {
+            queue.Stop = true;
+            return;
+        }
+        if (reports) {
+            control.Reach(before + begin * 3 / 4);
+        }
+        const std::uint64_t end = std::min(size_, begin + kChunk);
+        std::vector<HuffStep>& steps = huffSteps_[begin / kChunk];
+        for (std::uint64_t i = begin; i < end; ++i) {
+            Look(static_cast<std::uint32_t>(i), lists, waits, steps);
+        }
+        steps.shrink_to_fit();
+    }
+}
+
 // The positions are looked at by several threads at once, each taking the next few hundred;
 // a position's own entries are written by the thread that looks at it only.
 bool EndgameBuilder::FirstPass(BuildControl& control, std::uint64_t before) {
-    std::atomic<std::uint64_t> next{0};
-    std::atomic<bool> stop{false};
+    ChunkQueue queue;
     std::vector<std::vector<Wait>> waits(static_cast<std::size_t>(threads_));
-    const auto work = [&](int thread, bool reports) {
-        Lists lists;
-        while (!stop.load(std::memory_order_relaxed)) {
-            const std::uint64_t begin = next.fetch_add(kChunk, std::memory_order_relaxed);
-            if (begin >= size_) {
-                return;
-            }
-            if (control.Requested()) {
-                stop = true;
-                return;
-            }
-            if (reports) {
-                // Three quarters of the material's share for this pass.
-                control.Reach(before + begin * 3 / 4);
-            }
-            const std::uint64_t end = std::min(size_, begin + kChunk);
-            std::vector<HuffStep>& steps = huffSteps_[begin / kChunk];
-            for (std::uint64_t i = begin; i < end; ++i) {
-                Look(static_cast<std::uint32_t>(i), lists, waits[thread], steps);
-            }
-            steps.shrink_to_fit();
-        }
-    };
     std::vector<std::thread> helpers;
     // Small materials are not worth a thread.
     const int threads = size_ < 8 * kChunk ? 1 : threads_;
     for (int t = 1; t < threads; ++t) {
-        helpers.emplace_back(work, t, false);
+        helpers.emplace_back([&, t] {
+            LookAtChunks(control, before, false, queue, waits[static_cast<std::size_t>(t)]);
+        });
     }
-    work(0, true);
+    LookAtChunks(control, before, true, queue, waits[0]);
     for (std::thread& h : helpers) {
         h.join();
     }
-    if (stop) {
+    if (queue.Stop) {
         return false;
     }
     for (const std::vector<Wait>& list : waits) {
@@ -516,94 +542,107 @@ bool EndgameBuilder::Propagate(BuildControl& control) {
         }
         const std::uint32_t child = work_.back();
         work_.pop_back();
-        const std::int16_t v = best_[child];
-        const Position t = BoardAt(child, counts_);
-        const int mover = OtherColor(t.Side);
-        const Bitboard occupied = t.Occupied();
-        const Bitboard empty = kDark & ~occupied;
-        const auto stepped = [&](int from, int to) {
-            Position p = t;
-            p.Side = mover;
-            p.Huff = 0;
-            const Bitboard move = Bit(from) | Bit(to);
-            if ((t.Kings[mover - 1] & Bit(to)) != 0) {
-                p.Kings[mover - 1] ^= move;
-            } else {
-                p.Men[mover - 1] ^= move;
-            }
-            const auto parent = static_cast<std::uint32_t>(IndexIn(p, counts_));
-            if (state_[parent] != kOpen) {
-                return;
-            }
-            // A position that could capture offers a huff with every step.
-            const std::span<const HuffStep> steps = HuffStepsOf(parent);
-            const auto step = std::find_if(steps.begin(), steps.end(), [&](const HuffStep& h) {
-                return h.From == from && h.To == to;
-            });
-            if (step == steps.end()) {
-                Resolve(parent, Negate(v));
-                return;
-            }
-            const std::int16_t huff = FromByte(step->Huff);
-            if (huff > 0 && v <= huff) {
-                return; // OfferedTurns settles it
-            }
-            Resolve(parent, Negate(std::max(huff, v)));
-        };
-        // Every piece of the side that moved last could have stepped to where it stands.
-        for (Bitboard b = t.Kings[mover - 1]; b != 0;) {
-            const int to = PopLowest(b);
-            for (int d = 0; d < 4; ++d) {
-                for (int at = to;
-                     (Bit(at) & kOneStep[d]) != 0 && (empty & Bit(at + kShift[d])) != 0;) {
-                    at += kShift[d];
-                    stepped(at, to);
-                }
-            }
-        }
-        const int forward = mover == Black ? 0 : 2;
-        for (Bitboard b = t.Men[mover - 1]; b != 0;) {
-            const int to = PopLowest(b);
-            for (int d = forward; d < forward + 2; ++d) {
-                const int back = 3 - d;
-                if ((Bit(to) & kOneStep[back]) != 0 && (empty & Bit(to + kShift[back])) != 0) {
-                    stepped(to + kShift[back], to);
-                }
+        HandBack(child);
+    }
+    return true;
+}
+
+// Every piece of the side that moved last into a settled position could have stepped to where
+// it stands: each such step undone is a position the value is handed to.
+void EndgameBuilder::HandBack(std::uint32_t child) {
+    const Position t = BoardAt(child, counts_);
+    const int mover = OtherColor(t.Side);
+    const Bitboard empty = kDark & ~t.Occupied();
+    const std::int16_t v = best_[child];
+    for (Bitboard b = t.Kings[mover - 1]; b != 0;) {
+        const int to = PopLowest(b);
+        for (int d = 0; d < 4; ++d) {
+            for (int at = to; (Bit(at) & kOneStep[d]) != 0 && (empty & Bit(at + kShift[d])) != 0;) {
+                at += kShift[d];
+                Stepped(t, v, at, to);
             }
         }
     }
-    return true;
+    // A man steps forward only: it came from one of the two cells behind it.
+    const int forward = mover == Black ? 0 : 2;
+    for (Bitboard b = t.Men[mover - 1]; b != 0;) {
+        const int to = PopLowest(b);
+        for (int d = forward; d < forward + 2; ++d) {
+            const int back = 3 - d;
+            if ((Bit(to) & kOneStep[back]) != 0 && (empty & Bit(to + kShift[back])) != 0) {
+                Stepped(t, v, to + kShift[back], to);
+            }
+        }
+    }
+}
+
+// The position before the last mover of `t` stepped from `from` to `to`, told the value `v`
+// of `t`, unless that step offered a huff whose value decides the step's instead.
+void EndgameBuilder::Stepped(const Position& t, std::int16_t v, int from, int to) {
+    const int mover = OtherColor(t.Side);
+    Position p = t;
+    p.Side = mover;
+    p.Huff = 0;
+    const Bitboard move = Bit(from) | Bit(to);
+    if ((t.Kings[mover - 1] & Bit(to)) != 0) {
+        p.Kings[mover - 1] ^= move;
+    } else {
+        p.Men[mover - 1] ^= move;
+    }
+    const auto parent = static_cast<std::uint32_t>(IndexIn(p, counts_));
+    if (state_[parent] != kOpen) {
+        return;
+    }
+    // A position that could capture offers a huff with every step.
+    const std::span<const HuffStep> steps = HuffStepsOf(parent);
+    const auto step = std::find_if(steps.begin(), steps.end(),
+                                   [&](const HuffStep& h) { return h.From == from && h.To == to; });
+    if (step == steps.end()) {
+        Resolve(parent, Negate(v));
+        return;
+    }
+    const std::int16_t huff = FromByte(step->Huff);
+    if (huff > 0 && v <= huff) {
+        return; // OfferedTurns settles it
+    }
+    Resolve(parent, Negate(std::max(huff, v)));
 }
 
 // The turns that offered the opponent a huff winning in `turns` turns, into positions not
 // settled as faster wins: their value is that huff's now.
 void EndgameBuilder::OfferedTurns(int turns) {
     for (const std::uint32_t i : waits_[turns]) {
-        if (state_[i] != kOpen) {
-            continue;
-        }
-        const Position p = BoardAt(i, counts_);
-        for (const HuffStep& h : HuffStepsOf(i)) {
-            const std::int16_t huff = FromByte(h.Huff);
-            if (huff <= 0 || kWin - huff != turns) {
-                continue;
-            }
-            Position q = p;
-            q.Side = OtherColor(p.Side);
-            const Bitboard move = Bit(h.From) | Bit(h.To);
-            ((p.Kings[p.Side - 1] & Bit(h.From)) != 0 ? q.Kings : q.Men)[p.Side - 1] ^= move;
-            const auto child = static_cast<std::uint32_t>(IndexIn(q, counts_));
-            if (state_[child] == kSettled && best_[child] > huff) {
-                continue; // handed over by Propagate
-            }
-            Resolve(i, Negate(huff));
+        if (state_[i] == kOpen) {
+            TakeOffers(i, turns);
         }
     }
     waits_[turns].clear();
     waits_[turns].shrink_to_fit();
 }
 
-bool EndgameBuilder::Retrograde(BuildControl& control) {
+// The turns of position `i` that offered a huff winning in `turns` turns.
+void EndgameBuilder::TakeOffers(std::uint32_t i, int turns) {
+    const Position p = BoardAt(i, counts_);
+    for (const HuffStep& h : HuffStepsOf(i)) {
+        const std::int16_t huff = FromByte(h.Huff);
+        if (huff <= 0 || kWin - huff != turns) {
+            continue;
+        }
+        Position q = p;
+        q.Side = OtherColor(p.Side);
+        const Bitboard move = Bit(h.From) | Bit(h.To);
+        ((p.Kings[p.Side - 1] & Bit(h.From)) != 0 ? q.Kings : q.Men)[p.Side - 1] ^= move;
+        const auto child = static_cast<std::uint32_t>(IndexIn(q, counts_));
+        if (state_[child] == kSettled && best_[child] > huff) {
+            continue; // handed over by Propagate
+        }
+        Resolve(i, Negate(huff));
+    }
+}
+
+// The positions the first pass left open: settled at once when every turn's value is known
+// already, else waiting for the turn count of their fastest win found so far.
+void EndgameBuilder::FillBuckets() {
     for (std::uint32_t n = 0; n < size_; ++n) {
         if (state_[n] != kOpen) {
             continue;
@@ -614,25 +653,37 @@ bool EndgameBuilder::Retrograde(BuildControl& control) {
             buckets_[kWin - best_[n]].push_back(n);
         }
     }
+}
+
+// The positions still open whose fastest win is in `turns` turns: no faster one is left, so
+// that win is their value.
+bool EndgameBuilder::SettleWins(int turns, BuildControl& control) {
+    std::vector<std::uint32_t>& bucket = buckets_[turns];
+    // Propagate may add to the bucket while it is gone through.
+    for (std::size_t k = 0; k < bucket.size(); ++k) {
+        const std::uint32_t n = bucket[k];
+        if (state_[n] == kOpen) {
+            Settle(n);
+            if (!Propagate(control)) {
+                return false;
+            }
+        }
+    }
+    bucket.clear();
+    bucket.shrink_to_fit();
+    return true;
+}
+
+bool EndgameBuilder::Retrograde(BuildControl& control) {
+    FillBuckets();
     if (!Propagate(control)) {
         return false;
     }
     for (int turns = 1; turns < kWin; ++turns) {
         OfferedTurns(turns);
-        if (!Propagate(control)) {
+        if (!Propagate(control) || !SettleWins(turns, control)) {
             return false;
         }
-        for (std::size_t k = 0; k < buckets_[turns].size(); ++k) {
-            const std::uint32_t n = buckets_[turns][k];
-            if (state_[n] == kOpen) {
-                Settle(n);
-                if (!Propagate(control)) {
-                    return false;
-                }
-            }
-        }
-        buckets_[turns].clear();
-        buckets_[turns].shrink_to_fit();
     }
     return true;
 }
@@ -1077,6 +1128,18 @@ bool Agrees(const Position& p, const Rules& rules, const EndgameValue& v, int de
     return !WinWithin(p, rules, depth) && !LossWithin(p, rules, depth);
 }
 
+// One position checked: counted, and described when it is the first that disagreed.
+void Tally(EndgameCheck& check, const Position& p, const EndgameValue& v, const Rules& rules,
+           int depth) {
+    ++check.Checked;
+    if (v.Outcome != EndgameValue::Result::Draw && v.Turns <= depth) {
+        ++check.Decided;
+    }
+    if (!Agrees(p, rules, v, depth) && check.Mismatches++ == 0) {
+        check.FirstMismatch = Describe(p, v);
+    }
+}
+
 } // namespace
 
 EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
@@ -1086,25 +1149,14 @@ EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int
         return check;
     }
     std::mt19937_64 rng(seed);
+    const int fewest = pieces > 0 ? pieces : 2;
+    const int most = pieces > 0 ? pieces : db.MaxPieces();
     while (check.Checked < static_cast<std::uint64_t>(positions)) {
-        const std::optional<Position> p =
-            RandomPosition(rng, pieces > 0 ? pieces : 2, pieces > 0 ? pieces : db.MaxPieces());
-        if (!p) {
-            continue;
-        }
-        const std::optional<EndgameValue> value = db.Probe(*p);
-        if (!value) {
-            continue; // a material of five pieces the database leaves out
-        }
-        const EndgameValue v = *value;
-        ++check.Checked;
-        if (v.Outcome != EndgameValue::Result::Draw && v.Turns <= depth) {
-            ++check.Decided;
-        }
-        if (!Agrees(*p, db.GameRules(), v, depth)) {
-            if (check.Mismatches++ == 0) {
-                check.FirstMismatch = Describe(*p, v);
-            }
+        const std::optional<Position> p = RandomPosition(rng, fewest, most);
+        // Nothing either for a material of five pieces the database leaves out.
+        const std::optional<EndgameValue> value = p ? db.Probe(*p) : std::nullopt;
+        if (value) {
+            Tally(check, *p, *value, db.GameRules(), depth);
         }
     }
     return check;
