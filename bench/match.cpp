@@ -20,6 +20,7 @@
 #endif
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -157,7 +158,12 @@ struct GameResult {
     int Score = 0;       // +1: A won, 0: draw, -1: B won
     int Turns = 0;       // turns played
     bool NoMove = false; // a draw because a side had no move (not the turn limit)
+    int Lead = 0;        // at the turn limit: A's pieces minus B's, a king counting as two men
 };
+
+int PieceCount(const Position& p, int color) {
+    return std::popcount(p.Men[color - 1]) + 2 * std::popcount(p.Kings[color - 1]);
+}
 
 GameResult PlayGame(const Options& o, int game, Searchers& searchers) {
     searchers.Clear();
@@ -187,7 +193,8 @@ GameResult PlayGame(const Options& o, int game, Searchers& searchers) {
         }
         p = Play(p, turn);
     }
-    return {0, o.maxTurns, false};
+    const int a = aIsWhite ? White : Black;
+    return {0, o.maxTurns, false, PieceCount(p, a) - PieceCount(p, OtherColor(a))};
 }
 
 bool ParsePlayer(std::string_view text, Player& player) {
@@ -281,12 +288,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<GameResult> results = PlayAll(o);
-    int wins = 0, draws = 0, losses = 0, noMoveDraws = 0;
+    int wins = 0, draws = 0, losses = 0, noMoveDraws = 0, aAhead = 0, bAhead = 0;
     long turns = 0;
     for (const GameResult& r : results) {
         (r.Score > 0 ? wins : r.Score < 0 ? losses : draws) += 1;
         noMoveDraws += r.NoMove ? 1 : 0;
         turns += r.Turns;
+        aAhead += r.Lead > 0 ? 1 : 0;
+        bAhead += r.Lead < 0 ? 1 : 0;
     }
     const double n = o.games;
     const double score = (wins + 0.5 * draws) / n;
@@ -300,8 +309,9 @@ int main(int argc, char** argv) {
     std::printf("%s vs %s: %d games, +%d =%d -%d, score %.1f %% ± %.1f %% (95 %%)\n",
                 o.a.Name().c_str(), o.b.Name().c_str(), o.games, wins, draws, losses, 100 * score,
                 100 * margin);
-    std::printf("draws: %d at the turn limit, %d with a side left without a move; %.0f turns a "
-                "game on average\n",
-                draws - noMoveDraws, noMoveDraws, static_cast<double>(turns) / n);
+    std::printf(
+        "draws: %d at the turn limit (A ahead in %d, B in %d), %d with a side left without a "
+        "move; %.0f turns a game on average\n",
+        draws - noMoveDraws, aAhead, bAhead, noMoveDraws, static_cast<double>(turns) / n);
     return 0;
 }

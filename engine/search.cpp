@@ -73,35 +73,105 @@ int HuffSquare(const Position& p) {
     return std::countr_zero(kings != 0 ? kings : p.Huff);
 }
 
+// A population count that stays inline: the build targets processors without the popcount
+// instruction, where std::popcount calls into the runtime library, and the evaluation counts
+// a dozen sets a position.
+constexpr int Count(Bitboard b) {
+    b = b - ((b >> 1) & 0x5555555555555555ull);
+    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((b * 0x0101010101010101ull) >> 56);
+}
+
 // Advancement of a man by the rows it has come forward (0..6).
 constexpr int kAdvance[7] = {0, 1, 3, 6, 10, 15, 22};
 constexpr Bitboard kEdges = RowMask(0) | RowMask(7) | 0x0101010101010101ull | 0x8080808080808080ull;
 
+// The cells in front of a man of `color` on `square` from which an opposing man could meet it
+// on its way to the crowning row: every row ahead, as far to the side as the rows between.
+constexpr Bitboard Cone(int color, int square) {
+    Bitboard b = 0;
+    const int x = XOf(square);
+    const int y = YOf(square);
+    for (int ty = 0; ty < 8; ++ty) {
+        const int ahead = color == Black ? ty - y : y - ty;
+        if (ahead <= 0) {
+            continue;
+        }
+        for (int tx = 0; tx < 8; ++tx) {
+            if (tx - x <= ahead + 1 && x - tx <= ahead + 1) {
+                b |= Bit(SquareOf(tx, ty));
+            }
+        }
+    }
+    return b & kDark;
+}
+struct Cones {
+    Bitboard Of[2][64];
+};
+constexpr Cones MakeCones() {
+    Cones c{};
+    for (int s = 0; s < 64; ++s) {
+        c.Of[0][s] = Cone(Black, s);
+        c.Of[1][s] = Cone(White, s);
+    }
+    return c;
+}
+constexpr Cones kCones = MakeCones();
+
+// A man nothing can stop from crowning is nearly a king already; less so the further it has to go.
+constexpr int kRunaway = 150;
+constexpr int kRunawayPerRow = 15;
+
 int SideScore(const Position& p, int color) {
     const Bitboard men = p.Men[color - 1];
     const Bitboard kings = p.Kings[color - 1];
-    const Bitboard opponentMen = p.Men[OtherColor(color) - 1];
+    const int other = OtherColor(color);
+    const Bitboard opponentMen = p.Men[other - 1];
+    const Bitboard opponent = opponentMen | p.Kings[other - 1];
     const Bitboard empty = kDark & ~p.Occupied();
-    int score = kManValue * std::popcount(men) + kKingValue * std::popcount(kings);
+    int score = kManValue * Count(men) + kKingValue * Count(kings);
+    const bool runawaysPossible = p.Kings[other - 1] == 0;
     for (Bitboard b = men; b != 0;) {
         const int square = PopLowest(b);
-        score += kAdvance[color == Black ? YOf(square) : 7 - YOf(square)];
+        const int rows = color == Black ? YOf(square) : 7 - YOf(square);
+        score += kAdvance[rows];
+        if (runawaysPossible && (kCones.Of[color - 1][square] & opponent) == 0) {
+            score += kRunaway - kRunawayPerRow * (7 - rows);
+        }
     }
     // Men kept on the home row bar the opponent's men from crowning there.
     if (opponentMen != 0) {
-        score += 6 * std::popcount(men & RowMask(color == Black ? 0 : 7));
+        score += 6 * Count(men & RowMask(color == Black ? 0 : 7));
     }
     // A king on the edge cannot be jumped.
-    score += 8 * std::popcount(kings & kEdges);
+    score += 8 * Count(kings & kEdges);
     // Mobility: the plain steps at hand.
     const int forward = color == Black ? 0 : 2;
-    int steps = 0;
-    for (int d = 0; d < 4; ++d) {
-        const Bitboard movers = (d == forward || d == forward + 1) ? (men | kings) : kings;
-        steps += std::popcount(Step(movers & kOneStep[d], d) & empty);
-    }
+    const Bitboard all = men | kings;
+    const int steps = Count(Step(all & kOneStep[forward], forward) & empty) +
+                      Count(Step(all & kOneStep[forward + 1], forward + 1) & empty) +
+                      Count(Step(kings & kOneStep[2 - forward], 2 - forward) & empty) +
+                      Count(Step(kings & kOneStep[3 - forward], 3 - forward) & empty);
     return score + 2 * steps;
 }
+
+int Material(const Position& p, int color) {
+    return kManValue * Count(p.Men[color - 1]) + kKingValue * Count(p.Kings[color - 1]);
+}
+
+// Ahead in material, trades help: the same lead weighs more the fewer pieces are left.
+constexpr int kTradeDown = 300;
+
+// Late-turn reductions: from this depth on, from this many turns into the list (more in a
+// principal variation node), by two turns from the second depth and count.
+constexpr int kReduceFrom = 3;
+constexpr std::uint32_t kLateTurn = 3;
+constexpr std::uint32_t kLateTurnPv = 5;
+constexpr int kReduceMoreFrom = 6;
+constexpr std::uint32_t kVeryLateTurn = 8;
+// The ordering key of the second killer; quiet turns below it have only their history.
+constexpr std::int32_t kKillerKey = 300'000;
 
 bool Quiet(const Turn& t) {
     return t.Captures == 0 && t.Huff < 0 && t.End == Outcome::None;
@@ -165,7 +235,13 @@ std::uint64_t Hash(const Position& p) {
 }
 
 int Searcher::Evaluate(const Position& p) {
-    int score = SideScore(p, p.Side) - SideScore(p, OtherColor(p.Side));
+    const int other = OtherColor(p.Side);
+    int score = SideScore(p, p.Side) - SideScore(p, other);
+    const int own = Material(p, p.Side);
+    const int opponent = Material(p, other);
+    if (own + opponent > 0) {
+        score += (own - opponent) * kTradeDown / (own + opponent);
+    }
     // The huff in hand takes the opponent's best piece on offer.
     score += BestValue(p, p.Huff) * 4 / 5;
     // A capture left untaken hands the opponent a huff over the capturers.
@@ -252,7 +328,7 @@ void Searcher::ScoreTurns(TurnStack::Range turns, int ply, std::uint32_t ttMove)
         } else if (turnKey == killers_[ply][0]) {
             key = 400'000;
         } else if (turnKey == killers_[ply][1]) {
-            key = 300'000;
+            key = kKillerKey;
         } else {
             key = std::min(history_[t.From][t.Last()], 200'000);
         }
@@ -420,12 +496,32 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
         stack_.Pop(turns);
         return 0; // not reached: a side without a move has ended the game already
     }
-    ScoreTurns(turns, ply, ttMove);
+    // The table's turn goes first, and is often enough: the others are scored only once it
+    // has not cut the node off.
+    bool scored = true;
+    if (ttMove != 0) {
+        for (std::uint32_t i = turns.Begin; i < turns.End; ++i) {
+            if (TurnKey(stack_[i]) == ttMove) {
+                std::swap(stack_[i], stack_[turns.Begin]);
+                scored = false;
+                break;
+            }
+        }
+    }
+    if (scored) {
+        ScoreTurns(turns, ply, 0);
+    }
     const int alphaIn = alpha;
     int best = -kInfinity;
     std::uint32_t bestMove = 0;
     for (std::uint32_t n = turns.Begin; n < turns.End; ++n) {
-        stack_.PickBest(turns, n);
+        if (!scored && n > turns.Begin) {
+            ScoreTurns({n, turns.End}, ply, 0);
+            scored = true;
+        }
+        if (scored) {
+            stack_.PickBest(turns, n);
+        }
         // A copy: the lists of deeper plies may move the buffer.
         const Turn t = stack_[n];
         int score;
@@ -434,10 +530,21 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
             pvLength_[ply + 1] = ply + 1;
         } else {
             const Position child = Play(p, t);
-            if (n == turns.Begin) {
+            const std::uint32_t index = n - turns.Begin;
+            if (index == 0) {
                 score = -Pvs(child, depth - 1, ply + 1, -beta, -alpha);
             } else {
-                score = -Pvs(child, depth - 1, ply + 1, -alpha - 1, -alpha);
+                // Late quiet turns that offer the opponent no capture are searched a turn
+                // or two shallower first, and in full only when they look good.
+                int reduction = 0;
+                if (depth >= kReduceFrom && index >= (pvNode ? kLateTurnPv : kLateTurn) &&
+                    stack_.Key(n) < kKillerKey && Quiet(t) && child.ChainBest == 0) {
+                    reduction = depth >= kReduceMoreFrom && index >= kVeryLateTurn ? 2 : 1;
+                }
+                score = -Pvs(child, depth - 1 - reduction, ply + 1, -alpha - 1, -alpha);
+                if (reduction > 0 && score > alpha && !aborted_) {
+                    score = -Pvs(child, depth - 1, ply + 1, -alpha - 1, -alpha);
+                }
                 if (score > alpha && score < beta && !aborted_) {
                     score = -Pvs(child, depth - 1, ply + 1, -beta, -alpha);
                 }
