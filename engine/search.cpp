@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <chrono>
 #include <random>
 
@@ -122,45 +123,69 @@ constexpr Cones kCones = MakeCones();
 // A man nothing can stop from crowning is nearly a king already; less so the further it has to go.
 constexpr int kRunaway = 150;
 constexpr int kRunawayPerRow = 15;
+// Further back, a man's way is never clear while the opponent has men.
+constexpr int kRunawayFromRow = 3;
 
+// The men of each row: a row is one byte of the board, with four dark cells at most.
+struct ByteCounts {
+    std::uint8_t Of[256];
+};
+constexpr ByteCounts MakeByteCounts() {
+    ByteCounts c{};
+    for (int b = 0; b < 256; ++b) {
+        c.Of[b] = static_cast<std::uint8_t>(Count(static_cast<Bitboard>(b)));
+    }
+    return c;
+}
+constexpr ByteCounts kByteCounts = MakeByteCounts();
+
+int Advancement(Bitboard men, int color) {
+    int score = 0;
+    for (int y = 1; y < 7; ++y) {
+        const int rows = color == Black ? y : 7 - y;
+        score += kAdvance[rows] * kByteCounts.Of[(men >> (8 * y)) & 0xFF];
+    }
+    return score;
+}
+
+// Everything of one side's but its material.
 int SideScore(const Position& p, int color) {
     const Bitboard men = p.Men[color - 1];
     const Bitboard kings = p.Kings[color - 1];
     const int other = OtherColor(color);
     const Bitboard opponentMen = p.Men[other - 1];
-    const Bitboard opponent = opponentMen | p.Kings[other - 1];
     const Bitboard empty = kDark & ~p.Occupied();
-    int score = kManValue * Count(men) + kKingValue * Count(kings);
-    const bool runawaysPossible = p.Kings[other - 1] == 0;
-    for (Bitboard b = men; b != 0;) {
-        const int square = PopLowest(b);
-        const int rows = color == Black ? YOf(square) : 7 - YOf(square);
-        score += kAdvance[rows];
-        if (runawaysPossible && (kCones.Of[color - 1][square] & opponent) == 0) {
-            score += kRunaway - kRunawayPerRow * (7 - rows);
+    int score = Advancement(men, color);
+    if (p.Kings[other - 1] == 0) {
+        const Bitboard opponent = opponentMen;
+        const Bitboard far = color == Black ? ~Bitboard{0} << (8 * kRunawayFromRow)
+                                            : ~Bitboard{0} >> (8 * kRunawayFromRow);
+        for (Bitboard b = men & far; b != 0;) {
+            const int square = PopLowest(b);
+            if ((kCones.Of[color - 1][square] & opponent) == 0) {
+                const int rows = color == Black ? YOf(square) : 7 - YOf(square);
+                score += kRunaway - kRunawayPerRow * (7 - rows);
+            }
         }
     }
     // Men kept on the home row bar the opponent's men from crowning there.
     if (opponentMen != 0) {
         score += 6 * Count(men & RowMask(color == Black ? 0 : 7));
     }
-    // A king on the edge cannot be jumped.
-    score += 8 * Count(kings & kEdges);
     // Mobility: the plain steps at hand.
     const int forward = color == Black ? 0 : 2;
     const Bitboard all = men | kings;
-    const int steps = Count(Step(all & kOneStep[forward], forward) & empty) +
-                      Count(Step(all & kOneStep[forward + 1], forward + 1) & empty) +
-                      Count(Step(kings & kOneStep[2 - forward], 2 - forward) & empty) +
-                      Count(Step(kings & kOneStep[3 - forward], 3 - forward) & empty);
+    int steps = Count(Step(all & kOneStep[forward], forward) & empty) +
+                Count(Step(all & kOneStep[forward + 1], forward + 1) & empty);
+    if (kings != 0) {
+        // A king on the edge cannot be jumped.
+        score += 8 * Count(kings & kEdges);
+        steps += Count(Step(kings & kOneStep[2 - forward], 2 - forward) & empty) +
+                 Count(Step(kings & kOneStep[3 - forward], 3 - forward) & empty);
+    }
     return score + 2 * steps;
 }
 
-int Material(const Position& p, int color) {
-    return kManValue * Count(p.Men[color - 1]) + kKingValue * Count(p.Kings[color - 1]);
-}
-
-// Ahead in material, trades help: the same lead weighs more the fewer pieces are left.
 constexpr int kTradeDown = 300;
 
 // Late-turn reductions: from this depth on, from this many turns into the list (more in a
@@ -227,21 +252,45 @@ const Level& LevelInfo(int level) {
     return kLevels[std::clamp(level, 1, kLevelCount) - 1];
 }
 
-std::uint64_t Hash(const Position& p) {
+namespace {
+
+// The hash of the pieces and the side to move, without the huff: it picks the table's bucket,
+// so that a child's bucket is known from its parent's and the turn before the child is made.
+std::uint64_t PieceHash(const Position& p) {
     std::uint64_t h = HashBits(p.Men[0], kKeys.Piece[0]) ^ HashBits(p.Men[1], kKeys.Piece[1]) ^
-                      HashBits(p.Kings[0], kKeys.Piece[2]) ^ HashBits(p.Kings[1], kKeys.Piece[3]) ^
-                      HashBits(p.Huff, kKeys.Huff);
+                      HashBits(p.Kings[0], kKeys.Piece[2]) ^ HashBits(p.Kings[1], kKeys.Piece[3]);
     return p.Side == White ? h ^ kKeys.WhiteToMove : h;
+}
+
+// The piece hash after `t`, from the cells the turn changed.
+std::uint64_t ChildPieceHash(std::uint64_t pieces, const Position& p, const Turn& t) {
+    const int mover = p.Side;
+    const int other = OtherColor(mover);
+    return pieces ^ kKeys.WhiteToMove ^
+           HashBits(p.Men[mover - 1] ^ (t.Own & ~t.Kings), kKeys.Piece[mover - 1]) ^
+           HashBits(p.Kings[mover - 1] ^ (t.Own & t.Kings), kKeys.Piece[mover + 1]) ^
+           HashBits(p.Men[other - 1] ^ (t.Opp & ~t.Kings), kKeys.Piece[other - 1]) ^
+           HashBits(p.Kings[other - 1] ^ (t.Opp & t.Kings), kKeys.Piece[other + 1]);
+}
+
+std::uint64_t FullHash(std::uint64_t pieces, const Position& p) {
+    return p.Huff == 0 ? pieces : pieces ^ HashBits(p.Huff, kKeys.Huff);
+}
+
+} // namespace
+
+std::uint64_t Hash(const Position& p) {
+    return FullHash(PieceHash(p), p);
 }
 
 int Searcher::Evaluate(const Position& p) {
     const int other = OtherColor(p.Side);
-    int score = SideScore(p, p.Side) - SideScore(p, other);
-    const int own = Material(p, p.Side);
-    const int opponent = Material(p, other);
-    if (own + opponent > 0) {
-        score += (own - opponent) * kTradeDown / (own + opponent);
-    }
+    const int own = kManValue * Count(p.Men[p.Side - 1]) + kKingValue * Count(p.Kings[p.Side - 1]);
+    const int opponent =
+        kManValue * Count(p.Men[other - 1]) + kKingValue * Count(p.Kings[other - 1]);
+    int score = own - opponent + SideScore(p, p.Side) - SideScore(p, other);
+    // Ahead in material, trades help: the same lead weighs more the fewer pieces are left.
+    score += (own - opponent) * kTradeDown / std::max(1, own + opponent);
     // The huff in hand takes the opponent's best piece on offer.
     score += BestValue(p, p.Huff) * 4 / 5;
     // A capture left untaken hands the opponent a huff over the capturers.
@@ -264,8 +313,8 @@ void Searcher::Clear() {
     age_ = 0;
 }
 
-const Searcher::Entry* Searcher::Probe(std::uint64_t key) const {
-    for (const Entry& e : table_[key & mask_].Entries) {
+const Searcher::Entry* Searcher::Probe(std::uint64_t pieces, std::uint64_t key) const {
+    for (const Entry& e : table_[pieces & mask_].Entries) {
         if (e.Key == key && e.Depth >= 0) {
             return &e;
         }
@@ -276,8 +325,9 @@ const Searcher::Entry* Searcher::Probe(std::uint64_t key) const {
 // The same position replaces its own entry; otherwise the entry least worth keeping goes: an
 // empty one, else the shallowest, where every search since an entry was written counts
 // against it as much as two turns of depth.
-void Searcher::Store(std::uint64_t key, int score, int depth, int bound, std::uint32_t move) {
-    Bucket& bucket = table_[key & mask_];
+void Searcher::Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
+                     std::uint32_t move) {
+    Bucket& bucket = table_[pieces & mask_];
     Entry* victim = &bucket.Entries[0];
     int victimWorth = 1 << 30;
     for (Entry& e : bucket.Entries) {
@@ -464,7 +514,8 @@ void Searcher::UpdatePv(int ply, const Turn& turn) {
 // they happen, and the child searches recurse into Pvs, so a helper around them is not
 // inlined and costs the search time.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
-int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
+int Searcher::Pvs(const Position& p, std::uint64_t pieces, int depth, int ply, int alpha,
+                  int beta) {
     if (depth <= 0 || ply >= kMaxPly - 1) {
         return Quiescence(p, ply, 0, alpha, beta);
     }
@@ -476,9 +527,10 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
         return *known;
     }
     const bool pvNode = beta - alpha > 1;
-    const std::uint64_t key = Hash(p);
+    assert(FullHash(pieces, p) == Hash(p));
+    const std::uint64_t key = FullHash(pieces, p);
     std::uint32_t ttMove = 0;
-    if (const Entry* entry = Probe(key)) {
+    if (const Entry* entry = Probe(pieces, key)) {
         ttMove = entry->Move;
         // The principal variation is followed to its end, so only the other nodes take a
         // stored score.
@@ -529,10 +581,15 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
             score = TerminalScore(t, ply);
             pvLength_[ply + 1] = ply + 1;
         } else {
+            // The child's bucket is fetched from memory while the turn is played.
+            const std::uint64_t childPieces = ChildPieceHash(pieces, p, t);
+            if (depth > 1) {
+                __builtin_prefetch(&table_[childPieces & mask_]);
+            }
             const Position child = Play(p, t);
             const std::uint32_t index = n - turns.Begin;
             if (index == 0) {
-                score = -Pvs(child, depth - 1, ply + 1, -beta, -alpha);
+                score = -Pvs(child, childPieces, depth - 1, ply + 1, -beta, -alpha);
             } else {
                 // Late quiet turns that offer the opponent no capture are searched a turn
                 // or two shallower first, and in full only when they look good.
@@ -541,12 +598,13 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
                     stack_.Key(n) < kKillerKey && Quiet(t) && child.ChainBest == 0) {
                     reduction = depth >= kReduceMoreFrom && index >= kVeryLateTurn ? 2 : 1;
                 }
-                score = -Pvs(child, depth - 1 - reduction, ply + 1, -alpha - 1, -alpha);
+                score =
+                    -Pvs(child, childPieces, depth - 1 - reduction, ply + 1, -alpha - 1, -alpha);
                 if (reduction > 0 && score > alpha && !aborted_) {
-                    score = -Pvs(child, depth - 1, ply + 1, -alpha - 1, -alpha);
+                    score = -Pvs(child, childPieces, depth - 1, ply + 1, -alpha - 1, -alpha);
                 }
                 if (score > alpha && score < beta && !aborted_) {
-                    score = -Pvs(child, depth - 1, ply + 1, -beta, -alpha);
+                    score = -Pvs(child, childPieces, depth - 1, ply + 1, -beta, -alpha);
                 }
             }
         }
@@ -568,7 +626,7 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
         }
     }
     stack_.Pop(turns);
-    Store(key, ToTable(best, ply), depth,
+    Store(pieces, key, ToTable(best, ply), depth,
           best >= beta     ? kLower
           : best > alphaIn ? kExact
                            : kUpper,
@@ -602,13 +660,15 @@ void Searcher::Reset(const Rules& rules, const SearchLimits& limits,
 }
 
 int Searcher::RootScore(const Position& child, int depth, bool first, int alpha) {
+    const std::uint64_t pieces = PieceHash(child);
     // With noise, every root turn needs its exact score.
     if (first || limits_.Noise > 0) {
-        return -Pvs(child, depth - 1, 1, -kInfinity, limits_.Noise > 0 ? kInfinity : -alpha);
+        return -Pvs(child, pieces, depth - 1, 1, -kInfinity,
+                    limits_.Noise > 0 ? kInfinity : -alpha);
     }
-    const int score = -Pvs(child, depth - 1, 1, -alpha - 1, -alpha);
+    const int score = -Pvs(child, pieces, depth - 1, 1, -alpha - 1, -alpha);
     if (score > alpha && !aborted_) {
-        return -Pvs(child, depth - 1, 1, -kInfinity, -alpha);
+        return -Pvs(child, pieces, depth - 1, 1, -kInfinity, -alpha);
     }
     return score;
 }
@@ -707,7 +767,9 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
         return result;
     }
 
-    const Entry* entry = Probe(Hash(position));
+    const std::uint64_t rootPieces = PieceHash(position);
+    const std::uint64_t rootKey = FullHash(rootPieces, position);
+    const Entry* entry = Probe(rootPieces, rootKey);
     std::vector<int> order = FirstOrder(root, entry != nullptr ? entry->Move : 0);
     std::vector<int> completedScores;
     for (int depth = 1; depth <= std::max(1, limits.MaxDepth); ++depth) {
@@ -729,7 +791,8 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
         result.Score = iteration.Alpha;
         result.Depth = depth;
         result.Pv = std::move(iteration.Pv);
-        Store(Hash(position), ToTable(iteration.Alpha, 0), depth, kExact, TurnKey(result.Best));
+        Store(rootPieces, rootKey, ToTable(iteration.Alpha, 0), depth, kExact,
+              TurnKey(result.Best));
         // The next iteration starts with this one's best, then by score.
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return iteration.Scores[a] > iteration.Scores[b]; });

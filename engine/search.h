@@ -101,14 +101,17 @@ class Searcher {
     RootIteration SearchRoot(const Position& position, const std::vector<Turn>& root,
                              const std::vector<int>& order, int depth);
     int RootScore(const Position& child, int depth, bool first, int alpha);
-    int Pvs(const Position& position, int depth, int ply, int alpha, int beta);
+    // `pieces` is the position's hash without the huff (it picks the table's bucket).
+    int Pvs(const Position& position, std::uint64_t pieces, int depth, int ply, int alpha,
+            int beta);
     int Quiescence(const Position& position, int ply, int qdepth, int alpha, int beta);
     // The killer turns and the history of a quiet turn that caused a beta cutoff.
     void RememberCutoff(const Turn& turn, int ply, int depth);
     void ScoreTurns(TurnStack::Range turns, int ply, std::uint32_t ttMove);
     void UpdatePv(int ply, const Turn& turn);
-    const Entry* Probe(std::uint64_t key) const;
-    void Store(std::uint64_t key, int score, int depth, int bound, std::uint32_t move);
+    const Entry* Probe(std::uint64_t pieces, std::uint64_t key) const;
+    void Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
+               std::uint32_t move);
     // Counts a node and checks the limits now and then; true once the search is aborted.
     bool CountNode();
     bool OutOfTime();
