@@ -17,7 +17,7 @@ constexpr int kMaxPly = 128;
 constexpr int kMaxQuiescence = 12;
 
 constexpr int kManValue = 100;
-constexpr int kKingValue = 280;
+constexpr int kKingValue = 400;
 
 enum Bound : std::uint8_t { kExact = 1, kLower = 2, kUpper = 3 };
 constexpr int kBucketBits = 2; // four entries a bucket
