@@ -123,6 +123,8 @@ constexpr Cones kCones = MakeCones();
 // A man nothing can stop from crowning is nearly a king already; less so the further it has to go.
 constexpr int kRunaway = 150;
 constexpr int kRunawayPerRow = 15;
+// A man kept on the home row, while the opponent has men to crown there.
+constexpr int kHomeRow = 15;
 // Further back, a man's way is never clear while the opponent has men.
 constexpr int kRunawayFromRow = 3;
 
@@ -170,7 +172,7 @@ int SideScore(const Position& p, int color) {
     }
     // Men kept on the home row bar the opponent's men from crowning there.
     if (opponentMen != 0) {
-        score += 6 * Count(men & RowMask(color == Black ? 0 : 7));
+        score += kHomeRow * Count(men & RowMask(color == Black ? 0 : 7));
     }
     // Mobility: the plain steps at hand.
     const int forward = color == Black ? 0 : 2;
