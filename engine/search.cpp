@@ -334,6 +334,15 @@ void Searcher::Store(std::uint64_t pieces, std::uint64_t key, int score, int dep
     int victimWorth = 1 << 30;
     for (Entry& e : bucket.Entries) {
         if (e.Key == key) {
+            // A shallower result (a reduced search's) does not overwrite a deeper one: only
+            // its turn is taken, and the entry counts as this search's.
+            if (e.Depth > depth && bound != kExact) {
+                if (move != 0) {
+                    e.Move = move;
+                }
+                e.BoundAge = static_cast<std::uint8_t>((e.BoundAge & 3) | (age_ << 2));
+                return;
+            }
             victim = &e;
             if (move == 0) {
                 move = e.Move;
