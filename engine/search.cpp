@@ -592,9 +592,11 @@ int Searcher::Pvs(const Position& p, std::uint64_t pieces, int depth, int ply, i
             score = TerminalScore(t, ply);
             pvLength_[ply + 1] = ply + 1;
         } else {
-            // The child's bucket is fetched from memory while the turn is played.
-            const std::uint64_t childPieces = ChildPieceHash(pieces, p, t);
+            // The child's bucket is fetched from memory while the turn is played; a child
+            // left to the quiescence search has no use for it.
+            std::uint64_t childPieces = 0;
             if (depth > 1) {
+                childPieces = ChildPieceHash(pieces, p, t);
                 __builtin_prefetch(&table_[childPieces & mask_]);
             }
             const Position child = Play(p, t);
