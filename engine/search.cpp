@@ -210,6 +210,23 @@ bool QuietForQuiescence(const Turn& t, int huffSquare) {
     return (t.Captures == 0 && t.End == Outcome::None) || (t.Huff >= 0 && t.Huff != huffSquare);
 }
 
+// TurnStack::PickBest with the best key kept at hand: the same turn moves to `from`.
+inline void PickBest(TurnStack& stack, TurnStack::Range range, std::uint32_t from) {
+    std::uint32_t best = from;
+    std::int32_t bestKey = stack.Key(from);
+    for (std::uint32_t i = from + 1; i < range.End; ++i) {
+        const std::int32_t key = stack.Key(i);
+        if (key > bestKey) {
+            best = i;
+            bestKey = key;
+        }
+    }
+    if (best != from) {
+        std::swap(stack[best], stack[from]);
+        std::swap(stack.Key(best), stack.Key(from));
+    }
+}
+
 int TerminalScore(const Turn& t, int ply) {
     return t.End == Outcome::MoverWins ? kWinScore - ply - 1 : 0;
 }
@@ -478,7 +495,7 @@ int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int 
     ScoreTurns(turns, ply, 0);
     int best = standPat;
     for (std::uint32_t n = turns.Begin; n < turns.End; ++n) {
-        stack_.PickBest(turns, n);
+        PickBest(stack_, turns, n);
         const Turn t = stack_[n];
         const int score = t.End != Outcome::None
                               ? TerminalScore(t, ply)
@@ -583,7 +600,7 @@ int Searcher::Pvs(const Position& p, std::uint64_t pieces, int depth, int ply, i
             scored = true;
         }
         if (scored) {
-            stack_.PickBest(turns, n);
+            PickBest(stack_, turns, n);
         }
         // A copy: the lists of deeper plies may move the buffer.
         const Turn t = stack_[n];
