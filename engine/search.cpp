@@ -390,25 +390,23 @@ bool Searcher::OutOfTime() {
     return limits_.TimeMs != 0 && NowMs() >= deadline_;
 }
 
-// Ordering keys: the table's turn, then winning turns, captures by length, huffs, the killers,
-// and quiet turns by their history.
-void Searcher::ScoreTurns(TurnStack::Range turns, int ply, std::uint32_t ttMove) {
+// Ordering keys (the table's turn is tried before): winning turns, captures by length, huffs,
+// the killers, and quiet turns by their history.
+void Searcher::ScoreTurns(TurnStack::Range turns, int ply) {
+    const std::uint32_t killer0 = killers_[ply][0];
+    const std::uint32_t killer1 = killers_[ply][1];
     for (std::uint32_t i = turns.Begin; i < turns.End; ++i) {
         const Turn& t = stack_[i];
-        std::int32_t key = 0;
-        const std::uint32_t turnKey = (ttMove != 0 || Quiet(t)) ? TurnKey(t) : 0;
-        if (ttMove != 0 && turnKey == ttMove) {
-            key = 1 << 30;
-        } else if (t.End == Outcome::MoverWins) {
+        std::int32_t key;
+        if (t.End == Outcome::MoverWins) {
             key = 1 << 29;
         } else if (!Quiet(t)) {
             key = 1'000'000 * t.Captures + (t.Huff >= 0 ? 500'000 : 0);
-        } else if (turnKey == killers_[ply][0]) {
-            key = 400'000;
-        } else if (turnKey == killers_[ply][1]) {
-            key = kKillerKey;
         } else {
-            key = std::min(history_[t.From][t.Last()], 200'000);
+            const std::uint32_t turnKey = TurnKey(t);
+            key = turnKey == killer0   ? 400'000
+                  : turnKey == killer1 ? kKillerKey
+                                       : std::min(history_[t.From][t.Last()], 200'000);
         }
         stack_.Key(i) = key;
     }
@@ -492,7 +490,7 @@ int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int 
     const int huff = p.Huff != 0 ? HuffSquare(p) : -1;
     const TurnStack::Range turns = stack_.Filter(
         stack_.Push(p, rules_), [huff](const Turn& t) { return !QuietForQuiescence(t, huff); });
-    ScoreTurns(turns, ply, 0);
+    ScoreTurns(turns, ply);
     int best = standPat;
     for (std::uint32_t n = turns.Begin; n < turns.End; ++n) {
         PickBest(stack_, turns, n);
@@ -589,14 +587,14 @@ int Searcher::Pvs(const Position& p, std::uint64_t pieces, int depth, int ply, i
         }
     }
     if (scored) {
-        ScoreTurns(turns, ply, 0);
+        ScoreTurns(turns, ply);
     }
     const int alphaIn = alpha;
     int best = -kInfinity;
     std::uint32_t bestMove = 0;
     for (std::uint32_t n = turns.Begin; n < turns.End; ++n) {
         if (!scored && n > turns.Begin) {
-            ScoreTurns({n, turns.End}, ply, 0);
+            ScoreTurns({n, turns.End}, ply);
             scored = true;
         }
         if (scored) {

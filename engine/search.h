@@ -107,7 +107,7 @@ class Searcher {
     int Quiescence(const Position& position, int ply, int qdepth, int alpha, int beta);
     // The killer turns and the history of a quiet turn that caused a beta cutoff.
     void RememberCutoff(const Turn& turn, int ply, int depth);
-    void ScoreTurns(TurnStack::Range turns, int ply, std::uint32_t ttMove);
+    void ScoreTurns(TurnStack::Range turns, int ply);
     void UpdatePv(int ply, const Turn& turn);
     const Entry* Probe(std::uint64_t pieces, std::uint64_t key) const;
     void Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
