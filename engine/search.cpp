@@ -188,6 +188,7 @@ int SideScore(const Position& p, int color) {
     return score + 2 * steps;
 }
 
+// How much more a material lead weighs as pieces come off (see Evaluate).
 constexpr int kTradeDown = 300;
 
 // Late-turn reductions: from this depth on, from this many turns into the list (more in a
@@ -341,9 +342,9 @@ const Searcher::Entry* Searcher::Probe(std::uint64_t pieces, std::uint64_t key) 
     return nullptr;
 }
 
-// The same position replaces its own entry; otherwise the entry least worth keeping goes: an
-// empty one, else the shallowest, where every search since an entry was written counts
-// against it as much as two turns of depth.
+// The same position replaces its own entry unless that is deeper; otherwise the entry least
+// worth keeping goes: an empty one, else the shallowest, where every search since an entry
+// was written counts against it as much as two turns of depth.
 void Searcher::Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
                      std::uint32_t move) {
     Bucket& bucket = table_[pieces & mask_];

@@ -1,8 +1,9 @@
 #pragma once
 
 // The search: iterative deepening principal-variation search over complete turns, with a
-// transposition table, move ordering, a quiescence search over captures and an evaluation
-// of material, advancement, back rank, mobility, king safety and the huff.
+// transposition table, move ordering, reductions of late quiet turns, a quiescence search over
+// captures and an evaluation of material (trades favoured when ahead), advancement, men that
+// cannot be stopped from crowning, the home row, mobility, kings on the edge and the huff.
 
 #include "endgame.h"
 #include "position.h"
