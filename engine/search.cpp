@@ -84,6 +84,18 @@ constexpr int Count(Bitboard b) {
     return static_cast<int>((b * 0x0101010101010101ull) >> 56);
 }
 
+// Count(a) + Count(b) with one final sum: every nibble of the two partial counts holds at
+// most 4 + 4.
+constexpr int Count2(Bitboard a, Bitboard b) {
+    a = a - ((a >> 1) & 0x5555555555555555ull);
+    b = b - ((b >> 1) & 0x5555555555555555ull);
+    a = (a & 0x3333333333333333ull) + ((a >> 2) & 0x3333333333333333ull);
+    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+    Bitboard c = a + b;
+    c = (c & 0x0F0F0F0F0F0F0F0Full) + ((c >> 4) & 0x0F0F0F0F0F0F0F0Full);
+    return static_cast<int>((c * 0x0101010101010101ull) >> 56);
+}
+
 // Advancement of a man by the rows it has come forward (0..6).
 constexpr int kAdvance[7] = {0, 1, 3, 6, 10, 15, 22};
 constexpr Bitboard kEdges = RowMask(0) | RowMask(7) | 0x0101010101010101ull | 0x8080808080808080ull;
@@ -177,13 +189,13 @@ int SideScore(const Position& p, int color) {
     // Mobility: the plain steps at hand.
     const int forward = color == Black ? 0 : 2;
     const Bitboard all = men | kings;
-    int steps = Count(Step(all & kOneStep[forward], forward) & empty) +
-                Count(Step(all & kOneStep[forward + 1], forward + 1) & empty);
+    int steps = Count2(Step(all & kOneStep[forward], forward) & empty,
+                       Step(all & kOneStep[forward + 1], forward + 1) & empty);
     if (kings != 0) {
         // A king on the edge cannot be jumped.
         score += 8 * Count(kings & kEdges);
-        steps += Count(Step(kings & kOneStep[2 - forward], 2 - forward) & empty) +
-                 Count(Step(kings & kOneStep[3 - forward], 3 - forward) & empty);
+        steps += Count2(Step(kings & kOneStep[2 - forward], 2 - forward) & empty,
+                        Step(kings & kOneStep[3 - forward], 3 - forward) & empty);
     }
     return score + 2 * steps;
 }
