@@ -194,11 +194,6 @@ GameResult PlayGame(const Options& o, int game, Searchers& searchers) {
         p = Play(p, turn);
     }
     const int a = aIsWhite ? White : Black;
-    if (std::getenv("DUMP")) {
-        std::fprintf(stderr, "game %d A=%s: men A %d kings A %d | men B %d kings B %d\n", game, aIsWhite ? "W" : "B",
-                     std::popcount(p.Men[a - 1]), std::popcount(p.Kings[a - 1]),
-                     std::popcount(p.Men[OtherColor(a) - 1]), std::popcount(p.Kings[OtherColor(a) - 1]));
-    }
     return {0, o.maxTurns, false, PieceCount(p, a) - PieceCount(p, OtherColor(a))};
 }
 
