@@ -20,6 +20,7 @@
 #endif
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -153,8 +154,18 @@ Turn SearchedTurn(const Options& o, const Player& mover, const Position& p, std:
         .Best;
 }
 
-// +1: A won, 0: draw, -1: B won.
-int PlayGame(const Options& o, int game, Searchers& searchers) {
+struct GameResult {
+    int Score = 0;       // +1: A won, 0: draw, -1: B won
+    int Turns = 0;       // turns played
+    bool NoMove = false; // a draw because a side had no move (not the turn limit)
+    int Lead = 0;        // at the turn limit: A's pieces minus B's, a king counting as two men
+};
+
+int PieceCount(const Position& p, int color) {
+    return std::popcount(p.Men[color - 1]) + 2 * std::popcount(p.Kings[color - 1]);
+}
+
+GameResult PlayGame(const Options& o, int game, Searchers& searchers) {
     searchers.Clear();
     const bool aIsWhite = game % 2 == 0;
     std::mt19937_64 rng(o.seed * 1'000'003 + static_cast<std::uint64_t>(game / 2));
@@ -175,14 +186,15 @@ int PlayGame(const Options& o, int game, Searchers& searchers) {
                                 searchers);
         }
         if (turn.End == Outcome::Draw) {
-            return 0;
+            return {0, n + 1, true};
         }
         if (turn.End == Outcome::MoverWins) {
-            return aMoves ? 1 : -1;
+            return {aMoves ? 1 : -1, n + 1, false};
         }
         p = Play(p, turn);
     }
-    return 0;
+    const int a = aIsWhite ? White : Black;
+    return {0, o.maxTurns, false, PieceCount(p, a) - PieceCount(p, OtherColor(a))};
 }
 
 bool ParsePlayer(std::string_view text, Player& player) {
@@ -249,8 +261,8 @@ bool ReadOptions(const std::vector<std::string_view>& args, Options& o) {
     return egdb == nullptr || LoadEndgame(egdb, o);
 }
 
-std::vector<int> PlayAll(const Options& o) {
-    std::vector<int> results(o.games, 0);
+std::vector<GameResult> PlayAll(const Options& o) {
+    std::vector<GameResult> results(o.games);
     std::atomic<int> next{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < o.threads; ++t) {
@@ -275,16 +287,21 @@ int main(int argc, char** argv) {
     if (!ReadOptions(std::vector<std::string_view>(argv + 1, argv + argc), o)) {
         return 1;
     }
-    const std::vector<int> results = PlayAll(o);
-    int wins = 0, draws = 0, losses = 0;
-    for (int r : results) {
-        (r > 0 ? wins : r < 0 ? losses : draws) += 1;
+    const std::vector<GameResult> results = PlayAll(o);
+    int wins = 0, draws = 0, losses = 0, noMoveDraws = 0, aAhead = 0, bAhead = 0;
+    long turns = 0;
+    for (const GameResult& r : results) {
+        (r.Score > 0 ? wins : r.Score < 0 ? losses : draws) += 1;
+        noMoveDraws += r.NoMove ? 1 : 0;
+        turns += r.Turns;
+        aAhead += r.Lead > 0 ? 1 : 0;
+        bAhead += r.Lead < 0 ? 1 : 0;
     }
     const double n = o.games;
     const double score = (wins + 0.5 * draws) / n;
     double variance = 0;
-    for (int r : results) {
-        const double s = r > 0 ? 1.0 : r < 0 ? 0.0 : 0.5;
+    for (const GameResult& r : results) {
+        const double s = r.Score > 0 ? 1.0 : r.Score < 0 ? 0.0 : 0.5;
         variance += (s - score) * (s - score);
     }
     variance /= n;
@@ -292,5 +309,9 @@ int main(int argc, char** argv) {
     std::printf("%s vs %s: %d games, +%d =%d -%d, score %.1f %% ± %.1f %% (95 %%)\n",
                 o.a.Name().c_str(), o.b.Name().c_str(), o.games, wins, draws, losses, 100 * score,
                 100 * margin);
+    std::printf(
+        "draws: %d at the turn limit (A ahead in %d, B in %d), %d with a side left without a "
+        "move; %.0f turns a game on average\n",
+        draws - noMoveDraws, aAhead, bAhead, noMoveDraws, static_cast<double>(turns) / n);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <chrono>
 #include <random>
 
@@ -16,7 +17,7 @@ constexpr int kMaxPly = 128;
 constexpr int kMaxQuiescence = 12;
 
 constexpr int kManValue = 100;
-constexpr int kKingValue = 280;
+constexpr int kKingValue = 400;
 
 enum Bound : std::uint8_t { kExact = 1, kLower = 2, kUpper = 3 };
 constexpr int kBucketBits = 2; // four entries a bucket
@@ -73,35 +74,144 @@ int HuffSquare(const Position& p) {
     return std::countr_zero(kings != 0 ? kings : p.Huff);
 }
 
+// A population count that stays inline: the build targets processors without the popcount
+// instruction, where std::popcount calls into the runtime library, and the evaluation counts
+// a dozen sets a position.
+constexpr int Count(Bitboard b) {
+    b = b - ((b >> 1) & 0x5555555555555555ull);
+    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((b * 0x0101010101010101ull) >> 56);
+}
+
+// Count(a) + Count(b) with one final sum: every nibble of the two partial counts holds at
+// most 4 + 4.
+constexpr int Count2(Bitboard a, Bitboard b) {
+    a = a - ((a >> 1) & 0x5555555555555555ull);
+    b = b - ((b >> 1) & 0x5555555555555555ull);
+    a = (a & 0x3333333333333333ull) + ((a >> 2) & 0x3333333333333333ull);
+    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+    Bitboard c = a + b;
+    c = (c & 0x0F0F0F0F0F0F0F0Full) + ((c >> 4) & 0x0F0F0F0F0F0F0F0Full);
+    return static_cast<int>((c * 0x0101010101010101ull) >> 56);
+}
+
 // Advancement of a man by the rows it has come forward (0..6).
 constexpr int kAdvance[7] = {0, 1, 3, 6, 10, 15, 22};
 constexpr Bitboard kEdges = RowMask(0) | RowMask(7) | 0x0101010101010101ull | 0x8080808080808080ull;
 
+// The cells in front of a man of `color` on `square` from which an opposing man could meet it
+// on its way to the crowning row: every row ahead, as far to the side as the rows between.
+constexpr Bitboard Cone(int color, int square) {
+    Bitboard b = 0;
+    const int x = XOf(square);
+    const int y = YOf(square);
+    for (int ty = 0; ty < 8; ++ty) {
+        const int ahead = color == Black ? ty - y : y - ty;
+        if (ahead <= 0) {
+            continue;
+        }
+        for (int tx = 0; tx < 8; ++tx) {
+            if (tx - x <= ahead + 1 && x - tx <= ahead + 1) {
+                b |= Bit(SquareOf(tx, ty));
+            }
+        }
+    }
+    return b & kDark;
+}
+struct Cones {
+    Bitboard Of[2][64];
+};
+constexpr Cones MakeCones() {
+    Cones c{};
+    for (int s = 0; s < 64; ++s) {
+        c.Of[0][s] = Cone(Black, s);
+        c.Of[1][s] = Cone(White, s);
+    }
+    return c;
+}
+constexpr Cones kCones = MakeCones();
+
+// A man nothing can stop from crowning is nearly a king already; less so the further it has to go.
+constexpr int kRunaway = 150;
+constexpr int kRunawayPerRow = 15;
+// A man kept on the home row, while the opponent has men to crown there.
+constexpr int kHomeRow = 15;
+// Further back, a man's way is never clear while the opponent has men.
+constexpr int kRunawayFromRow = 3;
+
+// The men of each row: a row is one byte of the board, with four dark cells at most.
+struct ByteCounts {
+    std::uint8_t Of[256];
+};
+constexpr ByteCounts MakeByteCounts() {
+    ByteCounts c{};
+    for (int b = 0; b < 256; ++b) {
+        c.Of[b] = static_cast<std::uint8_t>(Count(static_cast<Bitboard>(b)));
+    }
+    return c;
+}
+constexpr ByteCounts kByteCounts = MakeByteCounts();
+
+int Advancement(Bitboard men, int color) {
+    int score = 0;
+    for (int y = 1; y < 7; ++y) {
+        const int rows = color == Black ? y : 7 - y;
+        score += kAdvance[rows] * kByteCounts.Of[(men >> (8 * y)) & 0xFF];
+    }
+    return score;
+}
+
+// Everything of one side's but its material.
 int SideScore(const Position& p, int color) {
     const Bitboard men = p.Men[color - 1];
     const Bitboard kings = p.Kings[color - 1];
-    const Bitboard opponentMen = p.Men[OtherColor(color) - 1];
+    const int other = OtherColor(color);
+    const Bitboard opponentMen = p.Men[other - 1];
     const Bitboard empty = kDark & ~p.Occupied();
-    int score = kManValue * std::popcount(men) + kKingValue * std::popcount(kings);
-    for (Bitboard b = men; b != 0;) {
-        const int square = PopLowest(b);
-        score += kAdvance[color == Black ? YOf(square) : 7 - YOf(square)];
+    int score = Advancement(men, color);
+    if (p.Kings[other - 1] == 0) {
+        const Bitboard opponent = opponentMen;
+        const Bitboard far = color == Black ? ~Bitboard{0} << (8 * kRunawayFromRow)
+                                            : ~Bitboard{0} >> (8 * kRunawayFromRow);
+        for (Bitboard b = men & far; b != 0;) {
+            const int square = PopLowest(b);
+            if ((kCones.Of[color - 1][square] & opponent) == 0) {
+                const int rows = color == Black ? YOf(square) : 7 - YOf(square);
+                score += kRunaway - kRunawayPerRow * (7 - rows);
+            }
+        }
     }
     // Men kept on the home row bar the opponent's men from crowning there.
     if (opponentMen != 0) {
-        score += 6 * std::popcount(men & RowMask(color == Black ? 0 : 7));
+        score += kHomeRow * Count(men & RowMask(color == Black ? 0 : 7));
     }
-    // A king on the edge cannot be jumped.
-    score += 8 * std::popcount(kings & kEdges);
     // Mobility: the plain steps at hand.
     const int forward = color == Black ? 0 : 2;
-    int steps = 0;
-    for (int d = 0; d < 4; ++d) {
-        const Bitboard movers = (d == forward || d == forward + 1) ? (men | kings) : kings;
-        steps += std::popcount(Step(movers & kOneStep[d], d) & empty);
+    const Bitboard all = men | kings;
+    int steps = Count2(Step(all & kOneStep[forward], forward) & empty,
+                       Step(all & kOneStep[forward + 1], forward + 1) & empty);
+    if (kings != 0) {
+        // A king on the edge cannot be jumped.
+        score += 8 * Count(kings & kEdges);
+        steps += Count2(Step(kings & kOneStep[2 - forward], 2 - forward) & empty,
+                        Step(kings & kOneStep[3 - forward], 3 - forward) & empty);
     }
     return score + 2 * steps;
 }
+
+// How much more a material lead weighs as pieces come off (see Evaluate).
+constexpr int kTradeDown = 300;
+
+// Late-turn reductions: from this depth on, from this many turns into the list (more in a
+// principal variation node), by two turns from the second depth and count.
+constexpr int kReduceFrom = 3;
+constexpr std::uint32_t kLateTurn = 3;
+constexpr std::uint32_t kLateTurnPv = 5;
+constexpr int kReduceMoreFrom = 6;
+constexpr std::uint32_t kVeryLateTurn = 8;
+// The ordering key of the second killer; quiet turns below it have only their history.
+constexpr std::int32_t kKillerKey = 300'000;
 
 bool Quiet(const Turn& t) {
     return t.Captures == 0 && t.Huff < 0 && t.End == Outcome::None;
@@ -111,6 +221,23 @@ bool Quiet(const Turn& t) {
 // which takes the best piece on offer.
 bool QuietForQuiescence(const Turn& t, int huffSquare) {
     return (t.Captures == 0 && t.End == Outcome::None) || (t.Huff >= 0 && t.Huff != huffSquare);
+}
+
+// TurnStack::PickBest with the best key kept at hand: the same turn moves to `from`.
+inline void PickBest(TurnStack& stack, TurnStack::Range range, std::uint32_t from) {
+    std::uint32_t best = from;
+    std::int32_t bestKey = stack.Key(from);
+    for (std::uint32_t i = from + 1; i < range.End; ++i) {
+        const std::int32_t key = stack.Key(i);
+        if (key > bestKey) {
+            best = i;
+            bestKey = key;
+        }
+    }
+    if (best != from) {
+        std::swap(stack[best], stack[from]);
+        std::swap(stack.Key(best), stack.Key(from));
+    }
 }
 
 int TerminalScore(const Turn& t, int ply) {
@@ -157,15 +284,45 @@ const Level& LevelInfo(int level) {
     return kLevels[std::clamp(level, 1, kLevelCount) - 1];
 }
 
-std::uint64_t Hash(const Position& p) {
+namespace {
+
+// The hash of the pieces and the side to move, without the huff: it picks the table's bucket,
+// so that a child's bucket is known from its parent's and the turn before the child is made.
+std::uint64_t PieceHash(const Position& p) {
     std::uint64_t h = HashBits(p.Men[0], kKeys.Piece[0]) ^ HashBits(p.Men[1], kKeys.Piece[1]) ^
-                      HashBits(p.Kings[0], kKeys.Piece[2]) ^ HashBits(p.Kings[1], kKeys.Piece[3]) ^
-                      HashBits(p.Huff, kKeys.Huff);
+                      HashBits(p.Kings[0], kKeys.Piece[2]) ^ HashBits(p.Kings[1], kKeys.Piece[3]);
     return p.Side == White ? h ^ kKeys.WhiteToMove : h;
 }
 
+// The piece hash after `t`, from the cells the turn changed.
+std::uint64_t ChildPieceHash(std::uint64_t pieces, const Position& p, const Turn& t) {
+    const int mover = p.Side;
+    const int other = OtherColor(mover);
+    return pieces ^ kKeys.WhiteToMove ^
+           HashBits(p.Men[mover - 1] ^ (t.Own & ~t.Kings), kKeys.Piece[mover - 1]) ^
+           HashBits(p.Kings[mover - 1] ^ (t.Own & t.Kings), kKeys.Piece[mover + 1]) ^
+           HashBits(p.Men[other - 1] ^ (t.Opp & ~t.Kings), kKeys.Piece[other - 1]) ^
+           HashBits(p.Kings[other - 1] ^ (t.Opp & t.Kings), kKeys.Piece[other + 1]);
+}
+
+std::uint64_t FullHash(std::uint64_t pieces, const Position& p) {
+    return p.Huff == 0 ? pieces : pieces ^ HashBits(p.Huff, kKeys.Huff);
+}
+
+} // namespace
+
+std::uint64_t Hash(const Position& p) {
+    return FullHash(PieceHash(p), p);
+}
+
 int Searcher::Evaluate(const Position& p) {
-    int score = SideScore(p, p.Side) - SideScore(p, OtherColor(p.Side));
+    const int other = OtherColor(p.Side);
+    const int own = kManValue * Count(p.Men[p.Side - 1]) + kKingValue * Count(p.Kings[p.Side - 1]);
+    const int opponent =
+        kManValue * Count(p.Men[other - 1]) + kKingValue * Count(p.Kings[other - 1]);
+    int score = own - opponent + SideScore(p, p.Side) - SideScore(p, other);
+    // Ahead in material, trades help: the same lead weighs more the fewer pieces are left.
+    score += (own - opponent) * kTradeDown / std::max(1, own + opponent);
     // The huff in hand takes the opponent's best piece on offer.
     score += BestValue(p, p.Huff) * 4 / 5;
     // A capture left untaken hands the opponent a huff over the capturers.
@@ -188,8 +345,8 @@ void Searcher::Clear() {
     age_ = 0;
 }
 
-const Searcher::Entry* Searcher::Probe(std::uint64_t key) const {
-    for (const Entry& e : table_[key & mask_].Entries) {
+const Searcher::Entry* Searcher::Probe(std::uint64_t pieces, std::uint64_t key) const {
+    for (const Entry& e : table_[pieces & mask_].Entries) {
         if (e.Key == key && e.Depth >= 0) {
             return &e;
         }
@@ -197,15 +354,25 @@ const Searcher::Entry* Searcher::Probe(std::uint64_t key) const {
     return nullptr;
 }
 
-// The same position replaces its own entry; otherwise the entry least worth keeping goes: an
-// empty one, else the shallowest, where every search since an entry was written counts
-// against it as much as two turns of depth.
-void Searcher::Store(std::uint64_t key, int score, int depth, int bound, std::uint32_t move) {
-    Bucket& bucket = table_[key & mask_];
+// The same position replaces its own entry unless that is deeper; otherwise the entry least
+// worth keeping goes: an empty one, else the shallowest, where every search since an entry
+// was written counts against it as much as two turns of depth.
+void Searcher::Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
+                     std::uint32_t move) {
+    Bucket& bucket = table_[pieces & mask_];
     Entry* victim = &bucket.Entries[0];
     int victimWorth = 1 << 30;
     for (Entry& e : bucket.Entries) {
         if (e.Key == key) {
+            // A shallower result (a reduced search's) does not overwrite a deeper one: only
+            // its turn is taken, and the entry counts as this search's.
+            if (e.Depth > depth && bound != kExact) {
+                if (move != 0) {
+                    e.Move = move;
+                }
+                e.BoundAge = static_cast<std::uint8_t>((e.BoundAge & 3) | (age_ << 2));
+                return;
+            }
             victim = &e;
             if (move == 0) {
                 move = e.Move;
@@ -236,25 +403,23 @@ bool Searcher::OutOfTime() {
     return limits_.TimeMs != 0 && NowMs() >= deadline_;
 }
 
-// Ordering keys: the table's turn, then winning turns, captures by length, huffs, the killers,
-// and quiet turns by their history.
-void Searcher::ScoreTurns(TurnStack::Range turns, int ply, std::uint32_t ttMove) {
+// Ordering keys (the table's turn is tried before): winning turns, captures by length, huffs,
+// the killers, and quiet turns by their history.
+void Searcher::ScoreTurns(TurnStack::Range turns, int ply) {
+    const std::uint32_t killer0 = killers_[ply][0];
+    const std::uint32_t killer1 = killers_[ply][1];
     for (std::uint32_t i = turns.Begin; i < turns.End; ++i) {
         const Turn& t = stack_[i];
-        std::int32_t key = 0;
-        const std::uint32_t turnKey = (ttMove != 0 || Quiet(t)) ? TurnKey(t) : 0;
-        if (ttMove != 0 && turnKey == ttMove) {
-            key = 1 << 30;
-        } else if (t.End == Outcome::MoverWins) {
+        std::int32_t key;
+        if (t.End == Outcome::MoverWins) {
             key = 1 << 29;
         } else if (!Quiet(t)) {
             key = 1'000'000 * t.Captures + (t.Huff >= 0 ? 500'000 : 0);
-        } else if (turnKey == killers_[ply][0]) {
-            key = 400'000;
-        } else if (turnKey == killers_[ply][1]) {
-            key = 300'000;
         } else {
-            key = std::min(history_[t.From][t.Last()], 200'000);
+            const std::uint32_t turnKey = TurnKey(t);
+            key = turnKey == killer0   ? 400'000
+                  : turnKey == killer1 ? kKillerKey
+                                       : std::min(history_[t.From][t.Last()], 200'000);
         }
         stack_.Key(i) = key;
     }
@@ -338,10 +503,10 @@ int Searcher::Quiescence(const Position& p, int ply, int qdepth, int alpha, int 
     const int huff = p.Huff != 0 ? HuffSquare(p) : -1;
     const TurnStack::Range turns = stack_.Filter(
         stack_.Push(p, rules_), [huff](const Turn& t) { return !QuietForQuiescence(t, huff); });
-    ScoreTurns(turns, ply, 0);
+    ScoreTurns(turns, ply);
     int best = standPat;
     for (std::uint32_t n = turns.Begin; n < turns.End; ++n) {
-        stack_.PickBest(turns, n);
+        PickBest(stack_, turns, n);
         const Turn t = stack_[n];
         const int score = t.End != Outcome::None
                               ? TerminalScore(t, ply)
@@ -388,7 +553,8 @@ void Searcher::UpdatePv(int ply, const Turn& turn) {
 // they happen, and the child searches recurse into Pvs, so a helper around them is not
 // inlined and costs the search time.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
-int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
+int Searcher::Pvs(const Position& p, std::uint64_t pieces, int depth, int ply, int alpha,
+                  int beta) {
     if (depth <= 0 || ply >= kMaxPly - 1) {
         return Quiescence(p, ply, 0, alpha, beta);
     }
@@ -400,9 +566,10 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
         return *known;
     }
     const bool pvNode = beta - alpha > 1;
-    const std::uint64_t key = Hash(p);
+    assert(FullHash(pieces, p) == Hash(p));
+    const std::uint64_t key = FullHash(pieces, p);
     std::uint32_t ttMove = 0;
-    if (const Entry* entry = Probe(key)) {
+    if (const Entry* entry = Probe(pieces, key)) {
         ttMove = entry->Move;
         // The principal variation is followed to its end, so only the other nodes take a
         // stored score.
@@ -420,12 +587,32 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
         stack_.Pop(turns);
         return 0; // not reached: a side without a move has ended the game already
     }
-    ScoreTurns(turns, ply, ttMove);
+    // The table's turn goes first, and is often enough: the others are scored only once it
+    // has not cut the node off.
+    bool scored = true;
+    if (ttMove != 0) {
+        for (std::uint32_t i = turns.Begin; i < turns.End; ++i) {
+            if (TurnKey(stack_[i]) == ttMove) {
+                std::swap(stack_[i], stack_[turns.Begin]);
+                scored = false;
+                break;
+            }
+        }
+    }
+    if (scored) {
+        ScoreTurns(turns, ply);
+    }
     const int alphaIn = alpha;
     int best = -kInfinity;
     std::uint32_t bestMove = 0;
     for (std::uint32_t n = turns.Begin; n < turns.End; ++n) {
-        stack_.PickBest(turns, n);
+        if (!scored && n > turns.Begin) {
+            ScoreTurns({n, turns.End}, ply);
+            scored = true;
+        }
+        if (scored) {
+            PickBest(stack_, turns, n);
+        }
         // A copy: the lists of deeper plies may move the buffer.
         const Turn t = stack_[n];
         int score;
@@ -433,13 +620,32 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
             score = TerminalScore(t, ply);
             pvLength_[ply + 1] = ply + 1;
         } else {
+            // The child's bucket is fetched from memory while the turn is played; a child
+            // left to the quiescence search has no use for it.
+            std::uint64_t childPieces = 0;
+            if (depth > 1) {
+                childPieces = ChildPieceHash(pieces, p, t);
+                __builtin_prefetch(&table_[childPieces & mask_]);
+            }
             const Position child = Play(p, t);
-            if (n == turns.Begin) {
-                score = -Pvs(child, depth - 1, ply + 1, -beta, -alpha);
+            const std::uint32_t index = n - turns.Begin;
+            if (index == 0) {
+                score = -Pvs(child, childPieces, depth - 1, ply + 1, -beta, -alpha);
             } else {
-                score = -Pvs(child, depth - 1, ply + 1, -alpha - 1, -alpha);
+                // Late quiet turns that offer the opponent no capture are searched a turn
+                // or two shallower first, and in full only when they look good.
+                int reduction = 0;
+                if (depth >= kReduceFrom && index >= (pvNode ? kLateTurnPv : kLateTurn) &&
+                    stack_.Key(n) < kKillerKey && Quiet(t) && child.ChainBest == 0) {
+                    reduction = depth >= kReduceMoreFrom && index >= kVeryLateTurn ? 2 : 1;
+                }
+                score =
+                    -Pvs(child, childPieces, depth - 1 - reduction, ply + 1, -alpha - 1, -alpha);
+                if (reduction > 0 && score > alpha && !aborted_) {
+                    score = -Pvs(child, childPieces, depth - 1, ply + 1, -alpha - 1, -alpha);
+                }
                 if (score > alpha && score < beta && !aborted_) {
-                    score = -Pvs(child, depth - 1, ply + 1, -beta, -alpha);
+                    score = -Pvs(child, childPieces, depth - 1, ply + 1, -beta, -alpha);
                 }
             }
         }
@@ -461,7 +667,7 @@ int Searcher::Pvs(const Position& p, int depth, int ply, int alpha, int beta) {
         }
     }
     stack_.Pop(turns);
-    Store(key, ToTable(best, ply), depth,
+    Store(pieces, key, ToTable(best, ply), depth,
           best >= beta     ? kLower
           : best > alphaIn ? kExact
                            : kUpper,
@@ -495,13 +701,15 @@ void Searcher::Reset(const Rules& rules, const SearchLimits& limits,
 }
 
 int Searcher::RootScore(const Position& child, int depth, bool first, int alpha) {
+    const std::uint64_t pieces = PieceHash(child);
     // With noise, every root turn needs its exact score.
     if (first || limits_.Noise > 0) {
-        return -Pvs(child, depth - 1, 1, -kInfinity, limits_.Noise > 0 ? kInfinity : -alpha);
+        return -Pvs(child, pieces, depth - 1, 1, -kInfinity,
+                    limits_.Noise > 0 ? kInfinity : -alpha);
     }
-    const int score = -Pvs(child, depth - 1, 1, -alpha - 1, -alpha);
+    const int score = -Pvs(child, pieces, depth - 1, 1, -alpha - 1, -alpha);
     if (score > alpha && !aborted_) {
-        return -Pvs(child, depth - 1, 1, -kInfinity, -alpha);
+        return -Pvs(child, pieces, depth - 1, 1, -kInfinity, -alpha);
     }
     return score;
 }
@@ -600,7 +808,9 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
         return result;
     }
 
-    const Entry* entry = Probe(Hash(position));
+    const std::uint64_t rootPieces = PieceHash(position);
+    const std::uint64_t rootKey = FullHash(rootPieces, position);
+    const Entry* entry = Probe(rootPieces, rootKey);
     std::vector<int> order = FirstOrder(root, entry != nullptr ? entry->Move : 0);
     std::vector<int> completedScores;
     for (int depth = 1; depth <= std::max(1, limits.MaxDepth); ++depth) {
@@ -622,7 +832,8 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
         result.Score = iteration.Alpha;
         result.Depth = depth;
         result.Pv = std::move(iteration.Pv);
-        Store(Hash(position), ToTable(iteration.Alpha, 0), depth, kExact, TurnKey(result.Best));
+        Store(rootPieces, rootKey, ToTable(iteration.Alpha, 0), depth, kExact,
+              TurnKey(result.Best));
         // The next iteration starts with this one's best, then by score.
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return iteration.Scores[a] > iteration.Scores[b]; });

@@ -1,8 +1,9 @@
 #pragma once
 
 // The search: iterative deepening principal-variation search over complete turns, with a
-// transposition table, move ordering, a quiescence search over captures and an evaluation
-// of material, advancement, back rank, mobility, king safety and the huff.
+// transposition table, move ordering, reductions of late quiet turns, a quiescence search over
+// captures and an evaluation of material (trades favoured when ahead), advancement, men that
+// cannot be stopped from crowning, the home row, mobility, kings on the edge and the huff.
 
 #include "endgame.h"
 #include "position.h"
@@ -101,14 +102,17 @@ class Searcher {
     RootIteration SearchRoot(const Position& position, const std::vector<Turn>& root,
                              const std::vector<int>& order, int depth);
     int RootScore(const Position& child, int depth, bool first, int alpha);
-    int Pvs(const Position& position, int depth, int ply, int alpha, int beta);
+    // `pieces` is the position's hash without the huff (it picks the table's bucket).
+    int Pvs(const Position& position, std::uint64_t pieces, int depth, int ply, int alpha,
+            int beta);
     int Quiescence(const Position& position, int ply, int qdepth, int alpha, int beta);
     // The killer turns and the history of a quiet turn that caused a beta cutoff.
     void RememberCutoff(const Turn& turn, int ply, int depth);
-    void ScoreTurns(TurnStack::Range turns, int ply, std::uint32_t ttMove);
+    void ScoreTurns(TurnStack::Range turns, int ply);
     void UpdatePv(int ply, const Turn& turn);
-    const Entry* Probe(std::uint64_t key) const;
-    void Store(std::uint64_t key, int score, int depth, int bound, std::uint32_t move);
+    const Entry* Probe(std::uint64_t pieces, std::uint64_t key) const;
+    void Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
+               std::uint32_t move);
     // Counts a node and checks the limits now and then; true once the search is aborted.
     bool CountNode();
     bool OutOfTime();

@@ -212,6 +212,18 @@ TEST(Evaluate, JudgesBothColoursAlike) {
     }
 }
 
+TEST(Evaluate, AManNothingCanStopIsWorthNearlyAKing) {
+    // White's man on (2, 2) is two rows from crowning. Black's man on (7, 0) is out of its
+    // way; on (3, 0) it meets it. Nothing else differs but a step of Black's mobility.
+    const Position free = Make("W M 2 2; B M 7 0", White);
+    const Position met = Make("W M 2 2; B M 3 0", White);
+    EXPECT_GT(Searcher::Evaluate(free), Searcher::Evaluate(met) + 100);
+    // A king of Black's can catch it anywhere.
+    const Position caught = Make("W M 2 2; B M 7 0; B K 7 6", White);
+    const Position stillCaught = Make("W M 2 2; B M 3 0; B K 7 6", White);
+    EXPECT_LT(Searcher::Evaluate(caught), Searcher::Evaluate(stillCaught) + 20);
+}
+
 TEST(Levels, FiveNamedLevelsGrowingStronger) {
     const char* names[] = {"Začiatočník", "Mierne pokročilý", "Pokročilý", "Majster", "Veľmajster"};
     for (int level = 1; level <= kLevelCount; ++level) {
