@@ -162,6 +162,22 @@ int Advancement(Bitboard men, int color) {
     return score;
 }
 
+// The men that nothing of the opponent's (men only: no king to chase them) can stop from
+// crowning, worth more the nearer they are.
+int Runaways(Bitboard men, Bitboard opponentMen, int color) {
+    const Bitboard far = color == Black ? ~Bitboard{0} << (8 * kRunawayFromRow)
+                                        : ~Bitboard{0} >> (8 * kRunawayFromRow);
+    int score = 0;
+    for (Bitboard b = men & far; b != 0;) {
+        const int square = PopLowest(b);
+        if ((kCones.Of[color - 1][square] & opponentMen) == 0) {
+            const int rows = color == Black ? YOf(square) : 7 - YOf(square);
+            score += kRunaway - kRunawayPerRow * (7 - rows);
+        }
+    }
+    return score;
+}
+
 // Everything of one side's but its material.
 int SideScore(const Position& p, int color) {
     const Bitboard men = p.Men[color - 1];
@@ -171,16 +187,7 @@ int SideScore(const Position& p, int color) {
     const Bitboard empty = kDark & ~p.Occupied();
     int score = Advancement(men, color);
     if (p.Kings[other - 1] == 0) {
-        const Bitboard opponent = opponentMen;
-        const Bitboard far = color == Black ? ~Bitboard{0} << (8 * kRunawayFromRow)
-                                            : ~Bitboard{0} >> (8 * kRunawayFromRow);
-        for (Bitboard b = men & far; b != 0;) {
-            const int square = PopLowest(b);
-            if ((kCones.Of[color - 1][square] & opponent) == 0) {
-                const int rows = color == Black ? YOf(square) : 7 - YOf(square);
-                score += kRunaway - kRunawayPerRow * (7 - rows);
-            }
-        }
+        score += Runaways(men, opponentMen, color);
     }
     // Men kept on the home row bar the opponent's men from crowning there.
     if (opponentMen != 0) {
@@ -360,37 +367,46 @@ const Searcher::Entry* Searcher::Probe(std::uint64_t pieces, std::uint64_t key) 
 void Searcher::Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
                      std::uint32_t move) {
     Bucket& bucket = table_[pieces & mask_];
-    Entry* victim = &bucket.Entries[0];
-    int victimWorth = 1 << 30;
+    Entry* victim = nullptr;
     for (Entry& e : bucket.Entries) {
         if (e.Key == key) {
-            // A shallower result (a reduced search's) does not overwrite a deeper one: only
-            // its turn is taken, and the entry counts as this search's.
-            if (e.Depth > depth && bound != kExact) {
-                if (move != 0) {
-                    e.Move = move;
-                }
-                e.BoundAge = static_cast<std::uint8_t>((e.BoundAge & 3) | (age_ << 2));
-                return;
-            }
             victim = &e;
-            if (move == 0) {
-                move = e.Move;
-            }
             break;
         }
-        const int staleness = (age_ - (e.BoundAge >> 2)) & 63;
-        const int worth = e.Depth < 0 ? -1000 : e.Depth - 2 * staleness;
-        if (worth < victimWorth) {
-            victimWorth = worth;
-            victim = &e;
+    }
+    if (victim != nullptr && victim->Depth > depth && bound != kExact) {
+        // A shallower result (a reduced search's) does not overwrite a deeper one: only its
+        // turn is taken, and the entry counts as this search's.
+        if (move != 0) {
+            victim->Move = move;
         }
+        victim->BoundAge = static_cast<std::uint8_t>((victim->BoundAge & 3) | (age_ << 2));
+        return;
+    }
+    if (victim == nullptr) {
+        victim = &LeastWorth(bucket);
+    } else if (move == 0) {
+        move = victim->Move;
     }
     victim->Key = key;
     victim->Move = move;
     victim->Score = static_cast<std::int16_t>(score);
     victim->Depth = static_cast<std::int8_t>(std::min(depth, 127));
     victim->BoundAge = static_cast<std::uint8_t>(bound | (age_ << 2));
+}
+
+Searcher::Entry& Searcher::LeastWorth(Bucket& bucket) const {
+    Entry* least = &bucket.Entries[0];
+    int leastWorth = 1 << 30;
+    for (Entry& e : bucket.Entries) {
+        const int staleness = (age_ - (e.BoundAge >> 2)) & 63;
+        const int worth = e.Depth < 0 ? -1000 : e.Depth - 2 * staleness;
+        if (worth < leastWorth) {
+            leastWorth = worth;
+            least = &e;
+        }
+    }
+    return *least;
 }
 
 bool Searcher::OutOfTime() {

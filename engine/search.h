@@ -113,6 +113,8 @@ class Searcher {
     const Entry* Probe(std::uint64_t pieces, std::uint64_t key) const;
     void Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
                std::uint32_t move);
+    // The entry of the bucket least worth keeping.
+    Entry& LeastWorth(Bucket& bucket) const;
     // Counts a node and checks the limits now and then; true once the search is aborted.
     bool CountNode();
     bool OutOfTime();
