@@ -66,7 +66,8 @@ class QuietHuff {
 } // namespace
 
 ComputerPlayer::ComputerPlayer(GameController& controller, EndgameSource endgames)
-    : controller_(controller), endgames_(std::move(endgames.Folder), std::move(endgames.Build)) {
+    : controller_(controller),
+      endgames_(std::move(endgames.Folder), std::move(endgames.Build), endgames.Pieces) {
     endgames_.Changed = [this] {
         UpdateEndgameItem();
         if (NoteChanged) {

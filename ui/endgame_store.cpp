@@ -41,9 +41,10 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const QString& path) {
 }
 
 // The database kept at `path` for these rules; nothing when there is none, or when what is
-// there is no database of this version (said on standard error: it is built anew).
-std::shared_ptr<const engine::EndgameDatabase> ReadDatabase(const QString& path,
-                                                            const engine::Rules& rules) {
+// there is no database of this version or holds fewer than `pieces` (said on standard error:
+// it is built anew).
+std::shared_ptr<const engine::EndgameDatabase>
+ReadDatabase(const QString& path, const engine::Rules& rules, int pieces) {
     std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
     if (!bytes) {
         return nullptr;
@@ -52,6 +53,11 @@ std::shared_ptr<const engine::EndgameDatabase> ReadDatabase(const QString& path,
     if (!db || db->GameRules().NoMoveIsDraw != rules.NoMoveIsDraw) {
         std::cerr << "pelmo: " << path.toStdString()
                   << " is no endgame database of this version; it is built anew\n";
+        return nullptr;
+    }
+    if (db->MaxPieces() < pieces) {
+        std::cerr << "pelmo: " << path.toStdString() << " holds endings of up to "
+                  << db->MaxPieces() << " pieces; it is built anew with " << pieces << "\n";
         return nullptr;
     }
     return std::make_shared<const engine::EndgameDatabase>(std::move(*db));
@@ -73,9 +79,10 @@ QString WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-EndgameStore::EndgameStore(QString folder, Builder build)
-    : folder_(std::move(folder)), build_(std::move(build)) {
+EndgameStore::EndgameStore(QString folder, Builder build, int pieces)
+    : folder_(std::move(folder)), build_(std::move(build)), pieces_(pieces) {
     if (!build_) {
+        pieces_ = engine::kEndgameLargestPieces;
         build_ = [](const engine::Rules& rules, const engine::EndgameProgress& progress,
                     const std::atomic<bool>* cancel) {
             // Every ending of four pieces and those of five that fit: some 50 s of one core
@@ -204,7 +211,7 @@ void EndgameStore::Run(engine::Rules rules, Work* work) {
             Qt::QueuedConnection);
     };
 
-    if (std::shared_ptr<const engine::EndgameDatabase> ready = ReadDatabase(path, rules)) {
+    if (std::shared_ptr<const engine::EndgameDatabase> ready = ReadDatabase(path, rules, pieces_)) {
         work->read.set_value(ready);
         finish(std::move(ready), State::Ready, {});
         return;

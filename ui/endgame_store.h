@@ -31,10 +31,12 @@ class EndgameStore : public QObject {
     enum class State { Unused, Loading, Building, Ready, Failed };
 
     // `folder`: where the databases are kept; `build`: how a missing one is made (the
-    // engine's builder; tests give a small one).
+    // engine's builder of every database it can make; tests give a small one), and
+    // `pieces`, how many pieces a kept database must hold to be used: one kept by an earlier
+    // version that held fewer is built anew (the engine's builder's count when it is used).
     using Builder = std::function<std::optional<std::vector<std::uint8_t>>(
         const engine::Rules&, const engine::EndgameProgress&, const std::atomic<bool>*)>;
-    explicit EndgameStore(QString folder, Builder build = {});
+    explicit EndgameStore(QString folder, Builder build = {}, int pieces = 0);
     ~EndgameStore() override;
     EndgameStore(const EndgameStore&) = delete;
     EndgameStore& operator=(const EndgameStore&) = delete;
@@ -100,6 +102,7 @@ class EndgameStore : public QObject {
 
     QString folder_;
     Builder build_;
+    int pieces_ = 0;
     bool enabled_ = true;
     Slot slots_[2];
     std::unique_ptr<Work> work_;
@@ -112,6 +115,7 @@ class EndgameStore : public QObject {
 struct EndgameSource {
     QString Folder = EndgameStore::DefaultFolder();
     EndgameStore::Builder Build; // the engine's builder when empty
+    int Pieces = 0;              // with Build: the pieces its databases hold
 };
 
 } // namespace pelmo

@@ -111,6 +111,33 @@ TEST_F(EndgameStoreTest, ASearchWaitsForTheFileBeingReadButNotForABuild) {
     EXPECT_EQ(store->Await(kDraw).get(), nullptr);
 }
 
+// A database kept by an earlier version that held fewer pieces is built anew with all of
+// them; one that holds as many serves as it is.
+TEST_F(EndgameStoreTest, AKeptDatabaseOfFewerPiecesIsBuiltAnew) {
+    const std::vector<std::uint8_t> small = *engine::BuildEndgameDatabase(2, kDraw);
+    Write(FileOf(kDraw), QByteArray(reinterpret_cast<const char*>(small.data()),
+                                    static_cast<qsizetype>(small.size())));
+    const auto storeOfThree = [this] {
+        return std::make_unique<EndgameStore>(
+            Cache(),
+            [this](const engine::Rules& rules, const engine::EndgameProgress& progress,
+                   const std::atomic<bool>* cancel) {
+                ++builds_;
+                return engine::BuildEndgameDatabase(3, rules, progress, cancel);
+            },
+            3);
+    };
+    {
+        auto store = storeOfThree();
+        ASSERT_TRUE(ReadyFor(*store, kDraw));
+        EXPECT_EQ(store->For(kDraw)->MaxPieces(), 3);
+        EXPECT_EQ(builds_, 1);
+    }
+    auto again = storeOfThree();
+    ASSERT_TRUE(ReadyFor(*again, kDraw));
+    EXPECT_EQ(builds_, 1); // the rebuilt file is kept and read back
+}
+
 // What the folder may hold in a database's place: each is built anew and replaced.
 TEST_F(EndgameStoreTest, ASpoiltOrForeignFileIsBuiltAnewAndReplaced) {
     struct Case {
