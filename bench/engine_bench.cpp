@@ -144,11 +144,28 @@ void BM_SearchDepth_MiddleGame(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchDepth_MiddleGame)->Arg(9)->Unit(benchmark::kMillisecond);
 
-// Endgame database lookups of positions it covers (without a huff on offer, as nearly all
-// are), from a database of up to three pieces built once.
-void BM_EndgameProbe(benchmark::State& state) {
+// The database of up to three pieces the lookups use, built once.
+const EndgameDatabase& ThreePieceDatabase() {
     static const EndgameDatabase db =
         *EndgameDatabase::FromBytes(*BuildEndgameDatabase(3, Rules{}));
+    return db;
+}
+
+// Looks the positions up in turn, one an iteration.
+void ProbeEach(benchmark::State& state, const EndgameDatabase& db,
+               const std::vector<Position>& positions) {
+    std::size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.Probe(positions[n++ % positions.size()]));
+    }
+    state.counters["probes"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+
+// Endgame database lookups of positions it covers (without a huff on offer, as nearly all
+// are).
+void BM_EndgameProbe(benchmark::State& state) {
+    const EndgameDatabase& db = ThreePieceDatabase();
     std::vector<Position> positions;
     std::mt19937_64 rng(3);
     while (positions.size() < 4096) {
@@ -162,19 +179,13 @@ void BM_EndgameProbe(benchmark::State& state) {
             positions.push_back(p);
         }
     }
-    std::size_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(db.Probe(positions[n++ % positions.size()]));
-    }
-    state.counters["probes"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+    ProbeEach(state, db, positions);
 }
 BENCHMARK(BM_EndgameProbe);
 
 // Lookups of positions with a huff on offer, worked out from the positions with a piece fewer.
 void BM_EndgameProbeHuff(benchmark::State& state) {
-    static const EndgameDatabase db =
-        *EndgameDatabase::FromBytes(*BuildEndgameDatabase(3, Rules{}));
+    const EndgameDatabase& db = ThreePieceDatabase();
     std::vector<Position> positions;
     std::mt19937_64 rng(5);
     while (positions.size() < 4096) {
@@ -193,12 +204,7 @@ void BM_EndgameProbeHuff(benchmark::State& state) {
             positions.push_back(p);
         }
     }
-    std::size_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(db.Probe(positions[n++ % positions.size()]));
-    }
-    state.counters["probes"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+    ProbeEach(state, db, positions);
 }
 BENCHMARK(BM_EndgameProbeHuff);
 
