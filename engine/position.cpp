@@ -135,6 +135,31 @@ int NumberSide(const Position& position, int color, GameState& game) {
 
 } // namespace
 
+bool CanCapture(const Position& p, int color) {
+    const Bitboard men = p.Men[color - 1];
+    const Bitboard kings = p.Kings[color - 1];
+    const Bitboard opponent = p.PiecesOf(OtherColor(color));
+    const Bitboard empty = kDark & ~p.Occupied();
+    const int forward = color == Black ? 0 : 2;
+    for (int d = forward; d < forward + 2; ++d) {
+        if ((Step(Step(men & kTwoSteps[d], d) & opponent, d) & empty) != 0) {
+            return true;
+        }
+    }
+    for (int d = 0; d < 4 && kings != 0; ++d) {
+        // Back from every opponent's piece with an empty landing beyond it in direction d:
+        // the cell next to it, and the empty run behind that, hold the kings that can fly in.
+        const int back = 3 - d;
+        const Bitboard over = opponent & Step(empty & kOneStep[back], back);
+        const Bitboard next = Step(over & kOneStep[back], back);
+        const Bitboard run = Fill(next & empty, back, empty);
+        if (((next | Step(run & kOneStep[back], back)) & kings) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Position StartPosition() {
     Position p;
     for (int x = 0; x < 8; ++x) {

@@ -50,6 +50,10 @@ void BeginTurn(Position& position);
 // distinct pieces over at most eight jumps. 0 when it cannot capture.
 int LongestChain(const Position& position, int color, int square);
 
+// Whether `color` could capture now if it were to move: a man over a neighbour ahead, a king
+// flying to and over any of the opponent's pieces.
+bool CanCapture(const Position& position, int color);
+
 // Whether `color` has any legal move (a step or a capture) on the board.
 bool HasMove(Bitboard own, Bitboard opponent, Bitboard kings, int color);
 

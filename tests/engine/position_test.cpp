@@ -42,13 +42,17 @@ TEST(Position, ChainsAndMovesAgreeWithTheGame) {
         for (int c = Black; c <= White; ++c) {
             EXPECT_EQ(HasMove(p.PiecesOf(c), p.PiecesOf(OtherColor(c)), kings, c),
                       pieces.SideHasMove(c));
+            bool anyCapture = false;
             for (int i = 1; i <= 8; ++i) {
                 if (pieces.Alive[c][i]) {
                     const Cell at = pieces.Pos[c][i];
                     ASSERT_EQ(LongestChain(p, c, SquareOf(at.X, at.Y)), pieces.LongestCapture(c, i))
                         << pelmo::testing::FormatPosition(pieces) << " piece " << c << "/" << i;
+                    anyCapture = anyCapture || pieces.LongestCapture(c, i) > 0;
                 }
             }
+            ASSERT_EQ(CanCapture(p, c), anyCapture)
+                << pelmo::testing::FormatPosition(pieces) << " colour " << c;
         }
     }
 }
