@@ -1,6 +1,8 @@
 #include "search.h"
 
 #include "core/translatable.h"
+#include "eval_weights.h"
+#include "evaluation.h"
 
 #include <algorithm>
 #include <bit>
@@ -74,141 +76,14 @@ int HuffSquare(const Position& p) {
     return std::countr_zero(kings != 0 ? kings : p.Huff);
 }
 
-// A population count that stays inline: the build targets processors without the popcount
-// instruction, where std::popcount calls into the runtime library, and the evaluation counts
-// a dozen sets a position.
-constexpr int Count(Bitboard b) {
-    b = b - ((b >> 1) & 0x5555555555555555ull);
-    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
-    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((b * 0x0101010101010101ull) >> 56);
-}
-
-// Count(a) + Count(b) with one final sum: every nibble of the two partial counts holds at
-// most 4 + 4.
-constexpr int Count2(Bitboard a, Bitboard b) {
-    a = a - ((a >> 1) & 0x5555555555555555ull);
-    b = b - ((b >> 1) & 0x5555555555555555ull);
-    a = (a & 0x3333333333333333ull) + ((a >> 2) & 0x3333333333333333ull);
-    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
-    Bitboard c = a + b;
-    c = (c & 0x0F0F0F0F0F0F0F0Full) + ((c >> 4) & 0x0F0F0F0F0F0F0F0Full);
-    return static_cast<int>((c * 0x0101010101010101ull) >> 56);
-}
-
-// Advancement of a man by the rows it has come forward (0..6).
-constexpr int kAdvance[7] = {0, 1, 3, 6, 10, 15, 22};
-constexpr Bitboard kEdges = RowMask(0) | RowMask(7) | 0x0101010101010101ull | 0x8080808080808080ull;
-
-// The cells in front of a man of `color` on `square` from which an opposing man could meet it
-// on its way to the crowning row: every row ahead, as far to the side as the rows between.
-constexpr Bitboard Cone(int color, int square) {
-    Bitboard b = 0;
-    const int x = XOf(square);
-    const int y = YOf(square);
-    for (int ty = 0; ty < 8; ++ty) {
-        const int ahead = color == Black ? ty - y : y - ty;
-        if (ahead <= 0) {
-            continue;
-        }
-        for (int tx = 0; tx < 8; ++tx) {
-            if (tx - x <= ahead + 1 && x - tx <= ahead + 1) {
-                b |= Bit(SquareOf(tx, ty));
-            }
-        }
+// Adds up the weights of the evaluation's terms.
+struct WeightSum {
+    int Score = 0;
+    void Add(int t, int times) { Score += kEvalWeights[t] * times; }
+    void AddFraction(int t, int numerator, int denominator) {
+        Score += kEvalWeights[t] * numerator / denominator;
     }
-    return b & kDark;
-}
-struct Cones {
-    Bitboard Of[2][64];
 };
-constexpr Cones MakeCones() {
-    Cones c{};
-    for (int s = 0; s < 64; ++s) {
-        c.Of[0][s] = Cone(Black, s);
-        c.Of[1][s] = Cone(White, s);
-    }
-    return c;
-}
-constexpr Cones kCones = MakeCones();
-
-// A man nothing can stop from crowning is nearly a king already; less so the further it has to go.
-constexpr int kRunaway = 150;
-constexpr int kRunawayPerRow = 15;
-// A man kept on the home row, while the opponent has men to crown there.
-constexpr int kHomeRow = 15;
-// Further back, a man's way is never clear while the opponent has men.
-constexpr int kRunawayFromRow = 3;
-
-// The men of each row: a row is one byte of the board, with four dark cells at most.
-struct ByteCounts {
-    std::uint8_t Of[256];
-};
-constexpr ByteCounts MakeByteCounts() {
-    ByteCounts c{};
-    for (int b = 0; b < 256; ++b) {
-        c.Of[b] = static_cast<std::uint8_t>(Count(static_cast<Bitboard>(b)));
-    }
-    return c;
-}
-constexpr ByteCounts kByteCounts = MakeByteCounts();
-
-int Advancement(Bitboard men, int color) {
-    int score = 0;
-    for (int y = 1; y < 7; ++y) {
-        const int rows = color == Black ? y : 7 - y;
-        score += kAdvance[rows] * kByteCounts.Of[(men >> (8 * y)) & 0xFF];
-    }
-    return score;
-}
-
-// The men that nothing of the opponent's (men only: no king to chase them) can stop from
-// crowning, worth more the nearer they are.
-int Runaways(Bitboard men, Bitboard opponentMen, int color) {
-    const Bitboard far = color == Black ? ~Bitboard{0} << (8 * kRunawayFromRow)
-                                        : ~Bitboard{0} >> (8 * kRunawayFromRow);
-    int score = 0;
-    for (Bitboard b = men & far; b != 0;) {
-        const int square = PopLowest(b);
-        if ((kCones.Of[color - 1][square] & opponentMen) == 0) {
-            const int rows = color == Black ? YOf(square) : 7 - YOf(square);
-            score += kRunaway - kRunawayPerRow * (7 - rows);
-        }
-    }
-    return score;
-}
-
-// Everything of one side's but its material.
-int SideScore(const Position& p, int color) {
-    const Bitboard men = p.Men[color - 1];
-    const Bitboard kings = p.Kings[color - 1];
-    const int other = OtherColor(color);
-    const Bitboard opponentMen = p.Men[other - 1];
-    const Bitboard empty = kDark & ~p.Occupied();
-    int score = Advancement(men, color);
-    if (p.Kings[other - 1] == 0) {
-        score += Runaways(men, opponentMen, color);
-    }
-    // Men kept on the home row bar the opponent's men from crowning there.
-    if (opponentMen != 0) {
-        score += kHomeRow * Count(men & RowMask(color == Black ? 0 : 7));
-    }
-    // Mobility: the plain steps at hand.
-    const int forward = color == Black ? 0 : 2;
-    const Bitboard all = men | kings;
-    int steps = Count2(Step(all & kOneStep[forward], forward) & empty,
-                       Step(all & kOneStep[forward + 1], forward + 1) & empty);
-    if (kings != 0) {
-        // A king on the edge cannot be jumped.
-        score += 8 * Count(kings & kEdges);
-        steps += Count2(Step(kings & kOneStep[2 - forward], 2 - forward) & empty,
-                        Step(kings & kOneStep[3 - forward], 3 - forward) & empty);
-    }
-    return score + 2 * steps;
-}
-
-// How much more a material lead weighs as pieces come off (see Evaluate).
-constexpr int kTradeDown = 300;
 
 // Late-turn reductions: from this depth on, from this many turns into the list (more in a
 // principal variation node), by two turns from the second depth and count.
@@ -323,20 +198,16 @@ std::uint64_t Hash(const Position& p) {
 }
 
 int Searcher::Evaluate(const Position& p) {
-    const int other = OtherColor(p.Side);
-    const int own = kManValue * Count(p.Men[p.Side - 1]) + kKingValue * Count(p.Kings[p.Side - 1]);
-    const int opponent =
-        kManValue * Count(p.Men[other - 1]) + kKingValue * Count(p.Kings[other - 1]);
-    int score = own - opponent + SideScore(p, p.Side) - SideScore(p, other);
-    // Ahead in material, trades help: the same lead weighs more the fewer pieces are left.
-    score += (own - opponent) * kTradeDown / std::max(1, own + opponent);
+    WeightSum sum;
+    VisitTerms(p, sum);
+    int score = sum.Score;
     // The huff in hand takes the opponent's best piece on offer.
     score += BestValue(p, p.Huff) * 4 / 5;
     // A capture left untaken hands the opponent a huff over the capturers.
     if (p.ChainBest > 0) {
         score -= BestValue(p, p.Capturers) * 3 / 4;
     }
-    return score + 5; // the move in hand
+    return score;
 }
 
 Searcher::Searcher(int tableBits)

@@ -2,8 +2,8 @@
 
 // The search: iterative deepening principal-variation search over complete turns, with a
 // transposition table, move ordering, reductions of late quiet turns, a quiescence search over
-// captures and an evaluation of material (trades favoured when ahead), advancement, men that
-// cannot be stopped from crowning, the home row, mobility, kings on the edge and the huff.
+// captures, and an evaluation whose terms (evaluation.h) carry weights fitted to the results of
+// self-play games, with the huff and an untaken capture on top.
 
 #include "endgame.h"
 #include "position.h"

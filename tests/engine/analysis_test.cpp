@@ -2,6 +2,7 @@
 // and their verdicts.
 
 #include "engine/analysis.h"
+#include "make_position.h"
 #include "random_positions.h"
 #include "support/positions.h"
 
@@ -11,13 +12,7 @@
 namespace pelmo::engine {
 namespace {
 
-Position Make(const char* pieces, int side) {
-    TRozhodca referee;
-    referee.Turn = side;
-    Position p = FromGame(pelmo::testing::ParsePosition(pieces), referee, false);
-    BeginTurn(p);
-    return p;
-}
+using testing::MakePosition;
 
 TEST(Analysis, EveryTurnIsWrittenAndReadBackAsItself) {
     std::mt19937 rng(11);
@@ -57,7 +52,7 @@ TEST(Analysis, VerdictsByTheEvaluationLost) {
 
 TEST(Analysis, ALostWinIsABlunderAndTheBestTurnCostsNothing) {
     // White's man takes both Black men and wins; stepping aside instead throws the win away.
-    const Position p = Make("W M 2 5; W M 6 7; B M 3 4; B M 5 2", White);
+    const Position p = MakePosition("W M 2 5; W M 6 7; B M 3 4; B M 5 2", White);
     std::vector<Turn> turns;
     GenerateTurns(p, Rules{}, turns);
     const SearchLimits limits{.MaxDepth = 6, .MaxNodes = 100'000, .TimeMs = 0, .Noise = 0};
@@ -107,7 +102,7 @@ TEST(Analysis, TheEndgameDatabaseJudgesTheEndgamesItHolds) {
                 }
                 const std::string pieces =
                     "W K " + square(a) + "; W M " + square(b) + "; B K " + square(c);
-                const Position p = Make(pieces.c_str(), White);
+                const Position p = MakePosition(pieces.c_str(), White);
                 const std::optional<EndgameValue> v = db.Probe(p);
                 if (v && v->Outcome == EndgameValue::Result::Win && v->Turns > longestTurns) {
                     longest = p;

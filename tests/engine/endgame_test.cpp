@@ -5,6 +5,7 @@
 #include "../persistence/temp_folder.h"
 #include "engine/endgame.h"
 #include "engine/search.h"
+#include "make_position.h"
 #include "support/positions.h"
 
 #include <bit>
@@ -24,13 +25,7 @@ namespace {
 #define PELMO_ENDGAME_TEST_PIECES 3
 #endif
 
-Position Make(const char* pieces, int side) {
-    TRozhodca referee;
-    referee.Turn = side;
-    Position p = FromGame(pelmo::testing::ParsePosition(pieces), referee, false);
-    BeginTurn(p);
-    return p;
-}
+using testing::MakePosition;
 
 class Endgame : public ::testing::Test {
   protected:
@@ -82,7 +77,7 @@ TEST_F(Endgame, KnownPositions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pieces);
-        const Position p = Make(c.pieces, c.side);
+        const Position p = MakePosition(c.pieces, c.side);
         if (std::popcount(p.Occupied()) > Db(c.draw).MaxPieces()) {
             continue; // the sanitizers' build solves two pieces only
         }
@@ -234,7 +229,7 @@ TEST_F(EndgameTool, RefusesOptionsOutOfRange) {
 
 TEST_F(Endgame, TheSearchPlaysTheFastestWinFromIt) {
     // Two kings against a man: the database knows the shortest way.
-    const Position p = Make("W K 0 7; W K 7 6; B M 2 1", White);
+    const Position p = MakePosition("W K 0 7; W K 7 6; B M 2 1", White);
     if (Db(true).MaxPieces() < 3) {
         GTEST_SKIP() << "the sanitizers' build solves two pieces only";
     }

@@ -217,11 +217,13 @@ TEST(Evaluate, AManNothingCanStopIsWorthNearlyAKing) {
     // way; on (3, 0) it meets it. Nothing else differs but a step of Black's mobility.
     const Position free = Make("W M 2 2; B M 7 0", White);
     const Position met = Make("W M 2 2; B M 3 0", White);
-    EXPECT_GT(Searcher::Evaluate(free), Searcher::Evaluate(met) + 100);
-    // A king of Black's can catch it anywhere.
+    const int runaway = Searcher::Evaluate(free) - Searcher::Evaluate(met);
+    EXPECT_GT(runaway, 100);
+    // A king of Black's can catch it anywhere: Black's man where it was, and the same gap
+    // shrinks to what the cells themselves are worth.
     const Position caught = Make("W M 2 2; B M 7 0; B K 7 6", White);
     const Position stillCaught = Make("W M 2 2; B M 3 0; B K 7 6", White);
-    EXPECT_LT(Searcher::Evaluate(caught), Searcher::Evaluate(stillCaught) + 20);
+    EXPECT_LT(Searcher::Evaluate(caught) - Searcher::Evaluate(stillCaught), runaway - 100);
 }
 
 TEST(Levels, FiveNamedLevelsGrowingStronger) {
