@@ -3,12 +3,13 @@
 //   pelmo-fit play OUT.txt [--games N] [--nodes N] [--threads K] [--seed S] [--egdb DIR]
 //   pelmo-fit fit WEIGHTS.h IN.txt... [--iterations N]
 //
-// play: games of the current engine against itself, from a few random turns (four to eight,
-// so that no two pairs of games replay each other), each turn searched to N positions with a
-// little noise. A game ends at its end, at the turn limit (a draw), or at a position the
-// endgame database holds (its result). Every quiet position after the random turns is
-// written with the game's result: a line of four hexadecimal boards (Black's and White's men,
-// Black's and White's kings), the side to move and White's points (2 a win, 1 a draw).
+// play: games of the current engine against itself under the default end-of-game rule (a side
+// left without a move makes a draw), from a few random turns (four to eight, so that no two
+// games replay each other), each turn searched to N positions with a little noise. A game
+// ends at its end, at the turn limit (a draw), or at a position the endgame database holds
+// (its result). Every quiet position after the random turns is written with the game's
+// result: a line of four hexadecimal boards (Black's and White's men, Black's and White's
+// kings), the side to move and White's points (2 a win, 1 a draw).
 //
 // fit: the weights that best predict, through a logistic curve of the evaluation, the result
 // of each position's game for the side to move (least squares, Adam steps from the weights
@@ -192,18 +193,35 @@ double Error(const std::vector<Sample>& samples, size_t begin, size_t end,
     return sum / static_cast<double>(end - begin);
 }
 
-// The curve's scale that fits the weights best, to a tenth of a per cent.
+// The curve's scale that fits the weights best, to a tenth of a per cent: a golden-section
+// search between 20 and 1,000 on a logarithmic scale (the error has one minimum in it).
 double FitScale(const std::vector<Sample>& samples, size_t end, const std::vector<double>& w) {
-    double best = 100;
-    double bestError = 1e9;
-    for (double scale = 20; scale <= 1000; scale *= 1.001) {
-        const double e = Error(samples, 0, end, w, scale);
-        if (e < bestError) {
-            bestError = e;
-            best = scale;
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double low = std::log(20.0);
+    double high = std::log(1000.0);
+    const auto error = [&](double logScale) {
+        return Error(samples, 0, end, w, std::exp(logScale));
+    };
+    double a = high - ratio * (high - low);
+    double b = low + ratio * (high - low);
+    double errorA = error(a);
+    double errorB = error(b);
+    while (high - low > 1e-3) {
+        if (errorA < errorB) {
+            high = b;
+            b = a;
+            errorB = errorA;
+            a = high - ratio * (high - low);
+            errorA = error(a);
+        } else {
+            low = a;
+            a = b;
+            errorA = errorB;
+            b = low + ratio * (high - low);
+            errorB = error(b);
         }
     }
-    return best;
+    return std::exp((low + high) / 2);
 }
 
 // Adam steps on the squared error over samples [0, end).
