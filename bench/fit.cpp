@@ -18,6 +18,7 @@
 // (whole games) is held out and its error printed beside the fitted one's. The weights are
 // written to WEIGHTS.h (engine/eval_weights.h to use them).
 
+#include "endgame_file.h"
 #include "engine/endgame.h"
 #include "engine/eval_weights.h"
 #include "engine/evaluation.h"
@@ -29,8 +30,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -327,17 +326,6 @@ int Fit(const char* weightsFile, const std::vector<const char*>& inputs, int ite
     return WriteWeights(weightsFile, rounded) ? 0 : 1;
 }
 
-bool LoadEndgame(const char* folder, SelfPlayOptions& o) {
-    const std::string file = std::string(folder) + "/endgame-draw.bin";
-    std::ifstream in(file, std::ios::binary);
-    o.endgame = EndgameDatabase::FromBytes(
-        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    if (!o.endgame) {
-        std::fprintf(stderr, "pelmo-fit: %s is no endgame database\n", file.c_str());
-    }
-    return o.endgame.has_value();
-}
-
 bool SetPlayOption(std::string_view arg, const char* value, SelfPlayOptions& o) {
     if (arg == "--games") {
         o.games = std::max(1, std::atoi(value));
@@ -348,7 +336,8 @@ bool SetPlayOption(std::string_view arg, const char* value, SelfPlayOptions& o) 
     } else if (arg == "--seed") {
         o.seed = std::strtoull(value, nullptr, 10);
     } else if (arg == "--egdb") {
-        return LoadEndgame(value, o);
+        o.endgame = ReadEndgameFolder("pelmo-fit", value, Rules{});
+        return o.endgame.has_value();
     } else {
         std::fprintf(stderr, "pelmo-fit: %s is unknown\n", arg.data());
         return false;

@@ -13,6 +13,7 @@
 // once. A game still running after T turns (300) is a draw. --nodes-scale multiplies the levels'
 // node budgets (to run long ladders faster or slower than the real levels).
 
+#include "endgame_file.h"
 #include "engine/search.h"
 #include "engine/turns.h"
 #ifdef PELMO_MATCH_BASELINE
@@ -25,8 +26,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -81,19 +80,6 @@ struct Searchers {
         current.Clear();
     }
 };
-
-// DIR/endgame-draw.bin or DIR/endgame-loss.bin, for the rule played.
-bool LoadEndgame(const char* folder, Options& o) {
-    const std::string file =
-        std::string(folder) + (o.rules.NoMoveIsDraw ? "/endgame-draw.bin" : "/endgame-loss.bin");
-    std::ifstream in(file, std::ios::binary);
-    o.endgame = EndgameDatabase::FromBytes(
-        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    if (!o.endgame) {
-        std::fprintf(stderr, "pelmo-match: %s is no endgame database\n", file.c_str());
-    }
-    return o.endgame.has_value();
-}
 
 SearchLimits LimitsOf(const Options& o, const SearchLimits& level) {
     SearchLimits limits = level;
@@ -258,7 +244,10 @@ bool ReadOptions(const std::vector<std::string_view>& args, Options& o) {
             ++i;
         }
     }
-    return egdb == nullptr || LoadEndgame(egdb, o);
+    if (egdb != nullptr) {
+        o.endgame = ReadEndgameFolder("pelmo-match", egdb, o.rules);
+    }
+    return egdb == nullptr || o.endgame.has_value();
 }
 
 std::vector<GameResult> PlayAll(const Options& o) {

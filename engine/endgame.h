@@ -76,6 +76,12 @@ BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& p
                      const std::atomic<bool>* cancel = nullptr,
                      EndgameBuildReport* report = nullptr, int threads = 1);
 
+// The name of the database file for a rule, the same for every program that writes or reads
+// one (the window's cache folder, pelmo-engine egdb, the match and fitting tools).
+inline const char* EndgameFileName(const Rules& rules) {
+    return rules.NoMoveIsDraw ? "endgame-draw.bin" : "endgame-loss.bin";
+}
+
 class EndgameDatabase {
   public:
     // Reads what BuildEndgameDatabase made; nothing when the bytes are not such a database.

@@ -105,8 +105,7 @@ QString EndgameStore::DefaultFolder() {
 }
 
 QString EndgameStore::FileName(const engine::Rules& rules) {
-    return rules.NoMoveIsDraw ? QStringLiteral("endgame-draw.bin")
-                              : QStringLiteral("endgame-loss.bin");
+    return QString::fromLatin1(engine::EndgameFileName(rules));
 }
 
 void EndgameStore::SetEnabled(bool enabled) {

@@ -25,7 +25,7 @@ int Usage() {
 }
 
 std::filesystem::path FileOf(const std::filesystem::path& folder, const Rules& rules) {
-    return folder / (rules.NoMoveIsDraw ? "endgame-draw.bin" : "endgame-loss.bin");
+    return folder / EndgameFileName(rules);
 }
 
 struct Options {
