@@ -3,15 +3,15 @@
 // Slovak stays the game's own texts, and the English panel fits as the Slovak one does.
 
 #include "core/notation.h"
-#include "ui/evaluation_graph.h"
-#include "ui/game_review.h"
-#include "ui/language.h"
-#include "ui/lessons.h"
-#include "ui/move_list_window.h"
-#include "ui/record_choice.h"
-#include "ui/rules_window.h"
-#include "ui/stored_options.h"
-#include "ui/thinking_mark.h"
+#include "ui/computer/game_review.h"
+#include "ui/computer/thinking_mark.h"
+#include "ui/desktop/language.h"
+#include "ui/desktop/stored_options.h"
+#include "ui/records/evaluation_graph.h"
+#include "ui/records/move_list_window.h"
+#include "ui/records/record_choice.h"
+#include "ui/teaching/lessons.h"
+#include "ui/teaching/rules_window.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 #include "core/game_history.h"
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
-#include "ui/lessons.h"
-#include "ui/rule_example.h"
+#include "ui/teaching/lessons.h"
+#include "ui/teaching/rule_example.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 
 #include "support/positions.h"
 #include "support/recording_toolkit.h"
-#include "ui/rules_window.h"
+#include "ui/teaching/rules_window.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "core/record_replay.h"
 #include "core/rozhodca.h"
-#include "game_controller.h"
+#include "ui/play/game_controller.h"
 
 #include <QCoreApplication>
 #include <QWidget>

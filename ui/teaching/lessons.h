@@ -7,8 +7,8 @@
 
 #include "core/game_snapshot.h"
 #include "persistence/nastavenia.h"
-#include "piece_drawing.h"
 #include "rules_table.h"
+#include "ui/board/piece_drawing.h"
 
 #include <QWidget>
 #include <array>

@@ -4,10 +4,10 @@
 #include "engine/position.h"
 #include "engine/search.h"
 #include "engine/turns.h"
-#include "game_controller.h"
 #include "rule_example.h"
 #include "rules_window.h"
-#include "stored_options.h"
+#include "ui/desktop/stored_options.h"
+#include "ui/play/game_controller.h"
 
 #include <QAction>
 #include <QCloseEvent>
