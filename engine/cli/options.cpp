@@ -101,11 +101,24 @@ class Reader {
         return true;
     }
 
-    const Option* FindOption(std::string_view name) const {
+    // The option args[i] names, with its value args[i + 1] when it takes one (i then moves
+    // past it); false after the message when it is unknown or its value is missing or wrong.
+    bool TakeOption(const std::vector<std::string_view>& args, std::size_t& i) {
+        const std::string_view name = args[i];
         const auto& options = syntax_.Options;
-        const auto found = std::find_if(options.begin(), options.end(),
-                                        [name](const Option& o) { return o.Name == name; });
-        return found == options.end() ? nullptr : &*found;
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [name](const Option& o) { return o.Name == name; });
+        if (option == options.end()) {
+            return Fault(name, "not an option of " + std::string(syntax_.Command));
+        }
+        if (option->Type == Option::Kind::Flag) {
+            option->SetFlag();
+            return true;
+        }
+        if (i + 1 == args.size()) {
+            return Fault(name, "needs " + std::string(option->Unit));
+        }
+        return Take(*option, args[++i]);
     }
 
     bool Fault(std::string_view what, std::string_view value, const std::string& message) {
@@ -171,16 +184,7 @@ std::optional<int> ReadArguments(const Syntax& syntax, const std::vector<std::st
         }
         bool fits = true;
         if (arg.starts_with("--")) {
-            const Option* option = reader.FindOption(arg);
-            if (option == nullptr) {
-                fits = reader.Fault(arg, "not an option of " + std::string(syntax.Command));
-            } else if (option->Type == Option::Kind::Flag) {
-                option->SetFlag();
-            } else if (i + 1 == args.size()) {
-                fits = reader.Fault(arg, "needs " + std::string(option->Unit));
-            } else {
-                fits = reader.Take(*option, args[++i]);
-            }
+            fits = reader.TakeOption(args, i);
         } else if (taken == syntax.Arguments.size()) {
             fits = reader.Fault(syntax.Command, "one argument too many: " + std::string(arg));
         } else {
