@@ -123,7 +123,7 @@ int Analyze(const Arguments& args) {
     }
     const std::optional<GameInFile> game = ReadGame(request.fileName, request.rules);
     if (!game) {
-        return kUnreadable;
+        return kFileError;
     }
     return game->Record ? AnalyzeRecord(request, *game->Record)
                         : AnalyzePosition(request, game->Saved);

@@ -99,7 +99,7 @@ int Build(const Options& o) {
                   static_cast<std::streamsize>(bytes->size()));
         if (!out) {
             std::cerr << "pelmo-engine: cannot write " << file << "\n";
-            return kUnreadable;
+            return kFileError;
         }
         std::printf("%s: %zu bytes, %.1f s (%.1f s of CPU)\n", file.string().c_str(), bytes->size(),
                     seconds, cpu);
@@ -123,7 +123,7 @@ int Verify(const Options& o) {
         const Rules rules{.NoMoveIsDraw = draw};
         const std::optional<EndgameDatabase> db = LoadEndgame(o.folder, rules);
         if (!db) {
-            return kUnreadable;
+            return kFileError;
         }
         const EndgameCheck check =
             VerifyEndgameDatabase(*db, o.positions, o.depth, o.seed, o.onlyPieces.value_or(0));
@@ -173,7 +173,7 @@ int EgdbBuild(const Arguments& args) {
     if (const std::optional<std::string> why = WhyNotWritable(o.folder)) {
         std::cerr << "pelmo-engine: cannot build into " << o.folder.string() << ": " << *why
                   << "\n";
-        return kUnreadable;
+        return kFileError;
     }
     return Build(o);
 }

@@ -128,7 +128,7 @@ Loaded LoadPlayable(const std::string& fileName, const Rules& rules) {
     Loaded loaded;
     const std::optional<GameInFile> game = ReadGame(fileName, rules);
     if (!game) {
-        loaded.Status = kUnreadable;
+        loaded.Status = kFileError;
         return loaded;
     }
     const SavedGame& saved = game->Saved;

@@ -11,8 +11,9 @@
 // FILE is a saved game (.ksv), played from where it stands, or a game record (.pdn), played
 // from the position after its last turn; both are read through the game's own readers.
 //
-// Exit status: 0 done, 1 wrong arguments, 2 a file cannot be read or is damaged, 3 the game
-// in the file is over or stands in the middle of a turn, 4 egdb verify found a mismatch.
+// Exit status: 0 done, 1 wrong arguments, 2 a file cannot be read or written or is damaged,
+// 3 the game in the file is over or stands in the middle of a turn, 4 egdb verify found a
+// mismatch.
 
 #include "commands.h"
 #include "options.h"
@@ -85,11 +86,11 @@ int Help(const Arguments& args) {
     if (only == nullptr) {
         std::cout
             << "\nFILE is read as a game record when it starts with a tag or its name ends in\n"
-               ".pdn in any case; otherwise as a saved game. A record is played\n"
-               "from the position after its last turn.\n"
-               "Exit status: 0 done, 1 wrong arguments, 2 a file cannot be read or is damaged,\n"
-               "3 the game in the file is over or stands in the middle of a turn, 4 egdb verify\n"
-               "found a mismatch.\n";
+               ".pdn in any case, otherwise as a saved game. A record is played from the\n"
+               "position after its last turn.\n"
+               "Exit status: 0 done, 1 wrong arguments, 2 a file cannot be read or written or\n"
+               "is damaged, 3 the game in the file is over or stands in the middle of a turn,\n"
+               "4 egdb verify found a mismatch.\n";
     }
     return kDone;
 }

@@ -21,7 +21,7 @@ namespace pelmo::engine::cli {
 // The exit statuses of every command.
 inline constexpr int kDone = 0;
 inline constexpr int kUsageError = 1;
-inline constexpr int kUnreadable = 2;  // a file cannot be read or is damaged
+inline constexpr int kFileError = 2;   // a file cannot be read or written, or is damaged
 inline constexpr int kNotPlayable = 3; // the game in the file is over or stands mid-turn
 inline constexpr int kMismatch = 4;    // egdb verify found a wrong value
 

@@ -61,7 +61,7 @@ int Play(const Arguments& args) {
     if (endgameFolder) {
         endgame = LoadEndgame(*endgameFolder, rules);
         if (!endgame) {
-            return kUnreadable;
+            return kFileError;
         }
         searcher.SetEndgameDatabase(&*endgame);
     }
