@@ -243,15 +243,28 @@ TEST_F(EngineCli, RefusesWhatItCannotPlay) {
     }
 }
 
+struct Refusal {
+    const char* args;
+    std::string message;
+};
+
+// Each invocation exits with the status, prints nothing on stdout and exactly its message (and
+// nothing more) on stderr.
+template <std::size_t N> void ExpectRefusals(const Refusal (&cases)[N], int status) {
+    for (const Refusal& c : cases) {
+        const EngineRun run = RunEngine(c.args);
+        EXPECT_EQ(run.status, status) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_EQ(ReadStderr(), c.message + "\n") << c.args;
+    }
+}
+
 // Every way to call the program wrongly is told by one line naming the argument at fault and
 // its value, and nothing runs.
 TEST_F(EngineCli, BadInvocationsNameTheirFault) {
     Save("start.ksv", TFigurky(), White);
     const std::string commands = "(perft, play, analyze, egdb build, egdb verify)";
-    const struct {
-        const char* args;
-        std::string message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"", "usage: pelmo-engine COMMAND ... " + commands +
                  "; pelmo-engine help gives each one's usage"},
         {"walk start.ksv", "pelmo-engine: walk: not a command " + commands},
@@ -291,12 +304,7 @@ TEST_F(EngineCli, BadInvocationsNameTheirFault) {
         {"egdb verify db --positions 0",
          "pelmo-engine: --positions 0: must be from 1 to 100000000"},
     };
-    for (const auto& c : cases) {
-        const EngineRun run = RunEngine(c.args);
-        EXPECT_EQ(run.status, 1) << c.args;
-        EXPECT_EQ(run.out, "") << c.args;
-        EXPECT_EQ(ReadStderr(), c.message + "\n") << c.args;
-    }
+    ExpectRefusals(cases, 1);
     EXPECT_FALSE(std::filesystem::exists("db")) << "a refused build makes no folder";
 }
 
@@ -571,10 +579,7 @@ TEST_F(EngineCli, EndgameFoldersAreCheckedBeforeTheWork) {
     std::filesystem::create_directory("fifo");
     ASSERT_EQ(::mkfifo("fifo/endgame-draw.bin", 0644), 0);
     Save("start.ksv", TFigurky(), White);
-    const struct {
-        const char* args;
-        std::string message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"egdb build afile", "pelmo-engine: cannot build into afile: it is not a folder"},
         {"egdb build afile/db",
          "pelmo-engine: cannot build into afile/db: cannot make the folder: Not a directory"},
@@ -588,12 +593,7 @@ TEST_F(EngineCli, EndgameFoldersAreCheckedBeforeTheWork) {
         {"play start.ksv --egdb nothing",
          "pelmo-engine: cannot read nothing/endgame-draw.bin: no such file"},
     };
-    for (const auto& c : cases) {
-        const EngineRun run = RunEngine(c.args);
-        EXPECT_EQ(run.status, 2) << c.args;
-        EXPECT_EQ(run.out, "") << c.args;
-        EXPECT_EQ(ReadStderr(), c.message + "\n") << c.args;
-    }
+    ExpectRefusals(cases, 2);
     std::ifstream in("afile");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a folder");
 }
