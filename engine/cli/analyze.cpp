@@ -84,7 +84,7 @@ int AnalyzeRecord(const Request& request, const ImportedGame& game) {
         const bool white = t.Before.Side == White;
         std::cout << number << (white ? ". " : "... ") << TurnText(t.Before, t.Played) << " "
                   << TurnText(t.Before, t.Best) << " " << Men(t.Loss, false);
-        const std::string verdict = Verdict(t.Loss);
+        const std::string verdict = t.Mark;
         std::cout << (verdict.empty() ? "" : " ") << verdict << "\n";
         if (!white) {
             ++number;
