@@ -258,4 +258,43 @@ std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Tu
     return reviewed;
 }
 
+std::vector<AnalysisLine> BestLines(const Position& position, const Rules& rules,
+                                    const SearchLimits& limits, std::size_t count,
+                                    const EndgameDatabase* endgame) {
+    Searcher searcher;
+    searcher.SetEndgameDatabase(endgame);
+    const SearchResult best = searcher.Search(position, rules, limits);
+    std::vector<AnalysisLine> lines;
+    if (!best.HasTurn || count == 0) {
+        return lines;
+    }
+    lines.push_back({best.Best, best.Pv, ShownScore(best.Score), best.Depth});
+    if (count == 1) {
+        return lines;
+    }
+    std::vector<Turn> turns;
+    GenerateTurns(position, rules, turns);
+    std::vector<AnalysisLine> others;
+    for (const Turn& t : turns) {
+        if (t == best.Best) {
+            continue;
+        }
+        if (t.End != Outcome::None) {
+            others.push_back({t, {t}, EndScore(t), 1});
+            continue;
+        }
+        const SearchResult reply = searcher.Search(Play(position, t), rules, limits);
+        AnalysisLine line{t, {t}, -ShownScore(reply.Score), reply.Depth + 1};
+        line.Pv.insert(line.Pv.end(), reply.Pv.begin(), reply.Pv.end());
+        others.push_back(std::move(line));
+    }
+    std::stable_sort(
+        others.begin(), others.end(),
+        [](const AnalysisLine& a, const AnalysisLine& b) { return a.Score > b.Score; });
+    for (std::size_t i = 0; i < others.size() && lines.size() < count; ++i) {
+        lines.push_back(std::move(others[i]));
+    }
+    return lines;
+}
+
 } // namespace pelmo::engine

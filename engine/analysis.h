@@ -87,4 +87,20 @@ std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Tu
                                      const std::atomic<bool>* cancel = nullptr,
                                      const EndgameDatabase* endgame = nullptr);
 
+// One of a position's best lines: its first turn, the line from there, its evaluation from
+// the mover's view (ShownScore) and the depth its search reached.
+struct AnalysisLine {
+    Turn First;
+    std::vector<Turn> Pv; // First, the expected reply, ...
+    int Score = 0;
+    int Depth = 0;
+};
+
+// The `count` best turns of a position between turns, best first, each with its line: the
+// search's own best, then each other turn by a search of the position after it with the
+// same limits. Fewer when the position has fewer turns; none when the game is over there.
+std::vector<AnalysisLine> BestLines(const Position& position, const Rules& rules,
+                                    const SearchLimits& limits, std::size_t count,
+                                    const EndgameDatabase* endgame = nullptr);
+
 } // namespace pelmo::engine

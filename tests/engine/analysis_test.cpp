@@ -199,6 +199,29 @@ TEST(Analysis, TheEndgameDatabaseJudgesTheEndgamesItHolds) {
     EXPECT_EQ(db.Probe(Play(*longest, seeing[0].Best))->Turns, longestTurns - 1);
 }
 
+// The best lines: the search's own best first, then the others by their own searches, each a
+// different first turn; never more than the position has.
+TEST(Analysis, BestLinesStartWithTheBestTurnAndEachWithAnotherTurn) {
+    const SearchLimits limits{.MaxDepth = 6, .MaxNodes = 50'000, .TimeMs = 0, .Noise = 0};
+    const Position start = StartPosition();
+    const auto lines = BestLines(start, Rules{}, limits, 3);
+    ASSERT_EQ(lines.size(), 3u);
+    Searcher searcher;
+    EXPECT_EQ(lines[0].First, searcher.Search(start, Rules{}, limits).Best);
+    EXPECT_FALSE(lines[1].First == lines[0].First);
+    EXPECT_FALSE(lines[2].First == lines[1].First);
+    EXPECT_GE(lines[1].Score, lines[2].Score);
+    for (const AnalysisLine& line : lines) {
+        ASSERT_FALSE(line.Pv.empty());
+        EXPECT_EQ(line.Pv.front(), line.First);
+    }
+    // A lone man with one step to make.
+    const Position single = MakePosition("W M 0 7; B M 7 0", White);
+    std::vector<Turn> turns;
+    GenerateTurns(single, Rules{}, turns);
+    EXPECT_EQ(BestLines(single, Rules{}, limits, 5).size(), turns.size());
+}
+
 TEST(Analysis, ACancelledReviewReturnsWhatItFinished) {
     const std::atomic<bool> cancel{true};
     std::vector<Turn> turns;
