@@ -10,6 +10,11 @@
 // program that holds it (no file I/O in the engine). Only the positions without a huff on
 // offer are stored; a huff on offer is worked out at lookup from the positions with a piece
 // fewer, which are stored.
+//
+// Its parts: endgame_index.h numbers a material's positions and codes their values (shared by
+// the others), endgame_build.cpp solves the materials, endgame_format.cpp writes and reads the
+// bytes, endgame_read.cpp looks positions up, and endgame_check.cpp checks the values against
+// a plain search.
 
 #include "position.h"
 
@@ -116,6 +121,9 @@ class EndgameDatabase {
     const Material* MaterialOf(const Position& position) const;
     static std::optional<Material> ReadMaterial(const std::vector<std::uint8_t>& bytes,
                                                 std::size_t& at);
+    // The bytes a file keeps: the header, then the packed values (the builder's database
+    // gives its values up to them).
+    std::vector<std::uint8_t> IntoBytes() &&;
 
     std::vector<std::uint8_t> bytes_;
     std::vector<Material> materials_;
