@@ -141,14 +141,19 @@ int Verify(const Options& o) {
 std::optional<EndgameDatabase> LoadEndgame(const std::filesystem::path& folder,
                                            const Rules& rules) {
     const std::filesystem::path file = FileOf(folder, rules);
+    std::error_code error;
     std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, error) || !in) {
+        std::cerr << "pelmo-engine: " << file.string() << " cannot be read\n";
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    std::optional<EndgameDatabase> db = EndgameDatabase::FromBytes(std::move(bytes));
-    if (!db) {
-        std::cerr << "pelmo-engine: " << file << " is no endgame database\n";
+    EndgameLoad load = EndgameDatabase::Load(std::move(bytes), rules);
+    if (!load.Database) {
+        std::cerr << "pelmo-engine: " << file.string() << " " << load.Reason << "\n";
     }
-    return db;
+    return std::move(load.Database);
 }
 
 int Egdb(const std::vector<std::string_view>& args) {

@@ -17,8 +17,8 @@ namespace pelmo::engine::cli {
 
 int Egdb(const std::vector<std::string_view>& args);
 
-// The database for `rules` in `folder`; nothing (with a message on stderr) when it is
-// missing or unreadable.
+// The database for `rules` in `folder`; nothing (with a message on stderr naming the file and
+// what is wrong with it) when it is missing, unreadable, damaged or of the other rule.
 std::optional<EndgameDatabase> LoadEndgame(const std::filesystem::path& folder, const Rules& rules);
 
 } // namespace pelmo::engine::cli
