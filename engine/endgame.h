@@ -105,7 +105,7 @@ enum class EndgameDamage : std::uint8_t {
 
 // The values are checked in blocks of this many bytes, each with a check sum of its own in
 // the header, so that damage is told by where it is.
-inline constexpr std::size_t kEndgameBlockBytes = 64 * 1024;
+inline constexpr std::size_t kEndgameBlockBytes = std::size_t{64} * 1024;
 
 struct EndgameLoad;
 
