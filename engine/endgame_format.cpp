@@ -141,8 +141,8 @@ EndgameLoad CheckFront(const std::vector<std::uint8_t>& bytes, std::size_t& head
     }
     const int version = bytes[sizeof kMagic];
     if (version < kVersion) {
-        return Refused(D::OlderFormat, "is of an older format (version " + std::to_string(version) +
-                                           "): rebuild it");
+        return Refused(D::OlderFormat,
+                       "is of an older format (version " + std::to_string(version) + ")");
     }
     if (version > kVersion) {
         return Refused(D::NewerFormat, "is of a newer format (version " + std::to_string(version) +

@@ -140,18 +140,20 @@ int Verify(const Options& o) {
 
 std::optional<EndgameDatabase> LoadEndgame(const std::filesystem::path& folder,
                                            const Rules& rules) {
+    // What mends every file refused.
+    constexpr const char* kRebuild = "; build it anew with pelmo-engine egdb build\n";
     const std::filesystem::path file = FileOf(folder, rules);
     std::error_code error;
     std::ifstream in(file, std::ios::binary);
     if (!std::filesystem::is_regular_file(file, error) || !in) {
-        std::cerr << "pelmo-engine: " << file.string() << " cannot be read\n";
+        std::cerr << "pelmo-engine: " << file.string() << " cannot be read" << kRebuild;
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
     EndgameLoad load = EndgameDatabase::Load(std::move(bytes), rules);
     if (!load.Database) {
-        std::cerr << "pelmo-engine: " << file.string() << " " << load.Reason << "\n";
+        std::cerr << "pelmo-engine: " << file.string() << " " << load.Reason << kRebuild;
     }
     return std::move(load.Database);
 }

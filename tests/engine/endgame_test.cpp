@@ -164,7 +164,7 @@ TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
         {"a byte more", changed([](auto& b) { b.push_back(0); }), D::TooLong, "too long"},
         {"the other rule's file", lossBytes_, D::OtherRule, "other rule"},
         {"the first format", changed([](auto& b) { b[8] = 1; }), D::OlderFormat,
-         "older format (version 1): rebuild it"},
+         "older format (version 1)"},
         {"a later format", changed([](auto& b) { b[8] = 3; }), D::NewerFormat, "newer format"},
         {"another file", changed([](auto& b) { b[0] = 'X'; }), D::NotADatabase,
          "no endgame database"},
@@ -349,6 +349,7 @@ TEST_F(EndgameTool, ADamagedFileIsNamedWithItsDamage) {
             EXPECT_EQ(status, 2) << command;
             EXPECT_NE(out.find(draw.string() + " "), std::string::npos) << out;
             EXPECT_NE(out.find(c.says), std::string::npos) << out;
+            EXPECT_NE(out.find("egdb build"), std::string::npos) << out;
         }
     }
 }
