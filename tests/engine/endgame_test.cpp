@@ -299,7 +299,8 @@ TEST_F(EndgameTool, RefusesOptionsOutOfRange) {
 }
 
 // A damaged file stops egdb verify and play --egdb alike: each names the file and what is
-// wrong with it, and fails with the status of a bad file.
+// wrong with it, says how to mend it, and fails with the status of a bad file. (A missing
+// file, or something else in its place, is the command line's own test's.)
 TEST_F(EndgameTool, ADamagedFileIsNamedWithItsDamage) {
     ASSERT_EQ(Run("build db --pieces 2").first, 0);
     TRozhodca referee;
@@ -337,7 +338,6 @@ TEST_F(EndgameTool, ADamagedFileIsNamedWithItsDamage) {
          "other rule"},
         {"the first format", [&] { rewrite(draw, [](std::vector<char>& b) { b[8] = 1; }); },
          "older format"},
-        {"missing", [&] { std::filesystem::remove(draw); }, "cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
