@@ -435,7 +435,9 @@ std::string PdnResult(const TGame& game) {
     if (!game.Referee.GameOver) {
         return "*";
     }
-    return ResultOfWinner(game.Referee.Winner(game.Pieces, game.Settings));
+    // A man still gliding onto the crown row is a king already: the record's replay crowns
+    // it at once, and as a man it would look stuck and lose a drawn game.
+    return ResultOfWinner(game.Referee.Winner(game.PositionAfterGlide(), game.Settings));
 }
 
 int NagOfVerdict(std::string_view verdict) {

@@ -29,6 +29,22 @@ struct KeptGame {
     void Play(const Action& action) {
         keeper.Act([&] { ASSERT_TRUE(PlayAction(game, action)) << FormatAction(action); });
     }
+    // The random player's next step; false when it has none.
+    bool PlayNext(testing::RandomPlayer& player) {
+        const std::vector<Action> actions = player.Next(game);
+        for (const Action& action : actions) {
+            Play(action);
+        }
+        return !actions.empty();
+    }
+    // This position saved and opened again: its record starts here.
+    void Reopen() {
+        keeper.Replace([&] {
+            ApplySavedGame(game, ParseSavedGame(FormatSavedGame(game)));
+            game.Referee.Update(game.Pieces, rules, ui);
+        });
+        keeper.Journal.Record = GameRecord{TakeSnapshot(game), {}};
+    }
     RecordingToolkit ui;
     PlayOptions rules{.MarkCapturable = true};
     TGame game;
@@ -446,20 +462,11 @@ TEST(Pdn, RandomGamesRoundTrip) {
                 break;
             }
             if (n == openAt) {
-                // This position saved and opened again.
-                kept.keeper.Replace([&] {
-                    ApplySavedGame(kept.game, ParseSavedGame(FormatSavedGame(kept.game)));
-                    kept.game.Referee.Update(kept.game.Pieces, kept.rules, kept.ui);
-                });
-                kept.keeper.Journal.Record = GameRecord{TakeSnapshot(kept.game), {}};
+                kept.Reopen();
                 ++opened;
             }
-            const std::vector<Action> actions = player.Next(kept.game);
-            if (actions.empty()) {
+            if (!kept.PlayNext(player)) {
                 break;
-            }
-            for (const Action& action : actions) {
-                kept.Play(action);
             }
             if (::testing::Test::HasFatalFailure()) {
                 return;
@@ -494,6 +501,90 @@ TEST(Pdn, RandomGamesRoundTrip) {
     EXPECT_GT(opened, 0);
     EXPECT_GT(open, 0);
     EXPECT_GT(drawn, 0);
+}
+
+// A game ended in the middle of a turn comes back from its record as it stood: the same side
+// to move, the same turn open, the same position and the same end. Random games, animated or
+// not, some opened part-way, end while the turn is open: by the draw button (sometimes while
+// a man still glides onto its crown, sometimes with the still-lit finish button pressed after
+// it), or left in play.
+TEST(Pdn, GamesEndedInTheMiddleOfATurnComeBackAsTheyStood) {
+    testing::RandomPlayer player(20270104);
+    int drawn = 0, gliding = 0, finishedAfter = 0, left = 0;
+    for (int g = 0; g < PELMO_RECORD_GAMES; ++g) {
+        SCOPED_TRACE(g);
+        KeptGame kept;
+        kept.rules.NoMoveIsDraw = player.Chance(2);
+        kept.rules.Animations = player.Chance(2);
+        const int openAt = player.Chance(4) ? player.Below(60) : -1;
+        const int stopAt = player.Chance(4) ? player.Below(200) : 100000;
+        const GameRecord& record = kept.keeper.Journal.Record;
+        bool drawPressed = false;
+        bool finishedAfterDraw = false;
+        for (int n = 0; n < 600 && !kept.game.Referee.GameOver; ++n) {
+            const bool midTurn = !AtTurnStart(record);
+            if (midTurn && kept.ui.ButtonEnabled(Button::Draw) && player.Chance(2)) {
+                gliding += kept.game.Pieces.AnimColor != 0;
+                kept.keeper.Act([&] { kept.game.SpeedButton1Click(); });
+                drawPressed = true;
+                if (kept.ui.ButtonEnabled(Button::FinishMove) && player.Chance(4)) {
+                    kept.keeper.Act([&] { kept.game.SpeedButton2Click(); });
+                    finishedAfterDraw = true;
+                }
+                break;
+            }
+            if (midTurn && n >= stopAt) {
+                ++left;
+                break;
+            }
+            if (n == openAt) {
+                kept.Reopen();
+            }
+            if (kept.ui.timerEnabled && player.Chance(2)) {
+                kept.keeper.Act([&] { kept.game.Timer1Timer(); });
+            }
+            if (!kept.PlayNext(player)) {
+                break;
+            }
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+        if (!drawPressed && (kept.game.Referee.GameOver || AtTurnStart(record))) {
+            continue; // ended by the rules or between turns: the other test's ground
+        }
+        drawn += drawPressed;
+        finishedAfter += finishedAfterDraw;
+
+        const std::string text = FormatPdn(record, PdnTags{}, PdnResult(kept.game));
+        const bool open = !SplitTurns(record).empty() && !SplitTurns(record).back().Finished;
+        EXPECT_EQ(text.find("[PelmoOpenTurn \"1\"]") != std::string::npos, open) << text;
+        ImportedGame imported;
+        try {
+            imported = ParsePdn(text, kept.rules);
+        } catch (const PdnError& error) {
+            FAIL() << error.what() << "\n" << text;
+        }
+        // The window's glide ends a moment later; the record's replay crowns at once.
+        const TFigurky after = kept.game.PositionAfterGlide();
+        // A turn finished after the draw lit the huff button in the replay, which knows
+        // nothing of the draw; in the game that ended it stays off. Nothing else differs.
+        const bool huffButton = finishedAfterDraw ? imported.State.HuffButtonEnabled
+                                                  : kept.ui.ButtonEnabled(Button::Huff);
+        ASSERT_EQ(imported.State.Referee.Turn, kept.game.Referee.Turn) << text;
+        ASSERT_EQ(imported.State.Referee.ChainActive, kept.game.Referee.ChainActive) << text;
+        ASSERT_EQ(FormatSavedGame(imported.State.Pieces, imported.State.Referee,
+                                  imported.State.HuffButtonEnabled),
+                  FormatSavedGame(after, kept.game.Referee, huffButton))
+            << text;
+        ASSERT_EQ(imported.Record.Steps, record.Steps) << text;
+        ASSERT_EQ(imported.End, drawPressed ? PdnEnd::DrawButton : PdnEnd::InPlay) << text;
+        ASSERT_EQ(imported.Result, drawPressed ? "1-1" : "*") << text;
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(gliding, 0);
+    EXPECT_GT(finishedAfter, 0);
+    EXPECT_GT(left, 0);
 }
 
 } // namespace
