@@ -259,6 +259,13 @@ std::string StatedResult(const PdnGameText& pdn) {
     return marker;
 }
 
+// The game stands in a chain begun before the record, with its piece on the square.
+bool EndsOpenedChain(const RecordReplay& replay, int square) {
+    const TGame& game = replay.Game();
+    return replay.Record().Steps.empty() && game.Referee.ChainActive && game.Pieces.Selected &&
+           Cell{game.Pieces.SelX, game.Pieces.SelY} == *SquareCell(square);
+}
+
 // Plays one turn of the record (its text, and its name for the messages) and ends it, unless
 // it is the last one and the game ended with it or the player had left it open. Throws
 // PdnError for a turn that does not read or that the rules refuse.
@@ -276,6 +283,11 @@ void ReplayTurn(RecordReplay& replay, const std::string& text, const std::string
     // Only the last turn may lack a move: a huff that ended the game, or a turn the
     // player had not finished.
     if (turn->Squares.empty() && !last) {
+        throw PdnError(illegal);
+    }
+    // A lone square is only the end of a chain begun before the record, on the piece that
+    // made it; anywhere else it would merely select a piece, which no record holds.
+    if (turn->Squares.size() == 1 && !EndsOpenedChain(replay, turn->Squares.front())) {
         throw PdnError(illegal);
     }
     std::vector<RecordStep> expected = StepsOf(*turn);

@@ -3,6 +3,7 @@
 
 #include "core/game_keeper.h"
 #include "core/notation.h"
+#include "core/record_replay.h"
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "support/positions.h"
@@ -303,6 +304,44 @@ TEST(Pdn, KeepsHowTheGameEnded) {
     EXPECT_EQ(drawn.Result, "1-1");
     EXPECT_EQ(ParsePdn(kings + "1. 29-25 1/2-1/2", PlayOptions{}).End, PdnEnd::DrawButton);
     EXPECT_EQ(ParsePdn(kings + "1. 29-25 *", PlayOptions{}).End, PdnEnd::InPlay);
+}
+
+// A lone square ends a chain begun before the record, on the piece that made it; anywhere
+// else it would only select a piece, which the record does not hold and so could not write
+// back (the PDN fuzzer's find).
+TEST(Pdn, ALoneSquareOnlyEndsAChainBegunBeforeTheRecord) {
+    RecordReplay chain(ParseFen("W:W22:B18,11"), PlayOptions{});
+    ASSERT_TRUE(chain.Play({StepKind::From, *SquareCell(22)}));
+    ASSERT_TRUE(chain.Play({StepKind::To, *SquareCell(15), true})); // 15x8 may follow
+    GameRecord ended{chain.State(), {{StepKind::Finish, {}}}};
+    const std::string text = FormatPdn(ended, PdnTags{}, "*");
+    ASSERT_NE(text.find("1. 15 *"), std::string::npos) << text;
+    const ImportedGame read = ParsePdn(text, PlayOptions{});
+    EXPECT_EQ(read.Record.Steps, ended.Steps);
+    EXPECT_EQ(read.State.Referee.Turn, Black);
+    EXPECT_EQ(FormatPdn(read.Record, read.Tags, read.Result), text);
+
+    std::string elsewhere = text;
+    elsewhere.replace(elsewhere.find("1. 15 *"), 7, "1. 8 *");
+    const struct {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"another square than the chain's", elsewhere},
+        {"a piece selected in an open turn", "[Variant\"Pelmo\"][PelmoOpenTurn\"1\"]28 *"},
+        {"a piece selected in a finished turn", "[Variant \"Pelmo\"]\n1. 28 *"},
+        {"a selection after a turn", "[Variant \"Pelmo\"]\n1. 26-22 8 *"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParsePdn(c.text, PlayOptions{});
+            ADD_FAILURE() << "accepted";
+        } catch (const PdnError& error) {
+            EXPECT_NE(std::string(error.what()).find("nie je podľa pravidiel"), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 // The bad-input table: every one is refused with a message for the player.
