@@ -234,6 +234,7 @@ TEST(Pdn, ReadsWhatOtherProgramsWrite) {
         {"the result of the game in progress as 0-0", type + "1. 26-22 6-10 2. 22-18 0-0"},
         {"a second game after the first",
          type + "1. 26-22 6-10 2. 22-18 *\n\n[GameType \"20\"]\n1. 32-28 *\n"},
+        {"a damaged game after the first", type + "1. 26-22 6-10 2. 22-18 *\n\n" + type + "1. 26"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,26 +442,97 @@ TEST(Pdn, RefusesARecordCutAnywhere) {
     }
 }
 
-// A file of several games lists them all with their tags; a game refused keeps its place and
-// its message, and a damaged game anywhere refuses the file.
-TEST(Pdn, ListsEveryGameOfAFile) {
+// A file of several games lists them all with their tags, each either read or refused with
+// its reason: a damaged game (no termination marker, a tag, comment or alternative line left
+// open) reaches to the next game's tags and is the only one refused; another variant's game
+// is named so even when it does not say it is one, by squares past our 32, squares named by
+// letters, a 10 x 10 position or a first move no white man of a new game can make.
+TEST(Pdn, ReadsEveryCompleteGameOfAFileAndRefusesOnlyTheOthers) {
     const std::string ours = "[GameType \"29,W,8,8,N2,0\"]\n";
-    const std::string text = "[White \"Anna\"]\n" + ours + "1. 26-22 *\n\n" +
-                             "[White \"Boris\"]\n[GameType \"20\"]\n1. 32-28 *\n\n" +
-                             "[White \"Cyril\"]\n" + ours + "[FEN \"W:W18:B14\"]\n1. 18x9 2-0\n";
-    const std::vector<PdnGameEntry> games = ParsePdnGames(text, PlayOptions{});
-    ASSERT_EQ(games.size(), 3u);
-    EXPECT_EQ(games[0].Tags.White, "Anna");
+    const std::string anna = "[White \"Anna\"]\n" + ours + "1. 26-22 *\n\n";
+    const std::string cyril = "[White \"Cyril\"]\n" + ours + "[FEN \"W:W18:B14\"]\n1. 18x9 2-0\n";
+    const std::string noMarker = "[White \"Dana\"]\n[Result \"*\"]\n" + ours + "1. 26-22 6-10\n\n";
+    const std::string openComment = "[White \"Emil\"]\n" + ours + "1. 26-22 {a remark\n";
+    const std::string strayParen = "[White \"Fero\"]\n" + ours + "1. 26-22 ) 6-10 *\n\n";
+    const std::string brokenTag =
+        "[White \"Gita\"]\n[Event \"The \"big\" match\"]\n" + ours + "1. 26-22 *\n\n";
+    const std::string marked = "[White \"Hana\"]\n[GameType \"20\"]\n1. 32-28 *\n\n";
+    const std::string markedCut = "[White \"Ivan\"]\n[GameType \"20\"]\n1. 32-28\n\n";
+    const std::string tenByTen = "[White \"Jana\"]\n1. 32-28 19-23 2. 38-32\n\n";
+    const std::string tenByTenAtEnd = "[White \"Karol\"]\n1. 33-28 18-23 1-1";
+    const std::string letters = "[White \"Lea\"]\n1. c3-d4 f6-g5 2. b2-c3\n\n";
+    const std::string english = "[White \"Milan\"]\n1. 11-15 23-19 2. 8-11\n\n";
+    const std::string bigBoard = "[White \"Nora\"]\n[FEN \"W:W31-50:B1-20\"]\n1. 31-27\n\n";
+    const char* const read = nullptr;
+    const char* const damaged = "neúplný alebo poškodený";
+    const char* const foreign = "inej hre";
+    const struct {
+        const char* name;
+        std::vector<std::string> games;
+        std::vector<const char*> outcomes; // read, or a part of the refusal
+    } cases[] = {
+        {"a game without its marker last", {anna, cyril, noMarker}, {read, read, damaged}},
+        {"a game without its marker first", {noMarker, anna, cyril}, {damaged, read, read}},
+        {"a game without its marker between", {anna, noMarker, cyril}, {read, damaged, read}},
+        {"two damaged games in a row", {anna, noMarker, noMarker, cyril},
+         {read, damaged, damaged, read}},
+        {"a comment left open at the end", {anna, cyril, openComment}, {read, read, damaged}},
+        {"a stray parenthesis and a broken tag", {anna, strayParen, brokenTag, cyril},
+         {read, damaged, damaged, read}},
+        {"another variant's game, whole or cut, that says so", {anna, marked, markedCut, cyril},
+         {read, foreign, foreign, read}},
+        {"other variants' games cut short that do not say so",
+         {anna, tenByTen, letters, english, bigBoard, cyril},
+         {read, foreign, foreign, foreign, foreign, read}},
+        {"another variant's game cut at the very end", {anna, tenByTenAtEnd}, {read, foreign}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (const std::string& game : c.games) {
+            text += game;
+        }
+        const std::vector<PdnGameEntry> games = ParsePdnGames(text, PlayOptions{});
+        ASSERT_EQ(games.size(), c.outcomes.size()) << text;
+        for (std::size_t g = 0; g < games.size(); ++g) {
+            SCOPED_TRACE(g);
+            const PdnGameEntry& entry = games[g];
+            // Every game keeps its own tags, a damaged one's as far as they read.
+            const std::string white = c.games[g].substr(8, c.games[g].find('"', 8) - 8);
+            EXPECT_EQ(entry.Tags.White, white);
+            EXPECT_EQ(entry.Game.has_value(), c.outcomes[g] == read) << entry.Refusal;
+            EXPECT_EQ(entry.Refusal.empty(), c.outcomes[g] == read);
+            if (c.outcomes[g] != read) {
+                EXPECT_NE(entry.Refusal.find(c.outcomes[g]), std::string::npos) << entry.Refusal;
+            }
+        }
+    }
+
+    const std::vector<PdnGameEntry> games = ParsePdnGames(anna + noMarker + cyril, PlayOptions{});
     ASSERT_TRUE(games[0].Game.has_value());
     EXPECT_EQ(games[0].Game->Record.Steps.size(), 3u);
-    EXPECT_EQ(games[1].Tags.White, "Boris");
-    EXPECT_FALSE(games[1].Game.has_value());
-    EXPECT_NE(games[1].Refusal.find("inej hre"), std::string::npos);
+    EXPECT_EQ(games[1].Result, "*"); // the damaged game's Result tag
     EXPECT_EQ(games[2].Result, "2-0");
     ASSERT_TRUE(games[2].Game.has_value());
     EXPECT_EQ(games[2].Game->End, PdnEnd::ByRules);
+}
 
-    EXPECT_THROW(ParsePdnGames(text.substr(0, text.size() - 4), PlayOptions{}), PdnError);
+// A collection of 97 games, one of them without its marker: the other 96 read, each as
+// itself.
+TEST(Pdn, ACollectionKeepsEveryGameButTheDamagedOne) {
+    std::string text;
+    for (int g = 0; g < 97; ++g) {
+        text += "[Round \"" + std::to_string(g) + "\"]\n[White \"" + std::to_string(g) +
+                "\"]\n[GameType \"29,W,8,8,N2,0\"]\n1. 26-22 6-10 2. 22-18" +
+                (g == 50 ? "\n\n" : " *\n\n");
+    }
+    const std::vector<PdnGameEntry> games = ParsePdnGames(text, PlayOptions{});
+    ASSERT_EQ(games.size(), 97u);
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(games[g].Tags.White, std::to_string(g));
+        EXPECT_EQ(games[g].Game.has_value(), g != 50);
+    }
 }
 
 class PdnFileTest : public testing::TempFolderTest {};
