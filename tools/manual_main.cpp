@@ -3,8 +3,8 @@
 //   pelmo_manual <repository> [<folder>]
 // reads tools/manual/index.html.in and writes the manual into <folder>, by default docs/manual/
 // of the repository.
-#include "ui/rule_example.h"
-#include "ui/rules_table.h"
+#include "ui/teaching/rule_example.h"
+#include "ui/teaching/rules_table.h"
 
 #include <QApplication>
 #include <QCoreApplication>
