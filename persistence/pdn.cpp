@@ -570,7 +570,7 @@ std::vector<PdnGameEntry> ParsePdnGames(std::string_view text, const PlayOptions
     for (const PdnGameText& pdn : SplitPdnGames(DecodePdnText(text))) {
         // A damaged game has no termination marker: its Result tag, if any, stands for it.
         const std::string* resultTag = FindPdnTag(pdn, "Result");
-        const std::string result = pdn.Damage.empty()  ? OurResult(pdn.Termination)
+        const std::string result = pdn.Damage.empty()     ? OurResult(pdn.Termination)
                                    : resultTag != nullptr ? OurResult(*resultTag)
                                                           : std::string();
         PdnGameEntry entry{TagsOf(pdn), result, std::nullopt, {}};

@@ -214,7 +214,11 @@ PdnGameText LenientGame(std::string_view text) {
             } else if (c == '{' || c == '(' || c == ')' || IsBlank(c)) {
                 endWord();
                 inComment = c == '{';
-                variations = c == '(' ? variations + 1 : c == ')' ? std::max(0, variations - 1) : variations;
+                if (c == '(') {
+                    ++variations;
+                } else if (c == ')' && variations > 0) {
+                    --variations;
+                }
             } else {
                 word += c;
             }

@@ -389,8 +389,8 @@ TEST_F(RecordChoiceTest, DamagedGamesAreGreyedWithTheirReasonAndTheWholeOnesImpo
     const std::string collection =
         "[White \"Anna\"]\r\n[Result \"*\"]\r\n" + kOurGameType + "\r\n1. 26-22 6-10\r\n\r\n" +
         "[White \"Boris\"]\r\n" + kOurGameType + "\r\n1. 26-22 6-10 2. 22-18 *\r\n\r\n" +
-        "[White \"Jana\"]\r\n\r\n1. 32-28 19-23 2. 38-32\r\n\r\n" +
-        "[White \"Cyril\"]\r\n" + kOurGameType + "\r\n1. 27-23 {a remark\r\n";
+        "[White \"Jana\"]\r\n\r\n1. 32-28 19-23 2. 38-32\r\n\r\n[White \"Cyril\"]\r\n" +
+        kOurGameType + "\r\n1. 27-23 {a remark\r\n";
     const std::vector<PdnGameEntry> games = ParsePdnGames(collection, PlayOptions{});
     {
         RecordChoiceDialog dialog(nullptr, games);
