@@ -146,6 +146,16 @@ void AddHuffCommands(std::string_view comment, std::vector<std::string>& tokens)
     }
 }
 
+std::string_view WithoutBlanksAround(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 // The whole tags at the front of a line ([Name "Value"]); a tag cut short or left open ends
 // them, and the rest of the line with it: a value cut short must not pass for another.
 // Returns the rest of the line after them.
@@ -157,21 +167,12 @@ std::string_view LenientTags(std::string_view line, std::vector<PdnTag>& tags) {
         if (end == line.npos || line.find_first_of("[]", 1) < open) {
             return {};
         }
-        std::string_view name = line.substr(1, open - 1);
-        while (!name.empty() && IsBlank(name.back())) {
-            name.remove_suffix(1);
-        }
-        while (!name.empty() && IsBlank(name.front())) {
-            name.remove_prefix(1);
-        }
+        const std::string_view name = WithoutBlanksAround(line.substr(1, open - 1));
         if (!name.empty()) {
             tags.push_back(
                 {std::string(name), std::string(line.substr(open + 1, close - open - 1))});
         }
-        line.remove_prefix(end + 1);
-        while (!line.empty() && IsBlank(line.front())) {
-            line.remove_prefix(1);
-        }
+        line = WithoutBlanksAround(line.substr(end + 1));
     }
     return line;
 }
@@ -179,54 +180,65 @@ std::string_view LenientTags(std::string_view line, std::vector<PdnTag>& tags) {
 // What a damaged game's text still shows: the tags at the front of its lines and the moves
 // of its main line, read past whatever was left open. Enough to list the game and to tell
 // whose game it is; never replayed.
-PdnGameText LenientGame(std::string_view text) {
-    PdnGameText game;
-    bool inComment = false;
-    int variations = 0;
-    std::string word;
-    const auto endWord = [&] {
-        if (variations == 0 && !word.empty() && word.front() != '$' && !IsTermination(word)) {
-            if (const std::string_view move = MoveOf(word); !move.empty()) {
-                game.Tokens.emplace_back(move);
-            }
+class LenientReader {
+  public:
+    PdnGameText Read(std::string_view text) {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+            ReadLine(text.substr(at, end - at));
+            at = end + 1;
         }
-        word.clear();
-    };
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (!inComment) {
-            while (!line.empty() && IsBlank(line.front())) {
-                line.remove_prefix(1);
-            }
+        return std::move(game_);
+    }
+
+  private:
+    void ReadLine(std::string_view line) {
+        if (!inComment_) {
+            line = WithoutBlanksAround(line);
             if (!line.empty() && line.front() == '%') {
-                continue;
+                return;
             }
-            line = LenientTags(line, game.Tags);
+            line = LenientTags(line, game_.Tags);
         }
         for (const char c : line) {
-            if (inComment) {
-                inComment = c != '}';
+            if (inComment_) {
+                inComment_ = c != '}';
             } else if (c == ';') {
                 break;
             } else if (c == '{' || c == '(' || c == ')' || IsBlank(c)) {
-                endWord();
-                inComment = c == '{';
-                if (c == '(') {
-                    ++variations;
-                } else if (c == ')' && variations > 0) {
-                    --variations;
-                }
+                EndWord();
+                Separator(c);
             } else {
-                word += c;
+                word_ += c;
             }
         }
-        endWord();
+        EndWord();
     }
-    return game;
-}
+
+    void Separator(char c) {
+        inComment_ = c == '{';
+        if (c == '(') {
+            ++variations_;
+        } else if (c == ')' && variations_ > 0) {
+            --variations_;
+        }
+    }
+
+    void EndWord() {
+        if (variations_ == 0 && !word_.empty() && word_.front() != '$' && !IsTermination(word_)) {
+            if (const std::string_view move = MoveOf(word_); !move.empty()) {
+                game_.Tokens.emplace_back(move);
+            }
+        }
+        word_.clear();
+    }
+
+    PdnGameText game_;
+    bool inComment_ = false;
+    int variations_ = 0;
+    std::string word_;
+};
 
 // Reads games left to right, a damaged one as far as the next.
 class PdnScanner {
@@ -254,7 +266,7 @@ class PdnScanner {
             return game;
         } catch (const PdnError& damaged) {
             at_ = reachedNextTags_ ? at_ : NextGameStart(at_);
-            PdnGameText game = LenientGame(text_.substr(start, at_ - start));
+            PdnGameText game = LenientReader().Read(text_.substr(start, at_ - start));
             game.Damage = damaged.what();
             return game;
         }
