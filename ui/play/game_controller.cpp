@@ -186,6 +186,40 @@ void GameController::Redo() {
     NotifyRecordChanged();
 }
 
+void GameController::ChooseSetting(MenuItem item) {
+    using Handler = void (TNastavenia::*)(Toolkit&);
+    constexpr std::pair<MenuItem, Handler> handlers[] = {
+        {MenuItem::Textures, &TNastavenia::MenuItem11Click},
+        {MenuItem::Animations, &TNastavenia::MenuItem12Click},
+        {MenuItem::Scheme1, &TNastavenia::MenuItem13Click},
+        {MenuItem::Scheme2, &TNastavenia::MenuItem14Click},
+        {MenuItem::Scheme3, &TNastavenia::MenuItem15Click},
+        {MenuItem::Scheme4, &TNastavenia::MenuItem16Click},
+        {MenuItem::MarkCapturable, &TNastavenia::MenuItem21Click},
+        {MenuItem::NoMoveDraw, &TNastavenia::MenuItem23Click},
+        {MenuItem::NoMoveWins, &TNastavenia::MenuItem24Click},
+    };
+    const bool noMoveWasDraw = settings_.NoMoveIsDraw;
+    for (const auto& [known, handler] : handlers) {
+        if (known == item) {
+            (settings_.*handler)(ui_);
+        }
+    }
+    if (settings_.NoMoveIsDraw != noMoveWasDraw) {
+        // The search under way, and a hint, weighed the end by no move the other way.
+        computer_->Cancel();
+    }
+}
+
+void GameController::SetUpPosition(const TFigurky& pieces, const TRozhodca& referee) {
+    computer_->Cancel();
+    ReturnToGame();
+    game_->Pieces = pieces;
+    game_->Referee = referee;
+    game_->Referee.Update(game_->Pieces, settings_, ui_);
+    RequestRepaint();
+}
+
 void GameController::NewGame() {
     computer_->Cancel();
     computer_->GameReplaced();

@@ -72,7 +72,6 @@ class GameController {
 
     // The state, for painting and for the commands around the record.
     const TGame& Game() const { return *game_; }
-    TGame& Game() { return *game_; }
     bool HasGame() const { return game_ != nullptr; }
     const GameKeeper& Keeper() const { return *keeper_; }
     const GameRecord& Record() const { return keeper_->Journal.Record; }
@@ -81,6 +80,16 @@ class GameController {
     void SetOpponent(std::unique_ptr<Opponent> computer);
     TNastavenia& Settings() { return settings_; }
     QtToolkit& Ui() { return ui_; }
+
+    // The settings menu's items (the look, the marks, the rule for a side without a move):
+    // the settings' handler runs here, so that a change of the rules the referee reads
+    // reaches the computer's search as well.
+    void ChooseSetting(MenuItem item);
+
+    // A position put on the board as it stands, outside the game's handlers and the record
+    // (one set up by hand, as the tests do): the referee takes stock of it, and the computer
+    // drops what it was thinking of.
+    void SetUpPosition(const TFigurky& pieces, const TRozhodca& referee);
 
     // A past position from the move list, shown read-only; the turn it follows.
     const std::optional<GameSnapshot>& Browsed() const { return browsed_; }
