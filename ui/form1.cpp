@@ -5,9 +5,11 @@
 #include "ui/board/picture_loading.h"
 #include "ui/computer/computer_player.h"
 #include "ui/computer/game_review.h"
+#include "ui/computer/new_game_dialog.h"
 #include "ui/computer/thinking_mark.h"
 #include "ui/desktop/display.h"
 #include "ui/desktop/language.h"
+#include "ui/desktop/menu_bar_note.h"
 #include "ui/desktop/window_geometry.h"
 #include "ui/records/move_list_window.h"
 #include "ui/teaching/lessons.h"
@@ -214,6 +216,9 @@ void TForm1::ConnectController() {
         list.ShowReview(AnnotationsOf(review_->Turns()), highlighted);
     };
     records_->ReviewNotes = [this] { return review_->Notes(); };
+    records_->NamePlayers = [this](PdnTags& tags) {
+        NamePlayers(tags, *controller_, PlayerNames::Stored());
+    };
     controller_->GameChanged = [this] { records_->JournalGame(); };
 }
 
@@ -317,6 +322,24 @@ void TForm1::CreateMenu() {
     MenuItems[kLessonsItem] = lessons.Item;
     HandOverlaysToPainter(std::move(lessons.HintOutlines));
     Menu_->Finish();
+    // The window says who plays, whether the dialog or the settings menu chose it.
+    WhoPlays_ = new MenuBarNote(*menuBar());
+    std::vector<QMenu*> players{Menu_->Menu(MenuRole::GameOptions)};
+    while (!players.empty()) {
+        const QMenu* menu = players.back();
+        players.pop_back();
+        for (QAction* item : menu->actions()) {
+            connect(item, &QAction::toggled, this, [this] { ShowWhoPlays(); });
+            if (item->menu() != nullptr) {
+                players.push_back(item->menu());
+            }
+        }
+    }
+    ShowWhoPlays();
+}
+
+void TForm1::ShowWhoPlays() {
+    WhoPlays_->SetNote(WhoPlays(*controller_, PlayerNames::Stored()));
 }
 
 // Every text of the window again, in the language now chosen; the layout stays.
@@ -342,6 +365,7 @@ void TForm1::Retranslate() {
     computer_->RetranslateMenus();
     thinking_->SetNote(computer_->Note(), computer_->NotePercent());
     Menu_->CaptionsChanged();
+    ShowWhoPlays();
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -693,6 +717,14 @@ void TForm1::MenuItem31Click() {
 
 void TForm1::AnalyzeClick() {
     review_->Start();
+}
+
+void TForm1::NewGameAskedClick() {
+    NewGameDialog dialog(*controller_, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        dialog.Apply();
+        ShowWhoPlays();
+    }
 }
 
 } // namespace pelmo

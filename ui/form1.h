@@ -36,6 +36,7 @@ class ComputerPlayer;
 class GameReview;
 class ThinkingMark;
 class SquareWindowRule;
+class MenuBarNote;
 
 inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
 inline constexpr int kMenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
@@ -114,14 +115,15 @@ class TForm1 : public QMainWindow {
     void MenuItem21Click();
     void MenuItem23Click();
     void MenuItem24Click();
-    void MenuItem25Click(); // undo
-    void MenuItem26Click(); // redo
-    void MenuItem27Click(); // the move list
-    void MenuItem28Click(); // export the record
-    void MenuItem29Click(); // import a record
-    void MenuItem30Click(); // resume the last game
-    void MenuItem31Click(); // the last-turn mark on/off
-    void AnalyzeClick();    // the review of the game
+    void MenuItem25Click();   // undo
+    void MenuItem26Click();   // redo
+    void MenuItem27Click();   // the move list
+    void MenuItem28Click();   // export the record
+    void MenuItem29Click();   // import a record
+    void MenuItem30Click();   // resume the last game
+    void MenuItem31Click();   // the last-turn mark on/off
+    void AnalyzeClick();      // the review of the game
+    void NewGameAskedClick(); // a new game, its players chosen first
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -148,6 +150,7 @@ class TForm1 : public QMainWindow {
     void CreateGame(StartUpPictures& pictures);
     void KeepWindowOnScreen();
     void ShowFirstPicture();
+    void ShowWhoPlays();
     void HandOverlaysToPainter(std::function<std::vector<SquareOutline>()> lessonHint);
 
     void LayOutClient();
@@ -179,6 +182,7 @@ class TForm1 : public QMainWindow {
 
     std::unique_ptr<MainMenu> Menu_;
     SquareWindowRule* Square_ = nullptr; // the resize rule, a child of this window
+    MenuBarNote* WhoPlays_ = nullptr;    // who plays, at the menu bar's end
 };
 
 } // namespace pelmo

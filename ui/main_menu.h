@@ -25,6 +25,7 @@ enum class MenuRole {
     Bar, // the menu bar itself, the parent of the menus on it
     Game,
     NewGame,
+    NewGameAsked, // "Nová hra…", the players chosen first
     Open,
     Save,
     Undo,

@@ -82,10 +82,11 @@ class MenuTableTest : public WindowTest {
     }
 };
 
-// The tree as the window has always built it.
+// The tree as the window has always built it, with "Nová hra…" beside "Nová hra".
 const std::vector<std::string> kSlovakTree = {
     "Hra",
     "  Nová hra [Ctrl+N] icon",
+    "  Nová hra… [Ctrl+Shift+N]",
     "  Otvoriť uloženú hru [Ctrl+O] icon",
     "  Uložiť rozohratú hru [Ctrl+S] icon",
     "  Späť [Ctrl+Z]",
@@ -135,6 +136,7 @@ const std::vector<std::string> kSlovakTree = {
 const std::vector<std::string> kEnglishTree = {
     "Game",
     "  New game [Ctrl+N] icon",
+    "  New game… [Ctrl+Shift+N]",
     "  Open saved game [Ctrl+O] icon",
     "  Save game in progress [Ctrl+S] icon",
     "  Undo [Ctrl+Z]",

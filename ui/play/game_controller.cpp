@@ -19,6 +19,9 @@ namespace {
 class Nobody final : public Opponent {
   public:
     int Side() const override { return 0; }
+    void SetSide(int /*side*/) override {}
+    int Level() const override { return 1; }
+    void SetLevel(int /*level*/) override {}
     bool IsComputersMove() const override { return false; }
     void Cancel() override {}
     void GameReplaced() override {}
@@ -184,6 +187,20 @@ void GameController::Redo() {
         }
     }
     NotifyRecordChanged();
+}
+
+int GameController::ComputerSide() const {
+    return (parked_ ? parked_->Computer : computer_)->Side();
+}
+
+int GameController::ComputerLevel() const {
+    return (parked_ ? parked_->Computer : computer_)->Level();
+}
+
+void GameController::SetPlayers(int computerSide, int level) {
+    Opponent& computer = *(parked_ ? parked_->Computer : computer_);
+    computer.SetLevel(level);
+    computer.SetSide(computerSide);
 }
 
 void GameController::ChooseSetting(MenuItem item) {

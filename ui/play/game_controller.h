@@ -40,6 +40,9 @@ class Opponent {
   public:
     virtual ~Opponent() = default;
     virtual int Side() const = 0; // 0: nobody (two people play)
+    virtual void SetSide(int side) = 0;
+    virtual int Level() const = 0; // 1..5
+    virtual void SetLevel(int level) = 0;
     // The side to move is the computer's: a person's input does not count.
     virtual bool IsComputersMove() const = 0;
     // Drops a running search and the actions not yet played.
@@ -79,6 +82,12 @@ class GameController {
     // after Stop, nobody plays for the computer.
     void SetOpponent(std::unique_ptr<Opponent> computer);
     TNastavenia& Settings() { return settings_; }
+    // Who plays: the side the computer plays (0 for two people) and its level, as the menu
+    // "Počítač hrá za" and "Sila počítača" show them. During a lesson, those of the game that
+    // waits aside.
+    int ComputerSide() const;
+    int ComputerLevel() const;
+    void SetPlayers(int computerSide, int level);
     QtToolkit& Ui() { return ui_; }
 
     // The settings menu's items (the look, the marks, the rule for a side without a move):
