@@ -483,6 +483,10 @@ Please remove it yourself</translation>
         <source>Meno čierneho:</source>
         <translation>Black&apos;s name:</translation>
     </message>
+    <message>
+        <source>Počítač (%1)</source>
+        <translation>Computer (%1)</translation>
+    </message>
 </context>
 <context>
     <name>QtToolkit</name>

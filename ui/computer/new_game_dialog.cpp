@@ -22,6 +22,9 @@ namespace {
 // read beside the other in the window.
 constexpr int kLongestName = 40;
 
+// The computer's tag in a record, with its level.
+const char* const kComputerTag = QT_TRANSLATE_NOOP("NewGameDialog", "Počítač (%1)");
+
 QString LevelName(int level) {
     return QCoreApplication::translate("ComputerPlayer", engine::LevelInfo(level).Name);
 }
@@ -59,7 +62,9 @@ void NamePlayers(PdnTags& tags, const GameController& controller, const PlayerNa
     const int computer = controller.ComputerSide();
     // The record is written in the game's own words, whatever the window's language.
     const std::string machine =
-        std::string("Počítač (") + engine::LevelInfo(controller.ComputerLevel()).Name + ")";
+        QString::fromUtf8(kComputerTag)
+            .arg(QString::fromUtf8(engine::LevelInfo(controller.ComputerLevel()).Name))
+            .toStdString();
     const auto tag = [&](int side, const QString& name, std::string& into) {
         if (side == computer) {
             into = machine;
