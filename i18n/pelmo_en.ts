@@ -487,6 +487,10 @@ Please remove it yourself</translation>
         <source>Počítač (%1)</source>
         <translation>Computer (%1)</translation>
     </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
 </context>
 <context>
     <name>QtToolkit</name>

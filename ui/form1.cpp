@@ -339,7 +339,8 @@ void TForm1::CreateMenu() {
 }
 
 void TForm1::ShowWhoPlays() {
-    WhoPlays_->SetNote(WhoPlays(*controller_, PlayerNames::Stored()));
+    const PlayerNames names = PlayerNames::Stored();
+    WhoPlays_->SetNote(WhoPlays(*controller_, names), WhoPlays(*controller_, names, true));
 }
 
 // Every text of the window again, in the language now chosen; the layout stays.

@@ -43,7 +43,7 @@ void PlayerNames::Store() const {
     store.Set(kBlackKey, Black);
 }
 
-QString WhoPlays(const GameController& controller, const PlayerNames& names) {
+QString WhoPlays(const GameController& controller, const PlayerNames& names, bool shorter) {
     const int computer = controller.ComputerSide();
     if (computer == 0 && names.White.isEmpty() && names.Black.isEmpty()) {
         return {};
@@ -54,7 +54,7 @@ QString WhoPlays(const GameController& controller, const PlayerNames& names) {
         }
         return name.isEmpty() ? NewGameDialog::tr("hráč") : name;
     };
-    return NewGameDialog::tr("Biely: %1 · Čierny: %2")
+    return (shorter ? NewGameDialog::tr("%1 – %2") : NewGameDialog::tr("Biely: %1 · Čierny: %2"))
         .arg(player(White, names.White), player(Black, names.Black));
 }
 

@@ -34,7 +34,8 @@ struct PlayerNames {
 
 // Who plays, in words a player reads at a glance: "Biely: Jana · Čierny: počítač (Majster)";
 // empty while two people without names share the board, which the window has always been.
-QString WhoPlays(const GameController& controller, const PlayerNames& names);
+// `shorter` gives the form for a narrow window: "Jana – počítač (Majster)", White first.
+QString WhoPlays(const GameController& controller, const PlayerNames& names, bool shorter = false);
 
 // The record's White and Black tags: a player's name, the computer and its level on its side,
 // else the tags' defaults.

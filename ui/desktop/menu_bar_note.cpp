@@ -19,8 +19,9 @@ MenuBarNote::MenuBarNote(QMenuBar& bar) : QLabel(&bar), bar_(bar) {
     hide();
 }
 
-void MenuBarNote::SetNote(const QString& note) {
+void MenuBarNote::SetNote(const QString& note, const QString& shorter) {
     note_ = note;
+    shorter_ = shorter.isEmpty() ? note : shorter;
     Fit();
 }
 
@@ -31,7 +32,10 @@ void MenuBarNote::Fit() {
     }
     const int room = bar_.width() - menusEnd - 2 * kGap;
     setFont(bar_.font());
-    const QString shown = fontMetrics().elidedText(note_, Qt::ElideRight, std::max(room, 0));
+    const QString shown =
+        fontMetrics().horizontalAdvance(note_) <= room
+            ? note_
+            : fontMetrics().elidedText(shorter_, Qt::ElideRight, std::max(room, 0));
     setText(shown);
     setToolTip(shown != note_ ? note_ : QString());
     setGeometry(menusEnd + kGap, 0, std::max(room, 0), bar_.height());

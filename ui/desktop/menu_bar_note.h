@@ -1,8 +1,9 @@
 #pragma once
 
 // A short note at the right end of the menu bar, in the room the menus leave free: it never
-// pushes a menu into the bar's overflow button. A note too long for the room is shortened
-// with "…", the whole of it in its tooltip. An empty note shows nothing at all.
+// pushes a menu into the bar's overflow button. Where the note does not fit, its shorter form
+// is shown, and where neither does, the shorter one cut with "…"; the whole note is then in
+// the tooltip. An empty note shows nothing at all.
 
 #include <QLabel>
 
@@ -14,7 +15,7 @@ class MenuBarNote : public QLabel {
   public:
     explicit MenuBarNote(QMenuBar& bar);
 
-    void SetNote(const QString& note);
+    void SetNote(const QString& note, const QString& shorter = {});
     const QString& Note() const { return note_; }
     // Places the note again: the bar's size or its captions changed.
     void Fit();
@@ -25,6 +26,7 @@ class MenuBarNote : public QLabel {
   private:
     QMenuBar& bar_;
     QString note_;
+    QString shorter_;
 };
 
 } // namespace pelmo
