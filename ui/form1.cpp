@@ -9,8 +9,8 @@
 #include "ui/computer/thinking_mark.h"
 #include "ui/desktop/display.h"
 #include "ui/desktop/language.h"
-#include "ui/desktop/menu_bar_note.h"
 #include "ui/desktop/window_geometry.h"
+#include "ui/play/board_keys.h"
 #include "ui/records/move_list_window.h"
 #include "ui/teaching/lessons.h"
 #include "ui/teaching/manual.h"
@@ -323,24 +323,8 @@ void TForm1::CreateMenu() {
     HandOverlaysToPainter(std::move(lessons.HintOutlines));
     Menu_->Finish();
     // The window says who plays, whether the dialog or the settings menu chose it.
-    WhoPlays_ = new MenuBarNote(*menuBar());
-    std::vector<QMenu*> players{Menu_->Menu(MenuRole::GameOptions)};
-    while (!players.empty()) {
-        const QMenu* menu = players.back();
-        players.pop_back();
-        for (QAction* item : menu->actions()) {
-            connect(item, &QAction::toggled, this, [this] { ShowWhoPlays(); });
-            if (item->menu() != nullptr) {
-                players.push_back(item->menu());
-            }
-        }
-    }
-    ShowWhoPlays();
-}
-
-void TForm1::ShowWhoPlays() {
-    const PlayerNames names = PlayerNames::Stored();
-    WhoPlays_->SetNote(WhoPlays(*controller_, names), WhoPlays(*controller_, names, true));
+    WhoPlays_ = std::make_unique<WhoPlaysNote>(*menuBar(), *controller_,
+                                               *Menu_->Menu(MenuRole::GameOptions));
 }
 
 // Every text of the window again, in the language now chosen; the layout stays.
@@ -366,7 +350,7 @@ void TForm1::Retranslate() {
     computer_->RetranslateMenus();
     thinking_->SetNote(computer_->Note(), computer_->NotePercent());
     Menu_->CaptionsChanged();
-    ShowWhoPlays();
+    WhoPlays_->Show();
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -413,7 +397,7 @@ void TForm1::FormCreate() {
     LoadSidePanel(std::move(pictures.SidePanel));
     CheckSizeLimits();
     CreateGame(pictures);
-    KeepWindowOnScreen();
+    KeepOnAScreen(*this);
     // A stored size that the rule corrects is corrected now, before the window has a frame,
     // so that the window opens at the stored place with its final size.
     Square_->Keep(size());
@@ -474,19 +458,6 @@ void TForm1::CreateGame(StartUpPictures& pictures) {
     records_->Show();
 }
 
-// A position stored on another set of screens could leave the window out of reach. (The
-// toolkit has already brought the stored numbers into a range where this sum cannot overflow.)
-void TForm1::KeepWindowOnScreen() {
-    const QRect frame(pos(), size());
-    bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        onScreen = onScreen || screen->geometry().intersects(frame);
-    }
-    if (!onScreen) {
-        move(10, 10);
-    }
-}
-
 // Resizes are held back until start-up ends; lay the client area out for the size the
 // settings gave, so that the first picture has the right board size.
 void TForm1::ShowFirstPicture() {
@@ -529,53 +500,15 @@ void TForm1::Image1MouseDown(int X, int Y) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!commandKey && MoveBoardCursor(event->key())) {
+    if (PlayBoardKey(*controller_, event->key(), commandKey)) {
         return;
     }
-    if (!commandKey && event->key() == kBoardCursorClickKey) {
-        controller_->CursorClick();
-        return;
-    }
-    char key = 0;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        key = kKeyEnter;
-    } else if (event->key() == Qt::Key_Space) {
-        key = kKeySpace;
-    }
-    if (event->key() == Qt::Key_Escape && controller_->Browsed()) {
-        Guarded([this] { controller_->ReturnToGame(); });
-        return;
-    }
-    if (key == 0 || commandKey) {
+    const char key = commandKey ? 0 : TurnKey(event->key());
+    if (key == 0) {
         QMainWindow::keyPressEvent(event);
         return;
     }
     FormKeyPress(key);
-}
-
-// The first arrow key shows the cursor where it starts; each one after moves it a square,
-// stopping at the board's edge.
-bool TForm1::MoveBoardCursor(int key) {
-    int dx = 0;
-    int dy = 0;
-    switch (key) {
-    case Qt::Key_Left:
-        dx = -1;
-        break;
-    case Qt::Key_Right:
-        dx = 1;
-        break;
-    case Qt::Key_Up:
-        dy = -1;
-        break;
-    case Qt::Key_Down:
-        dy = 1;
-        break;
-    default:
-        return false;
-    }
-    Guarded([&] { controller_->MoveCursor(dx, dy); });
-    return true;
 }
 
 void TForm1::FormKeyPress(char Key) {
@@ -636,86 +569,6 @@ void TForm1::MenuItem3Click() {
     Ui_.OpenUrl(QUrl::fromLocalFile(manual));
 }
 
-void TForm1::MenuItem4Click() {
-    controller_->NewGame();
-}
-
-void TForm1::MenuItem5Click() {
-    controller_->OpenGame();
-}
-
-void TForm1::MenuItem6Click() {
-    controller_->SaveGame();
-}
-
-void TForm1::MenuItem7Click() {
-    close();
-}
-
-void TForm1::MenuItem11Click() {
-    controller_->ChooseSetting(MenuItem::Textures);
-}
-
-void TForm1::MenuItem12Click() {
-    controller_->ChooseSetting(MenuItem::Animations);
-}
-
-void TForm1::MenuItem13Click() {
-    controller_->ChooseSetting(MenuItem::Scheme1);
-}
-
-void TForm1::MenuItem14Click() {
-    controller_->ChooseSetting(MenuItem::Scheme2);
-}
-
-void TForm1::MenuItem15Click() {
-    controller_->ChooseSetting(MenuItem::Scheme3);
-}
-
-void TForm1::MenuItem16Click() {
-    controller_->ChooseSetting(MenuItem::Scheme4);
-}
-
-void TForm1::MenuItem21Click() {
-    controller_->ChooseSetting(MenuItem::MarkCapturable);
-}
-
-void TForm1::MenuItem23Click() {
-    controller_->ChooseSetting(MenuItem::NoMoveDraw);
-}
-
-void TForm1::MenuItem24Click() {
-    controller_->ChooseSetting(MenuItem::NoMoveWins);
-}
-
-void TForm1::MenuItem25Click() {
-    controller_->Undo();
-}
-
-void TForm1::MenuItem26Click() {
-    controller_->Redo();
-}
-
-void TForm1::MenuItem27Click() {
-    records_->ShowMoveList();
-}
-
-void TForm1::MenuItem28Click() {
-    records_->Export();
-}
-
-void TForm1::MenuItem29Click() {
-    records_->Import();
-}
-
-void TForm1::MenuItem30Click() {
-    records_->Resume();
-}
-
-void TForm1::MenuItem31Click() {
-    records_->ToggleLastTurnMark();
-}
-
 void TForm1::AnalyzeClick() {
     review_->Start();
 }
@@ -724,7 +577,7 @@ void TForm1::NewGameAskedClick() {
     NewGameDialog dialog(*controller_, this);
     if (dialog.exec() == QDialog::Accepted) {
         dialog.Apply();
-        ShowWhoPlays();
+        WhoPlays_->Show();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ui/board/plocha.h"
 #include "ui/board/start_up_pictures.h"
 #include "ui/computer/endgame_store.h"
+#include "ui/play/board_keys.h"
 #include "ui/play/game_controller.h"
 #include "ui/play/qt_toolkit.h"
 #include "ui/records/record_commands.h"
@@ -36,7 +37,7 @@ class ComputerPlayer;
 class GameReview;
 class ThinkingMark;
 class SquareWindowRule;
-class MenuBarNote;
+class WhoPlaysNote;
 
 inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
 inline constexpr int kMenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
@@ -50,12 +51,6 @@ inline constexpr int kWhiteKingsCounter = 9;
 inline constexpr int kWhiteMenCounter = 10;
 inline constexpr int kBlackToMoveLabel = 11; // "Ide čierny", Label::BlackToMove
 inline constexpr int kWhiteToMoveLabel = 12; // "Ide biely", Label::WhiteToMove
-
-// The keyboard: arrows move the board cursor, this key clicks its square (V for "vybrať",
-// since Enter and Space end the turn), and the huff and draw buttons have a key each.
-inline constexpr int kBoardCursorClickKey = Qt::Key_V;
-inline constexpr int kHuffKey = Qt::Key_F; // "fúknuť"
-inline constexpr int kDrawKey = Qt::Key_R; // "remíza"
 
 // The main window: the layout of the board, the side panel and the menu, named as the game
 // names them, and its painting. Every handler that may change the game is one call into the
@@ -102,26 +97,26 @@ class TForm1 : public QMainWindow {
     void RefreshView();
     // The menu's handlers (main_menu.cpp's table names them), one call each.
     void MenuItem3Click(); // about
-    void MenuItem4Click();
-    void MenuItem5Click();
-    void MenuItem6Click();
-    void MenuItem7Click();
-    void MenuItem11Click();
-    void MenuItem12Click();
-    void MenuItem13Click();
-    void MenuItem14Click();
-    void MenuItem15Click();
-    void MenuItem16Click();
-    void MenuItem21Click();
-    void MenuItem23Click();
-    void MenuItem24Click();
-    void MenuItem25Click();   // undo
-    void MenuItem26Click();   // redo
-    void MenuItem27Click();   // the move list
-    void MenuItem28Click();   // export the record
-    void MenuItem29Click();   // import a record
-    void MenuItem30Click();   // resume the last game
-    void MenuItem31Click();   // the last-turn mark on/off
+    void MenuItem4Click() { controller_->NewGame(); }
+    void MenuItem5Click() { controller_->OpenGame(); }
+    void MenuItem6Click() { controller_->SaveGame(); }
+    void MenuItem7Click() { close(); }
+    void MenuItem11Click() { controller_->ChooseSetting(MenuItem::Textures); }
+    void MenuItem12Click() { controller_->ChooseSetting(MenuItem::Animations); }
+    void MenuItem13Click() { controller_->ChooseSetting(MenuItem::Scheme1); }
+    void MenuItem14Click() { controller_->ChooseSetting(MenuItem::Scheme2); }
+    void MenuItem15Click() { controller_->ChooseSetting(MenuItem::Scheme3); }
+    void MenuItem16Click() { controller_->ChooseSetting(MenuItem::Scheme4); }
+    void MenuItem21Click() { controller_->ChooseSetting(MenuItem::MarkCapturable); }
+    void MenuItem23Click() { controller_->ChooseSetting(MenuItem::NoMoveDraw); }
+    void MenuItem24Click() { controller_->ChooseSetting(MenuItem::NoMoveWins); }
+    void MenuItem25Click() { controller_->Undo(); }
+    void MenuItem26Click() { controller_->Redo(); }
+    void MenuItem27Click() { records_->ShowMoveList(); }
+    void MenuItem28Click() { records_->Export(); }
+    void MenuItem29Click() { records_->Import(); }
+    void MenuItem30Click() { records_->Resume(); }
+    void MenuItem31Click() { records_->ToggleLastTurnMark(); }
     void AnalyzeClick();      // the review of the game
     void NewGameAskedClick(); // a new game, its players chosen first
 
@@ -148,16 +143,13 @@ class TForm1 : public QMainWindow {
     void FollowPixelRatio();
     void CheckSizeLimits();
     void CreateGame(StartUpPictures& pictures);
-    void KeepWindowOnScreen();
     void ShowFirstPicture();
-    void ShowWhoPlays();
     void HandOverlaysToPainter(std::function<std::vector<SquareOutline>()> lessonHint);
 
     void LayOutClient();
     void ShowCounters();
 
     void GiveButtonsKeys(bool retranslating = false);
-    bool MoveBoardCursor(int key);
 
     // Runs a handler so that no exception reaches Qt's event loop.
     template <typename Body> void Guarded(Body&& body) {
@@ -182,7 +174,7 @@ class TForm1 : public QMainWindow {
 
     std::unique_ptr<MainMenu> Menu_;
     SquareWindowRule* Square_ = nullptr; // the resize rule, a child of this window
-    MenuBarNote* WhoPlays_ = nullptr;    // who plays, at the menu bar's end
+    std::unique_ptr<WhoPlaysNote> WhoPlays_;
 };
 
 } // namespace pelmo

@@ -1,6 +1,7 @@
 #include "new_game_dialog.h"
 
 #include "engine/search.h"
+#include "ui/desktop/menu_bar_note.h"
 #include "ui/desktop/stored_options.h"
 #include "ui/play/game_controller.h"
 
@@ -9,10 +10,13 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <iterator>
+#include <vector>
 
 namespace pelmo {
 
@@ -74,6 +78,27 @@ void NamePlayers(PdnTags& tags, const GameController& controller, const PlayerNa
     };
     tag(White, names.White, tags.White);
     tag(Black, names.Black, tags.Black);
+}
+
+WhoPlaysNote::WhoPlaysNote(QMenuBar& bar, const GameController& controller, const QMenu& players)
+    : controller_(controller), note_(new MenuBarNote(bar)) {
+    std::vector<const QMenu*> menus{&players};
+    while (!menus.empty()) {
+        const QMenu* menu = menus.back();
+        menus.pop_back();
+        for (const QAction* item : menu->actions()) {
+            QObject::connect(item, &QAction::toggled, note_, [this] { Show(); });
+            if (item->menu() != nullptr) {
+                menus.push_back(item->menu());
+            }
+        }
+    }
+    Show();
+}
+
+void WhoPlaysNote::Show() {
+    const PlayerNames names = PlayerNames::Stored();
+    note_->SetNote(WhoPlays(controller_, names), WhoPlays(controller_, names, true));
 }
 
 NewGameDialog::NewGameDialog(GameController& controller, QWidget* parent)

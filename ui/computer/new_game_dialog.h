@@ -16,11 +16,14 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QRadioButton;
 
 namespace pelmo {
 
 class GameController;
+class MenuBarNote;
 
 // The players' names as the dialog keeps them; empty for none.
 struct PlayerNames {
@@ -40,6 +43,20 @@ QString WhoPlays(const GameController& controller, const PlayerNames& names, boo
 // The record's White and Black tags: a player's name, the computer and its level on its side,
 // else the tags' defaults.
 void NamePlayers(PdnTags& tags, const GameController& controller, const PlayerNames& names);
+
+// Who plays, at the menu bar's free end, told again at every change of the players: by the
+// dialog, or by an item under `players` (the settings menu's "Nastavenie hry", which holds
+// "Počítač hrá za" and "Sila počítača").
+class WhoPlaysNote {
+  public:
+    WhoPlaysNote(QMenuBar& bar, const GameController& controller, const QMenu& players);
+    // After the dialog, and in another language.
+    void Show();
+
+  private:
+    const GameController& controller_;
+    MenuBarNote* note_; // the bar's
+};
 
 class NewGameDialog : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(NewGameDialog)

@@ -2,6 +2,7 @@
 
 #include "display.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -42,6 +43,19 @@ QSize SquareBoardSize(QSize size, QSize oldSize, int widthMinusHeight, int talle
         return {width, matchingHeight};
     }
     return {height + widthMinusHeight, height};
+}
+
+// (The toolkit has already brought the stored numbers into a range where this sum cannot
+// overflow.)
+void KeepOnAScreen(QWidget& window) {
+    const QRect frame(window.pos(), window.size());
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        onScreen = onScreen || screen->geometry().intersects(frame);
+    }
+    if (!onScreen) {
+        window.move(10, 10);
+    }
 }
 
 SquareWindowRule::SquareWindowRule(QWidget& window) : QObject(&window), window_(window) {

@@ -36,6 +36,10 @@ QPoint PlaceWithin(QPoint place, QSize frame, QRect available);
 // becomes the tallest that does. Returns size itself when nothing needs to change.
 QSize SquareBoardSize(QSize size, QSize oldSize, int widthMinusHeight, int tallest);
 
+// A window stored on another set of screens could be out of reach: one that lies on no screen
+// goes back to the default place, (10, 10).
+void KeepOnAScreen(QWidget& window);
+
 // The main window's resize rule: width − height stays what the size limits give, so that the
 // client area is the square board beside the side panel, and the whole frame stays within the
 // screen's available area. While a window manager drags the frame it sets every size itself,
