@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -57,14 +58,15 @@ class NewGameDialogTest : public WindowTest {
         return nullptr;
     }
 
-    static QString Note(TForm1& form) {
+    static const MenuBarNote* NoteLabel(TForm1& form) {
         for (QLabel* label : form.menuBar()->findChildren<QLabel*>()) {
             if (const auto* note = dynamic_cast<const MenuBarNote*>(label)) {
-                return note->Note();
+                return note;
             }
         }
-        return "no note";
+        return nullptr;
     }
+    static QString Note(TForm1& form) { return NoteLabel(form)->Note(); }
 
     // The side checked in "Počítač hrá za" and the level checked in "Sila počítača".
     static std::pair<QString, QString> MenuMarks(TForm1& form) {
@@ -185,6 +187,48 @@ TEST_F(NewGameDialogTest, WhoPlaysSpeaksTheWindowsLanguage) {
     form.Computer().SetSide(White);
     EXPECT_EQ(Note(form), QString::fromUtf8("White: computer (Novice) · Black: player"));
     form.Computer().SetSide(0);
+}
+
+// The note takes only the room the menus leave: whole where it fits, else its shorter form,
+// cut where even that is too long, the whole note then in the tooltip. The menus stay where
+// they were, none pushed into the bar's overflow.
+TEST(MenuBarNoteTest, ShowsWhatFitsBesideTheMenus) {
+    QMainWindow window;
+    QMenuBar* bar = window.menuBar();
+    bar->addMenu("Hra");
+    bar->addMenu("Nastavenia");
+    window.resize(560, 420);
+    window.show();
+    const QRect lastMenu = bar->actionGeometry(bar->actions().constLast());
+    MenuBarNote note(*bar);
+    const QString whole = QString::fromUtf8("Biely: Jana · Čierny: počítač (Majster)");
+    const QString shorter = QString::fromUtf8("Jana – počítač (Majster)");
+    const int roomBeyondMenus = lastMenu.right() + 1 + 2 * 12; // the gaps before and after
+    const struct {
+        int Room; // for the note
+        QString Shown;
+        QString Tip;
+    } cases[] = {
+        {note.fontMetrics().horizontalAdvance(whole) + 2, whole, ""},
+        {note.fontMetrics().horizontalAdvance(shorter) + 2, shorter, whole},
+        {note.fontMetrics().horizontalAdvance(shorter) / 2,
+         note.fontMetrics().elidedText(shorter, Qt::ElideRight,
+                                       note.fontMetrics().horizontalAdvance(shorter) / 2),
+         whole},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown.toStdString());
+        window.resize(roomBeyondMenus + c.Room, 420);
+        note.SetNote(whole, shorter);
+        EXPECT_EQ(note.text(), c.Shown);
+        EXPECT_EQ(note.toolTip(), c.Tip);
+        EXPECT_TRUE(note.isVisible());
+        EXPECT_GT(note.geometry().left(), lastMenu.right());
+        EXPECT_LE(note.geometry().right(), bar->width() - 1);
+        EXPECT_EQ(bar->actionGeometry(bar->actions().constLast()), lastMenu);
+    }
+    note.SetNote({});
+    EXPECT_FALSE(note.isVisible());
 }
 
 } // namespace
