@@ -503,7 +503,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     if (PlayBoardKey(*controller_, event->key(), commandKey)) {
         return;
     }
-    const char key = commandKey ? 0 : TurnKey(event->key());
+    const char key = commandKey ? char{0} : TurnKey(event->key());
     if (key == 0) {
         QMainWindow::keyPressEvent(event);
         return;
