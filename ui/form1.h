@@ -73,7 +73,9 @@ class TForm1 : public QMainWindow {
     GlyphButton* SpeedButton1 = nullptr;
     GlyphButton* SpeedButton2 = nullptr;
     GlyphButton* SpeedButton3 = nullptr;
-    std::map<int, QAction*> MenuItems; // MenuItem1 .. MenuItem24 (where they exist)
+    // MenuItem1 .. MenuItem24 where they exist, and the items numbered on from them (kUndoItem
+    // ..), by number; the code finds the menu's own by role (main_menu.h).
+    std::map<int, QAction*> MenuItems;
     QTimer* Timer1 = nullptr;
 
     GlyphButton* SpeedButton(Button button) const;

@@ -132,7 +132,7 @@ TEST_F(ComputerPlayerTest, ThePersonsInputDoesNothingOnTheComputersMove) {
     // and the buttons are not the person's.
     ClickCell(1, 6);
     EXPECT_FALSE(form.Controller().Game().Pieces.Selected);
-    // A move a person could not make through the window: White's man from (1, 6) to (2, 5),
+    // A move a person could not make through the window: White's man number 2 onto (2, 5),
     // the turn still open.
     TFigurky pieces = form.Controller().Game().Pieces;
     pieces.Select(2, 5);
