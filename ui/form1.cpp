@@ -7,7 +7,6 @@
 #include "ui/computer/game_review.h"
 #include "ui/computer/new_game_dialog.h"
 #include "ui/computer/thinking_mark.h"
-#include "ui/desktop/display.h"
 #include "ui/desktop/language.h"
 #include "ui/desktop/window_geometry.h"
 #include "ui/play/board_keys.h"
@@ -26,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <utility>
