@@ -538,6 +538,62 @@ Please remove it yourself</translation>
         <source>Čierny je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
         <translation>Black is to move but has no possible turn: the game would already have ended.</translation>
     </message>
+    <message>
+        <source>Prázdne pole (0)</source>
+        <translation>Empty square (0)</translation>
+    </message>
+    <message>
+        <source>Biely pešiak (1)</source>
+        <translation>White man (1)</translation>
+    </message>
+    <message>
+        <source>Biela dáma (2)</source>
+        <translation>White king (2)</translation>
+    </message>
+    <message>
+        <source>Čierny pešiak (3)</source>
+        <translation>Black man (3)</translation>
+    </message>
+    <message>
+        <source>Čierna dáma (4)</source>
+        <translation>Black king (4)</translation>
+    </message>
+    <message>
+        <source>Nastaviť pozíciu — Pelmo</source>
+        <translation>Set up a position — Pelmo</translation>
+    </message>
+    <message>
+        <source>Kliknutie strieda figúrky</source>
+        <translation>A click cycles the pieces</translation>
+    </message>
+    <message>
+        <source>Na ťahu je:</source>
+        <translation>Whose turn it is:</translation>
+    </message>
+    <message>
+        <source>biely</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>čierny</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Vyčistiť</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Základné postavenie</source>
+        <translation>Starting position</translation>
+    </message>
+    <message>
+        <source>Hrať z tejto pozície</source>
+        <translation>Play from this position</translation>
+    </message>
+    <message>
+        <source>Zrušiť</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>QtToolkit</name>
@@ -920,6 +976,10 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
     <message>
         <source>Vložiť pozíciu alebo záznam hry</source>
         <translation>Paste a position or a game record</translation>
+    </message>
+    <message>
+        <source>Nastaviť pozíciu…</source>
+        <translation>Set up a position…</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "ui/desktop/window_geometry.h"
 #include "ui/play/board_keys.h"
 #include "ui/records/move_list_window.h"
+#include "ui/study/position_editor.h"
 #include "ui/teaching/lessons.h"
 #include "ui/teaching/manual.h"
 #include "ui/teaching/rules_window.h"
@@ -569,6 +570,20 @@ void TForm1::MenuItem3Click() {
 
 void TForm1::AnalyzeClick() {
     review_->Start();
+}
+
+// The editor starts from the position shown; OK starts a game there, which the record keeps as
+// its start, and the computer plays its side as in any game.
+void TForm1::SetUpPositionClick() {
+    const GameSnapshot shown{controller_->ShownPieces(), controller_->ShownReferee(), false};
+    PositionEditor editor(PositionSetup::Of(shown), Settings_, this);
+    if (editor.exec() != QDialog::Accepted) {
+        return;
+    }
+    GameRecord record;
+    record.Start = SetupStart(editor.Setup());
+    const GameSnapshot start = record.Start;
+    controller_->Adopt(start, std::move(record), false);
 }
 
 void TForm1::NewGameAskedClick() {

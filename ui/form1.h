@@ -118,6 +118,7 @@ class TForm1 : public QMainWindow {
     void MenuItem27Click() { records_->ShowMoveList(); }
     void MenuItem28Click() { records_->Export(); }
     void MenuItem29Click() { records_->Import(); }
+    void SetUpPositionClick();
     void CopyPositionClick() { records_->CopyPosition(); }
     void CopyGameClick() { records_->CopyGame(); }
     void PasteClick() { records_->Paste(); }
