@@ -87,6 +87,10 @@
         <source>Koncovky %1 %</source>
         <translation>Endgames %1 %</translation>
     </message>
+    <message>
+        <source>Počítač premýšľa…</source>
+        <translation>The computer is thinking…</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationGraph</name>
@@ -102,16 +106,8 @@
         <translation>The game record holds no whole move to analyse.</translation>
     </message>
     <message>
-        <source>Analýza hry</source>
-        <translation>Game review</translation>
-    </message>
-    <message>
-        <source>Počítač analyzuje hru…</source>
-        <translation>The computer is analysing the game…</translation>
-    </message>
-    <message>
-        <source>Zrušiť</source>
-        <translation>Cancel</translation>
+        <source>Analýza hry %1 %</source>
+        <translation>Game review %1 %</translation>
     </message>
     <message>
         <source>Hodnotenie pred ťahom %1, po ňom %2 (kladné: prevaha bieleho). Najlepší ťah: %3.</source>
@@ -247,6 +243,13 @@
     <message>
         <source>Takto nie. Skús to znova alebo si nechaj poradiť.</source>
         <translation>Not like that. Try again or ask for a hint.</translation>
+    </message>
+</context>
+<context>
+    <name>MessagePlace</name>
+    <message>
+        <source>Kliknutím zrušíš</source>
+        <translation>Click to cancel</translation>
     </message>
 </context>
 <context>
@@ -781,10 +784,10 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
     </message>
 </context>
 <context>
-    <name>ThinkingMark</name>
+    <name>TurnTip</name>
     <message>
-        <source>Počítač premýšľa…</source>
-        <translation>The computer is thinking…</translation>
+        <source>Ťah ukončíš klávesom Enter alebo zelenou fajkou</source>
+        <translation>End your move with the Enter key or the green tick</translation>
     </message>
 </context>
 </TS>

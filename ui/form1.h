@@ -34,7 +34,8 @@ namespace pelmo {
 
 class ComputerPlayer;
 class GameReview;
-class ThinkingMark;
+class MessagePlace;
+class TurnTip;
 class MenuAccessLetters;
 
 inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
@@ -99,7 +100,7 @@ class TForm1 : public QMainWindow {
     ComputerPlayer& Computer() { return *computer_; }
     RecordCommands& Records() { return *records_; }
     GameReview& Review() { return *review_; }
-    ThinkingMark& Thinking() { return *thinking_; }
+    MessagePlace& Messages() { return *messages_; }
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
     const QImage& Bitmap() const { return BoardBitmap_; }
@@ -196,7 +197,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<RecordCommands> records_;
     // Declared after what it reads, so that it goes (and joins its worker) first.
     std::unique_ptr<GameReview> review_;
-    ThinkingMark* thinking_ = nullptr; // a child of the client area
+    MessagePlace* messages_ = nullptr; // a child of the menu bar
+    std::unique_ptr<TurnTip> tip_;
 
     MenuAccessLetters* AccessLetters_ = nullptr; // the menu bar's, owned by it
     QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag
