@@ -89,7 +89,8 @@ TEST_F(GameReviewTest, ReviewsEachTurnAndShowsVerdictsAndGraphInTheMoveList) {
     ASSERT_TRUE(form.Review().IsRunning());
     EXPECT_EQ(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
     ASSERT_TRUE(WaitFor([&] { return !form.Review().IsRunning(); }));
-    EXPECT_EQ(form.Messages().Shown(), nullptr);
+    // The review's message goes; the database it woke may still be building.
+    EXPECT_NE(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
 
     const std::vector<TurnReview>& turns = form.Review().Turns();
     ASSERT_EQ(turns.size(), 4u);
@@ -130,7 +131,8 @@ TEST_F(GameReviewTest, FromTheMenuAloneItShowsItsProgressAndThenTheMoveList) {
     EXPECT_TRUE(form.Messages().isVisible());
     EXPECT_TRUE(form.Messages().Shown()->Text.startsWith(QString::fromUtf8("Analýza hry")));
     ASSERT_TRUE(WaitFor([&] { return !form.Review().IsRunning(); }));
-    EXPECT_EQ(form.Messages().Shown(), nullptr);
+    // The review's message goes; the database it woke may still be building.
+    EXPECT_NE(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
     MoveListWindow* list = form.Records().MoveList();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
@@ -160,7 +162,7 @@ TEST_F(GameReviewTest, ACancelOrANewGameDropsTheReviewAndAppliesNothing) {
             form.MenuItems.at(kUndoItem)->trigger();
         }
         EXPECT_FALSE(form.Review().IsRunning());
-        EXPECT_EQ(form.Messages().Shown(), nullptr);
+        EXPECT_NE(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
         QTest::qWait(300);
         EXPECT_TRUE(form.Review().Turns().empty());
         DestroyForm(); // joins the cancelled worker

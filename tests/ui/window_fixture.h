@@ -153,13 +153,17 @@ class WindowTest : public ::testing::Test {
             opened_.push_back(address.toString().toStdString());
         };
         // The computer's endgame database is kept in the test's folder, and a small one of
-        // two pieces is built in a moment where the game would build the whole.
+        // two pieces is built in a moment where the game would build the whole (unless the
+        // test builds it its own way).
         EndgameSource endgames{.Folder = folder_.filePath("cache"),
                                .Build = [](const engine::Rules& rules,
                                            const engine::EndgameProgress& progress,
                                            const std::atomic<bool>* cancel) {
                                    return engine::BuildEndgameDatabase(2, rules, progress, cancel);
                                }};
+        if (endgameBuild_) {
+            endgames.Build = endgameBuild_;
+        }
         form_ = std::make_unique<TForm1>(hooks, std::move(endgames));
         return *form_;
     }
@@ -196,6 +200,7 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> opened_;
     std::optional<std::string> openAnswer_;
     std::optional<std::string> saveAnswer_;
+    EndgameStore::Builder endgameBuild_;
 
   private:
     QTemporaryDir folder_;

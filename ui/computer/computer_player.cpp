@@ -208,9 +208,10 @@ void ComputerPlayer::TellMessages() {
                    {.Text = IsSearching() ? tr("Počítač premýšľa…") : QString(), .Busy = true});
     messages_->Say(Topic::Verdict, {.Text = Verdict()});
     const bool building = endgames_.IsBuilding();
-    messages_->Say(Topic::Endgames,
-                   {.Text = building ? tr("Koncovky %1 %").arg(endgames_.BuildPercent()) : QString(),
-                    .Percent = building ? endgames_.BuildPercent() : -1});
+    messages_->Say(
+        Topic::Endgames,
+        {.Text = building ? tr("Koncovky %1 %").arg(endgames_.BuildPercent()) : QString(),
+         .Percent = building ? endgames_.BuildPercent() : -1});
 }
 
 void ComputerPlayer::UpdateMarks() {
@@ -320,12 +321,10 @@ void ComputerPlayer::StartSearch(bool hint) {
     TellMessages();
 }
 
-ComputerPlayer::Thought ComputerPlayer::Think(const JobControl& job,
-                                              const engine::Position& position,
-                                              const engine::Rules& rules,
-                                              const engine::SearchLimits& limits,
-                                              std::uint64_t seed,
-                                              const EndgameStore::Awaited& awaited) {
+ComputerPlayer::Thought
+ComputerPlayer::Think(const JobControl& job, const engine::Position& position,
+                      const engine::Rules& rules, const engine::SearchLimits& limits,
+                      std::uint64_t seed, const EndgameStore::Awaited& awaited) {
     while (!job.Cancelled() &&
            awaited.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
     }

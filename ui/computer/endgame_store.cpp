@@ -171,8 +171,8 @@ void EndgameStore::Start(const engine::Rules& rules) {
     Changed();
 }
 
-EndgameStore::Outcome EndgameStore::Run(const engine::Rules& rules, std::promise<SharedDatabase>& read,
-                                        const JobControl& job) {
+EndgameStore::Outcome EndgameStore::Run(const engine::Rules& rules,
+                                        std::promise<SharedDatabase>& read, const JobControl& job) {
     const QString path = QDir(folder_).filePath(FileName(rules));
     if (SharedDatabase ready = ReadDatabase(path, rules, pieces_)) {
         read.set_value(ready);

@@ -92,11 +92,11 @@ void GameReview::TellProgress() {
         messages_->Clear(MessagePlace::Topic::Review);
         return;
     }
-    messages_->Say(MessagePlace::Topic::Review,
-                   {.Text = QCoreApplication::translate("GameReview", "Analýza hry %1 %")
-                                .arg(Percent()),
-                    .Percent = Percent(),
-                    .Cancel = [this] { controller_.Guarded([this] { Cancel(); }); }});
+    messages_->Say(
+        MessagePlace::Topic::Review,
+        {.Text = QCoreApplication::translate("GameReview", "Analýza hry %1 %").arg(Percent()),
+         .Percent = Percent(),
+         .Cancel = [this] { controller_.Guarded([this] { Cancel(); }); }});
 }
 
 void GameReview::Cancel() {

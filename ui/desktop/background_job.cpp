@@ -46,7 +46,8 @@ void BackgroundJob::Cancel() {
     }
 }
 
-void BackgroundJob::PostFrom(std::shared_ptr<const JobControl> control, std::function<void()> step) {
+void BackgroundJob::PostFrom(std::shared_ptr<const JobControl> control,
+                             std::function<void()> step) {
     // Queued to this object: a call still on its way when the job goes is dropped with it.
     QMetaObject::invokeMethod(
         this,

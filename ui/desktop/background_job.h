@@ -56,8 +56,7 @@ class BackgroundJob : public QObject {
 
     // Runs `work(control)` on a worker, and then, on the window's thread and only if this
     // is still the job's work, `done(result)`. Work already running is cancelled first.
-    template <class Work, class Done>
-    void Start(Work work, Done done) {
+    template <class Work, class Done> void Start(Work work, Done done) {
         using Result = std::invoke_result_t<Work&, const JobControl&>;
         Launch([work = std::move(work),
                 done = std::move(done)](const JobControl& control) mutable -> HandBack {

@@ -73,8 +73,7 @@ void MessagePlace::Refresh() {
     }
     const Message& message = *first;
     setGeometry(free);
-    const QString text = fontMetrics().elidedText(message.Text, Qt::ElideRight, TextRect().width());
-    elided_ = text != message.Text;
+    elided_ = ShownText() != message.Text;
     setToolTip(message.Cancel ? message.Text + "\n" + tr("Kliknutím zrušíš") : message.Text);
     setAccessibleName(message.Text);
     setCursor(message.Cancel ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -93,9 +92,14 @@ QRect MessagePlace::TextRect() const {
     const int left = message.Busy ? kRingWidth : 0;
     const int right = message.Cancel ? kCancelWidth : 0;
     // Right-aligned, so that a short text sits at the window's edge, away from the captions.
-    const int width = std::min(fontMetrics().horizontalAdvance(message.Text),
-                               this->width() - left - right);
+    const int width =
+        std::min(fontMetrics().horizontalAdvance(message.Text) + 2, this->width() - left - right);
     return {this->width() - right - width, 0, width, height() - 3};
+}
+
+QString MessagePlace::ShownText() const {
+    const Message& message = messages_.at(static_cast<std::size_t>(std::max(shown_, 0)));
+    return fontMetrics().elidedText(message.Text, Qt::ElideRight, TextRect().width());
 }
 
 void MessagePlace::paintEvent(QPaintEvent* /*event*/) {
@@ -108,8 +112,7 @@ void MessagePlace::paintEvent(QPaintEvent* /*event*/) {
     const QColor ink = palette().color(QPalette::WindowText);
     const QRect text = TextRect();
     painter.setPen(ink);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(message.Text, Qt::ElideRight, text.width()));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, ShownText());
     if (message.Percent >= 0) {
         // A thin bar under the text, as long as the text.
         const QRectF bar(text.left() + 0.5, height() - 3.5, text.width() - 1.0, 2.0);
@@ -164,7 +167,8 @@ bool MessagePlace::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::LanguageChange:
         case QEvent::FontChange:
             // After the bar has laid its captions out anew.
-            QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Refresh(); }, Qt::QueuedConnection);
             break;
         default:
             break;

@@ -30,8 +30,8 @@ class MessagePlace : public QWidget {
     static constexpr int kTopics = 6;
     struct Message {
         QString Text{};
-        int Percent = -1;             // 0..100: a bar under the text, -1 none
-        bool Busy = false;            // a turning ring before the text
+        int Percent = -1;               // 0..100: a bar under the text, -1 none
+        bool Busy = false;              // a turning ring before the text
         std::function<void()> Cancel{}; // set: a click on the place calls it
     };
     // The side panel's captions are 13 pixels high; the messages read at the same size.
@@ -46,6 +46,8 @@ class MessagePlace : public QWidget {
     const Message* Shown() const;
     std::optional<Topic> ShownTopic() const;
     bool Elided() const { return elided_; }
+    // The text as it is drawn: shortened when it is too long for the place.
+    QString ShownText() const;
     // The free part of the bar, right of its last caption: where the place may be.
     QRect FreePart() const;
 
