@@ -271,7 +271,13 @@ void TForm1::AttachToolkit() {
     widgets.WhiteToMove = Labels.at(kWhiteToMoveLabel);
     widgets.MenuItems = &MenuItems;
     widgets.GlideTimer = Timer1;
-    widgets.Repaint = [this] { RefreshView(); };
+    widgets.Repaint = [this] {
+        RefreshView();
+        // Every change of the game ends here: the tip of an unfinished turn looks at it.
+        if (tip_ != nullptr) {
+            tip_->Update();
+        }
+    };
     widgets.TilesDirty = [this] {
         if (Board_) {
             Board_->TilesDirty = true;
@@ -281,12 +287,7 @@ void TForm1::AttachToolkit() {
 }
 
 void TForm1::ConnectController() {
-    controller_->Repaint = [this] {
-        RefreshView();
-        if (tip_ != nullptr) {
-            tip_->Update();
-        }
-    };
+    controller_->Repaint = [this] { RefreshView(); };
     controller_->PieceSetReplaced = [this] { Sprites_.Load(Ui_); };
     controller_->RecordChanged = [this] {
         review_->RecordChanged();
