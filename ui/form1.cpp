@@ -89,6 +89,7 @@ const LabelPlace WhiteBlock[] = {
 };
 constexpr int BlackBlockTop = 4;
 constexpr int WhiteBlockBelowButtons = 52;
+constexpr int kFailureShownMs = 15000; // a failure to keep the game, in the message place
 
 const LabelStyle& StyleOfLabel(int n) {
     switch (n) {
@@ -304,6 +305,11 @@ void TForm1::ConnectController() {
         list.ShowReview(AnnotationsOf(review_->Turns()), highlighted);
     };
     records_->ReviewNotes = [this] { return review_->Notes(); };
+    // The game that could not be kept is said where it does not stop the game, for a while.
+    records_->KeepFailed = [this](const std::string& message) {
+        messages_->Say(MessagePlace::Topic::Failure,
+                       {.Text = TranslatedMessage(message).simplified(), .ForMs = kFailureShownMs});
+    };
     controller_->GameChanged = [this] { records_->JournalGame(); };
 }
 

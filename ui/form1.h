@@ -101,6 +101,7 @@ class TForm1 : public QMainWindow {
     RecordCommands& Records() { return *records_; }
     GameReview& Review() { return *review_; }
     MessagePlace& Messages() { return *messages_; }
+    TurnTip& Tip() { return *tip_; }
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
     const QImage& Bitmap() const { return BoardBitmap_; }

@@ -131,6 +131,13 @@ TEST_F(MessagePlaceTest, TheMostPressingMessageShowsAndTheOthersWait) {
     EXPECT_EQ(cancelled, 1);
     place.Clear(Topic::Endgames);
     EXPECT_EQ(place.Shown(), nullptr);
+    // A message with a time of its own goes by itself; said again, its time starts anew.
+    place.Say(Topic::Failure, {.Text = "failed", .ForMs = 30});
+    QTest::qWait(15);
+    place.Say(Topic::Failure, {.Text = "failed again", .ForMs = 60});
+    QTest::qWait(35);
+    EXPECT_EQ(place.ShownTopic(), Topic::Failure);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return place.Shown() == nullptr; }, 2000));
 }
 
 TEST_F(MessagePlaceTest, WhileTheDatabaseBuildsAndTheComputerThinksThePanelIsAsWithoutThem) {
@@ -213,6 +220,19 @@ TEST_F(MessagePlaceTest, ATurnLeftUnfinishedGetsItsTipOnceAndItGoesWithTheTurn) 
     QTest::qWait(60);
     EXPECT_FALSE(later.Showing());
     EXPECT_FALSE(tip.Showing());
+}
+
+// The window's own tip, after the board's clicks, in the message place.
+TEST_F(MessagePlaceTest, TheWindowSaysTheTipAfterAMoveLeftUnfinished) {
+    TForm1& form = ShowForm();
+    form.Tip().SetWaitMs(10);
+    ClickCell(1, 6);
+    ClickCell(0, 5);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form.Messages().ShownTopic() == Topic::Tip; }, 2000));
+    EXPECT_EQ(form.Messages().Shown()->Text, TurnTip::Text());
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(form.Messages().Shown(), nullptr);
 }
 
 } // namespace

@@ -37,7 +37,19 @@ MessagePlace::MessagePlace(QMenuBar* bar) : QWidget(bar), bar_(*bar) {
 }
 
 void MessagePlace::Say(Topic topic, Message message) {
-    messages_.at(static_cast<std::size_t>(topic)) = std::move(message);
+    const auto index = static_cast<std::size_t>(topic);
+    QTimer*& expiry = expiries_.at(index);
+    if (message.ForMs > 0) {
+        if (expiry == nullptr) {
+            expiry = new QTimer(this);
+            expiry->setSingleShot(true);
+            connect(expiry, &QTimer::timeout, this, [this, topic] { Clear(topic); });
+        }
+        expiry->start(message.ForMs);
+    } else if (expiry != nullptr) {
+        expiry->stop();
+    }
+    messages_.at(index) = std::move(message);
     Refresh();
 }
 

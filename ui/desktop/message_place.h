@@ -33,6 +33,7 @@ class MessagePlace : public QWidget {
         int Percent = -1;               // 0..100: a bar under the text, -1 none
         bool Busy = false;              // a turning ring before the text
         std::function<void()> Cancel{}; // set: a click on the place calls it
+        int ForMs = 0;                  // above 0: goes by itself after so long
     };
     // The side panel's captions are 13 pixels high; the messages read at the same size.
     static constexpr int kTextPixels = 13;
@@ -65,6 +66,7 @@ class MessagePlace : public QWidget {
     std::array<Message, kTopics> messages_;
     int shown_ = -1;
     bool elided_ = false;
+    std::array<QTimer*, kTopics> expiries_{};
     QTimer ring_{this};
     int frame_ = 0;
 };

@@ -28,6 +28,7 @@ class TurnTip : public QObject {
     // the turn is finished.
     void Update();
     bool Showing() const { return showing_; }
+    void SetWaitMs(int waitMs) { wait_.setInterval(waitMs); } // tests shorten the wait
     static QString Text();
 
     // Told when the tip comes (true) and goes (false).

@@ -62,6 +62,9 @@ class RecordCommands {
     // export. Unset, the list and the export hold the turns alone.
     std::function<void(MoveListWindow& list, int highlighted)> AnnotateMoveList;
     std::function<std::vector<PdnTurnNote>()> ReviewNotes;
+    // Told on the window's thread when the game in progress could not be kept, instead of a
+    // message box in the middle of the game. Unset, the message box.
+    std::function<void(const std::string& message)> KeepFailed;
 
     // The record or the turn shown changed: the take-back items, the move list and the
     // last-turn marks follow it.
