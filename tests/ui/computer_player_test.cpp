@@ -23,6 +23,7 @@ class ComputerPlayerTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         WritePlainSettings();
+        computerPauseMs_ = 1; // the turns at a test's pace
     }
 
     QMenu* Submenu(QMenu* parent, const char* caption) {

@@ -228,8 +228,7 @@ TEST_F(MessagePlaceTest, TheWindowSaysTheTipAfterAMoveLeftUnfinished) {
     form.Tip().SetWaitMs(10);
     ClickCell(1, 6);
     ClickCell(0, 5);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return form.Messages().ShownTopic() == Topic::Tip; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Messages().ShownTopic() == Topic::Tip; }, 2000));
     EXPECT_EQ(form.Messages().Shown()->Text, TurnTip::Text());
     QTest::keyClick(&form, Qt::Key_Return);
     EXPECT_EQ(form.Messages().Shown(), nullptr);

@@ -7,6 +7,7 @@
 // settings file would let one test's choices leak into another's window.
 
 #include "ui/board/picture_files.h"
+#include "ui/computer/computer_player.h"
 #include "ui/form1.h"
 
 #include <QColor>
@@ -165,6 +166,9 @@ class WindowTest : public ::testing::Test {
             endgames.Build = endgameBuild_;
         }
         form_ = std::make_unique<TForm1>(hooks, std::move(endgames));
+        if (computerPauseMs_) {
+            form_->Computer().SetActionPauseMs(*computerPauseMs_);
+        }
         return *form_;
     }
 
@@ -201,6 +205,7 @@ class WindowTest : public ::testing::Test {
     std::optional<std::string> openAnswer_;
     std::optional<std::string> saveAnswer_;
     EndgameStore::Builder endgameBuild_;
+    std::optional<int> computerPauseMs_; // the pause between the computer's actions
 
   private:
     QTemporaryDir folder_;

@@ -383,7 +383,7 @@ void ComputerPlayer::Finished(bool hint, const Thought& thought) {
 
 void ComputerPlayer::PlayNext() {
     // Like a person, the computer waits until the previous move has glided to its end.
-    if (controller_.Ui().GlideRunning() || NowMs() - lastActionAt_ < kActionPauseMs) {
+    if (controller_.Ui().GlideRunning() || NowMs() - lastActionAt_ < actionPauseMs_) {
         return;
     }
     const Action action = pending_.front();
@@ -448,7 +448,7 @@ void ComputerPlayer::GoOnWithTurn(const TGame& game) {
     }
     if (engine::IsBetweenTurns(game.Pieces, game.Referee)) {
         StartSearch(false);
-    } else if (NowMs() - lastActionAt_ >= kActionPauseMs) {
+    } else if (NowMs() - lastActionAt_ >= actionPauseMs_) {
         EndOpenedTurn();
     }
 }

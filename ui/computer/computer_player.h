@@ -43,6 +43,7 @@ class ComputerPlayer : public QObject, public Opponent {
     // The pause between two of the computer's actions once the glide has ended, so that each
     // can be followed by eye.
     static constexpr int kActionPauseMs = 350;
+    void SetActionPauseMs(int pauseMs) { actionPauseMs_ = pauseMs; } // tests shorten it
 
     explicit ComputerPlayer(GameController& controller, EndgameSource endgames = {});
     ~ComputerPlayer() override;
@@ -147,6 +148,7 @@ class ComputerPlayer : public QObject, public Opponent {
     MessagePlace* messages_ = nullptr;
     std::deque<Action> pending_;
     std::int64_t lastActionAt_ = 0;
+    int actionPauseMs_ = kActionPauseMs;
     std::vector<Cell> hintCells_;
     std::vector<ActionKind> hintKinds_;
     std::optional<engine::EndgameValue> hintVerdict_;
