@@ -22,7 +22,8 @@ constexpr int kBuildThreads = 2;
 constexpr qint64 kLargestFile = 256LL * 1024 * 1024;
 
 // The build takes most of a minute of a core: it yields to the game and to everything else
-// the player runs. The threads the builder starts inherit the lowered priority.
+// the player runs. The threads the builder starts inherit the lowered priority, and so does the
+// store's own worker for what it does later: it only ever reads and builds databases.
 void LowerThisThreadsPriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
