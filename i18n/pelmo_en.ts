@@ -91,6 +91,10 @@
         <source>Počítač premýšľa…</source>
         <translation>The computer is thinking…</translation>
     </message>
+    <message>
+        <source>Premýšľa…</source>
+        <translation>Thinking…</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationGraph</name>
@@ -788,6 +792,10 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
     <message>
         <source>Ťah ukončíš klávesom Enter alebo zelenou fajkou</source>
         <translation>End your move with the Enter key or the green tick</translation>
+    </message>
+    <message>
+        <source>Ťah ukončíš Enterom</source>
+        <translation>End your move with Enter</translation>
     </message>
 </context>
 </TS>

@@ -215,7 +215,8 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     review_->SetMessagePlace(messages_);
     tip_ = std::make_unique<TurnTip>(*controller_);
     tip_->Changed = [this](bool showing) {
-        messages_->Say(MessagePlace::Topic::Tip, {.Text = showing ? TurnTip::Text() : QString()});
+        messages_->Say(MessagePlace::Topic::Tip, {.Text = showing ? TurnTip::Text() : QString(),
+                                                  .Short = TurnTip::ShortText()});
     };
     ConnectController();
     CreateMenu();

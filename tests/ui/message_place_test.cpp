@@ -230,6 +230,13 @@ TEST_F(MessagePlaceTest, TheWindowSaysTheTipAfterAMoveLeftUnfinished) {
     ClickCell(0, 5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Messages().ShownTopic() == Topic::Tip; }, 2000));
     EXPECT_EQ(form.Messages().Shown()->Text, TurnTip::Text());
+    EXPECT_TRUE(form.Messages().toolTip().startsWith(TurnTip::Text()));
+    // In the window of the first start its few words, whole; in a wide one the whole tip.
+    EXPECT_EQ(form.Messages().ShownText(), TurnTip::ShortText());
+    form.resize(960, 820);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Messages().ShownText(), TurnTip::Text());
+    EXPECT_FALSE(form.Messages().Elided());
     QTest::keyClick(&form, Qt::Key_Return);
     EXPECT_EQ(form.Messages().Shown(), nullptr);
 }

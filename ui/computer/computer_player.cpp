@@ -204,8 +204,9 @@ void ComputerPlayer::TellMessages() {
         return;
     }
     using Topic = MessagePlace::Topic;
-    messages_->Say(Topic::Thinking,
-                   {.Text = IsSearching() ? tr("Počítač premýšľa…") : QString(), .Busy = true});
+    messages_->Say(Topic::Thinking, {.Text = IsSearching() ? tr("Počítač premýšľa…") : QString(),
+                                     .Short = tr("Premýšľa…"),
+                                     .Busy = true});
     messages_->Say(Topic::Verdict, {.Text = Verdict()});
     const bool building = endgames_.IsBuilding();
     messages_->Say(

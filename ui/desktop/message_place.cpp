@@ -99,19 +99,31 @@ void MessagePlace::Refresh() {
     update();
 }
 
+int MessagePlace::RoomForText() const {
+    const Message& message = messages_.at(static_cast<std::size_t>(std::max(shown_, 0)));
+    return width() - (message.Busy ? kRingWidth : 0) - (message.Cancel ? kCancelWidth : 0);
+}
+
+const QString& MessagePlace::Wording() const {
+    const Message& message = messages_.at(static_cast<std::size_t>(std::max(shown_, 0)));
+    const int room = RoomForText();
+    const bool fits = fontMetrics().horizontalAdvance(message.Text) + 2 <= room;
+    return !fits && !message.Short.isEmpty() &&
+                   fontMetrics().horizontalAdvance(message.Short) + 2 <= room
+               ? message.Short
+               : message.Text;
+}
+
 QRect MessagePlace::TextRect() const {
     const Message& message = messages_.at(static_cast<std::size_t>(std::max(shown_, 0)));
-    const int left = message.Busy ? kRingWidth : 0;
     const int right = message.Cancel ? kCancelWidth : 0;
     // Right-aligned, so that a short text sits at the window's edge, away from the captions.
-    const int width =
-        std::min(fontMetrics().horizontalAdvance(message.Text) + 2, this->width() - left - right);
+    const int width = std::min(fontMetrics().horizontalAdvance(Wording()) + 2, RoomForText());
     return {this->width() - right - width, 0, width, height() - 3};
 }
 
 QString MessagePlace::ShownText() const {
-    const Message& message = messages_.at(static_cast<std::size_t>(std::max(shown_, 0)));
-    return fontMetrics().elidedText(message.Text, Qt::ElideRight, TextRect().width());
+    return fontMetrics().elidedText(Wording(), Qt::ElideRight, TextRect().width());
 }
 
 void MessagePlace::paintEvent(QPaintEvent* /*event*/) {

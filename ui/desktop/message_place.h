@@ -7,7 +7,8 @@
 // bar is as wide as the window, and its captions never reach its right end. It shows only
 // while it has something to say; hidden, the window is exactly as it always was. One message
 // shows at a time, the most pressing; the others wait for it. A text too long for the free
-// part is shortened with an ellipsis, the whole of it in the tooltip.
+// part is said in its short wording when it has one that fits, else shortened with an
+// ellipsis; the whole of it is in the tooltip.
 
 #include <QCoreApplication>
 #include <QString>
@@ -30,8 +31,9 @@ class MessagePlace : public QWidget {
     static constexpr int kTopics = 6;
     struct Message {
         QString Text{};
-        int Percent = -1;               // 0..100: a bar under the text, -1 none
-        bool Busy = false;              // a turning ring before the text
+        QString Short{};   // said instead where the text does not fit, when it fits itself
+        int Percent = -1;  // 0..100: a bar under the text, -1 none
+        bool Busy = false; // a turning ring before the text
         std::function<void()> Cancel{}; // set: a click on the place calls it
         int ForMs = 0;                  // above 0: goes by itself after so long
     };
@@ -46,6 +48,7 @@ class MessagePlace : public QWidget {
     // The message shown, nothing while the place is hidden.
     const Message* Shown() const;
     std::optional<Topic> ShownTopic() const;
+    // The text is not shown whole: shortened, or in its short wording.
     bool Elided() const { return elided_; }
     // The text as it is drawn: shortened when it is too long for the place.
     QString ShownText() const;
@@ -60,6 +63,9 @@ class MessagePlace : public QWidget {
   private:
     // Shows the most pressing message in the bar's free part, or hides the place.
     void Refresh();
+    int RoomForText() const;
+    // The text, or its short wording where only that fits.
+    const QString& Wording() const;
     QRect TextRect() const;
 
     QMenuBar& bar_;

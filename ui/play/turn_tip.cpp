@@ -22,6 +22,10 @@ QString TurnTip::Text() {
     return tr("Ťah ukončíš klávesom Enter alebo zelenou fajkou");
 }
 
+QString TurnTip::ShortText() {
+    return tr("Ťah ukončíš Enterom");
+}
+
 // A person's turn with a move made and the finish button lit, outside a lesson (which says
 // what to press itself).
 bool TurnTip::TurnLeftOpen() const {

@@ -30,6 +30,8 @@ class TurnTip : public QObject {
     bool Showing() const { return showing_; }
     void SetWaitMs(int waitMs) { wait_.setInterval(waitMs); } // tests shorten the wait
     static QString Text();
+    // The same in a few words, for a narrow window.
+    static QString ShortText();
 
     // Told when the tip comes (true) and goes (false).
     std::function<void(bool showing)> Changed = [](bool) {};
