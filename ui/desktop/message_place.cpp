@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -132,6 +134,15 @@ void MessagePlace::paintEvent(QPaintEvent* /*event*/) {
     }
     const Message& message = messages_.at(static_cast<std::size_t>(shown_));
     QPainter painter(this);
+    // The bar's own empty area under the message: whatever else the bar says in its free
+    // part (who plays) waits under the place while it speaks.
+    QStyleOptionMenuItem empty;
+    empty.initFrom(&bar_);
+    empty.menuItemType = QStyleOptionMenuItem::EmptyArea;
+    empty.checkType = QStyleOptionMenuItem::NotCheckable;
+    empty.rect = QRect(-pos(), bar_.size());
+    empty.menuRect = empty.rect;
+    bar_.style()->drawControl(QStyle::CE_MenuBarEmptyArea, &empty, &painter, &bar_);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = palette().color(QPalette::WindowText);
     const QRect text = TextRect();
