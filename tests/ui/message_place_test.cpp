@@ -6,6 +6,7 @@
 
 #include "ui/computer/computer_player.h"
 #include "ui/desktop/language.h"
+#include "ui/desktop/menu_bar_note.h"
 #include "ui/desktop/message_place.h"
 #include "ui/desktop/stored_options.h"
 #include "ui/play/turn_tip.h"
@@ -114,6 +115,49 @@ TEST_F(MessagePlaceTest, ItCoversNoCaptionBoardOrPanelAtEverySizeInBothLanguages
         }
         DestroyForm();
     }
+}
+
+// The note that says who plays stays where a message fits beside it; where it does not, the
+// message covers it whole, with the bar's own background, and gives it back when done.
+TEST_F(MessagePlaceTest, TheBarsNoteStaysBesideAMessageThatFitsAndWaitsUnderOneThatDoesNot) {
+    TForm1& form = ShowForm();
+    MessagePlace& place = form.Messages();
+    auto* note = form.menuBar()->findChild<MenuBarNote*>();
+    ASSERT_NE(note, nullptr);
+    const auto noteText = [&] {
+        const int width = note->fontMetrics().horizontalAdvance(note->text());
+        return QRect(note->geometry().right() + 1 - width, 0, width, note->height());
+    };
+    form.Computer().SetSide(Black); // the note says who plays; White is to move
+    form.resize(960, 820);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(note->isVisible());
+    ASSERT_FALSE(note->text().isEmpty());
+    place.Say(Topic::Endgames, {.Text = QString::fromUtf8("Koncovky 40 %"), .Percent = 40});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(place.isVisible());
+    EXPECT_FALSE(place.geometry().intersects(noteText()));
+    EXPECT_FALSE(place.Elided());
+
+    form.resize(560, 420);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QString longText = QString::fromUtf8("Ťah ukončíš klávesom Enter alebo zelenou fajkou");
+    place.Say(Topic::Tip, {.Text = longText});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(place.isVisible());
+    EXPECT_TRUE(place.geometry().contains(noteText()));
+    const QRect covered = PlaceRect();
+    const QImage over = form.grab().toImage().copy(covered);
+    note->hide(); // nothing of it shows through the place
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PlaceRect(), covered);
+    EXPECT_EQ(form.grab().toImage().copy(covered), over);
+    note->show();
+    place.Clear(Topic::Tip);
+    place.Clear(Topic::Endgames);
+    EXPECT_TRUE(note->isVisible());
+    form.Computer().SetSide(0);
 }
 
 TEST_F(MessagePlaceTest, TheMostPressingMessageShowsAndTheOthersWait) {

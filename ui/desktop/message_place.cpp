@@ -1,5 +1,7 @@
 #include "message_place.h"
 
+#include "menu_bar_note.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMenuBar>
@@ -75,6 +77,20 @@ QRect MessagePlace::FreePart() const {
     return right - left < kLeastWidth ? QRect() : QRect(left, 0, right - left, bar_.height());
 }
 
+int MessagePlace::NoteLeft() const {
+    int left = 0;
+    for (MenuBarNote* note : bar_.findChildren<MenuBarNote*>(Qt::FindDirectChildrenOnly)) {
+        // Its size and text decide where the place may be beside it.
+        note->installEventFilter(const_cast<MessagePlace*>(this));
+        if (note->isVisible() && !note->text().isEmpty()) {
+            const int textLeft =
+                note->geometry().right() + 1 - note->fontMetrics().horizontalAdvance(note->text());
+            left = left == 0 ? textLeft : std::min(left, textLeft);
+        }
+    }
+    return left;
+}
+
 void MessagePlace::Refresh() {
     const auto first = std::find_if(messages_.begin(), messages_.end(),
                                     [](const Message& m) { return !m.Text.isEmpty(); });
@@ -87,6 +103,15 @@ void MessagePlace::Refresh() {
     }
     const Message& message = *first;
     setGeometry(free);
+    // Beside the bar's own note (who plays) where both fit, else over it.
+    if (const int noteLeft = NoteLeft(); noteLeft > free.left()) {
+        const QRect beside(free.left(), 0, noteLeft - kGap - free.left(), free.height());
+        const int needed =
+            fontMetrics().horizontalAdvance(message.Text) + 2 + free.width() - RoomForText();
+        if (beside.width() >= needed) {
+            setGeometry(beside);
+        }
+    }
     elided_ = ShownText() != message.Text;
     setToolTip(message.Cancel ? message.Text + "\n" + tr("Kliknutím zrušíš") : message.Text);
     setAccessibleName(message.Text);
@@ -193,21 +218,19 @@ void MessagePlace::mousePressEvent(QMouseEvent* event) {
 }
 
 bool MessagePlace::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &bar_) {
-        switch (event->type()) {
-        case QEvent::Resize:
-        case QEvent::ActionAdded:
-        case QEvent::ActionChanged:
-        case QEvent::ActionRemoved:
-        case QEvent::LanguageChange:
-        case QEvent::FontChange:
-            // After the bar has laid its captions out anew.
-            QMetaObject::invokeMethod(
-                this, [this] { Refresh(); }, Qt::QueuedConnection);
-            break;
-        default:
-            break;
-        }
+    // The bar's size and captions, and the size and place of its note, decide where the place
+    // may be: it looks again once the bar has laid them out anew.
+    const QEvent::Type type = event->type();
+    const bool bar =
+        watched == &bar_ &&
+        (type == QEvent::Resize || type == QEvent::ActionAdded || type == QEvent::ActionChanged ||
+         type == QEvent::ActionRemoved || type == QEvent::LanguageChange ||
+         type == QEvent::FontChange || type == QEvent::LayoutRequest);
+    const bool note = watched != &bar_ && (type == QEvent::Show || type == QEvent::Hide ||
+                                           type == QEvent::Move || type == QEvent::Resize);
+    if (bar || note) {
+        QMetaObject::invokeMethod(
+            this, [this] { Refresh(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

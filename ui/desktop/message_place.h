@@ -4,11 +4,12 @@
 // a build's or a review's progress, the hint's verdict, a failure to keep the game, a tip.
 // It sits in the menu bar, in the free part right of the last caption, and so on no label,
 // counter or button of the side panel and on no part of the board at any window size: the
-// bar is as wide as the window, and its captions never reach its right end. It shows only
-// while it has something to say; hidden, the window is exactly as it always was. One message
-// shows at a time, the most pressing; the others wait for it. A text too long for the free
-// part is said in its short wording when it has one that fits, else shortened with an
-// ellipsis; the whole of it is in the tooltip.
+// bar is as wide as the window, and its captions never reach its right end. The bar's own
+// note there (who plays) keeps its place where the message fits beside it, and waits under
+// the place where it does not. The place shows only while it has something to say; hidden,
+// the window is exactly as it always was. One message shows at a time, the most pressing; the
+// others wait for it. A text too long for the free part is said in its short wording when it
+// has one that fits, else shortened with an ellipsis; the whole of it is in the tooltip.
 
 #include <QCoreApplication>
 #include <QString>
@@ -63,6 +64,8 @@ class MessagePlace : public QWidget {
   private:
     // Shows the most pressing message in the bar's free part, or hides the place.
     void Refresh();
+    // Where the text of the bar's own note begins, 0 when it shows none.
+    int NoteLeft() const;
     int RoomForText() const;
     // The text, or its short wording where only that fits.
     const QString& Wording() const;
