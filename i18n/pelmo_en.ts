@@ -87,6 +87,14 @@
         <source>Koncovky %1 %</source>
         <translation>Endgames %1 %</translation>
     </message>
+    <message>
+        <source>Počítač premýšľa…</source>
+        <translation>The computer is thinking…</translation>
+    </message>
+    <message>
+        <source>Premýšľa…</source>
+        <translation>Thinking…</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationGraph</name>
@@ -102,16 +110,8 @@
         <translation>The game record holds no whole turn to analyse.</translation>
     </message>
     <message>
-        <source>Analýza hry</source>
-        <translation>Game review</translation>
-    </message>
-    <message>
-        <source>Počítač analyzuje hru…</source>
-        <translation>The computer is analysing the game…</translation>
-    </message>
-    <message>
-        <source>Zrušiť</source>
-        <translation>Cancel</translation>
+        <source>Analýza hry %1 %</source>
+        <translation>Game review %1 %</translation>
     </message>
     <message>
         <source>Hodnotenie pred ťahom %1, po ňom %2 (kladné: prevaha bieleho). Najlepší ťah: %3.</source>
@@ -259,6 +259,13 @@
     <message>
         <source>Skok cez pešiaka šikmo vľavo na zadný rad, potom dámou dolu vpravo cez vzdialeného pešiaka.</source>
         <translation>Jump over the man up and to the left onto the far row, then fly as a king down and to the right over the distant man.</translation>
+    </message>
+</context>
+<context>
+    <name>MessagePlace</name>
+    <message>
+        <source>Kliknutím zrušíš</source>
+        <translation>Click to cancel</translation>
     </message>
 </context>
 <context>
@@ -983,10 +990,14 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
     </message>
 </context>
 <context>
-    <name>ThinkingMark</name>
+    <name>TurnTip</name>
     <message>
-        <source>Počítač premýšľa…</source>
-        <translation>The computer is thinking…</translation>
+        <source>Ťah ukončíš klávesom Enter alebo zelenou fajkou</source>
+        <translation>End your turn with the Enter key or the green tick</translation>
+    </message>
+    <message>
+        <source>Ťah ukončíš Enterom</source>
+        <translation>End your turn with Enter</translation>
     </message>
 </context>
 </TS>
