@@ -12,6 +12,7 @@
 #include "ui/play/board_keys.h"
 #include "ui/play/turn_tip.h"
 #include "ui/records/move_list_window.h"
+#include "ui/study/analysis_window.h"
 #include "ui/study/position_editor.h"
 #include "ui/teaching/lessons.h"
 #include "ui/teaching/manual.h"
@@ -547,6 +548,22 @@ void TForm1::RefreshView() {
     Overlays_.DrawFrames(BoardBitmap_, *Board_);
     ShowCounters();
     Image1->update();
+    if (analysis_ != nullptr) {
+        analysis_->Follow(); // the position shown may have changed
+    }
+}
+
+void TForm1::AnalysisViewClick() {
+    if (analysis_ == nullptr) {
+        analysis_ = new AnalysisWindow(
+            *controller_,
+            [this](const engine::Rules& rules) {
+                return computer_ != nullptr ? computer_->Endgames().For(rules) : nullptr;
+            },
+            this);
+    }
+    analysis_->show();
+    analysis_->raise();
 }
 
 void TForm1::HandOverlaysToPainter(std::function<std::vector<SquareOutline>()> lessonHint) {
