@@ -10,6 +10,7 @@
 #include "ui/desktop/display.h"
 #include "ui/desktop/language.h"
 #include "ui/desktop/menu_access_letters.h"
+#include "ui/desktop/side_windows.h"
 #include "ui/desktop/window_geometry.h"
 #include "ui/records/move_list_window.h"
 #include "ui/teaching/lessons.h"
@@ -203,6 +204,15 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     QFont::insertSubstitution("Segoe Script", ScriptStandIn());
     QFont::insertSubstitution("Calibri", "Carlito");
     CreateControls();
+    // What a side window never covers: the board and the panel's buttons.
+    new SideWindows(*this, [this] {
+        std::vector<QRect> used;
+        for (const QWidget* part : std::initializer_list<const QWidget*>{
+                 Image1, SpeedButton1, SpeedButton2, SpeedButton3}) {
+            used.emplace_back(part->mapToGlobal(QPoint(0, 0)), part->size());
+        }
+        return used;
+    });
     controller_ = std::make_unique<GameController>(Ui_, Settings_);
     auto computer = std::make_unique<ComputerPlayer>(*controller_, std::move(endgames));
     computer_ = computer.get();

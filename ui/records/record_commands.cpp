@@ -10,7 +10,6 @@
 #include "player_files.h"
 #include "record_choice.h"
 #include "ui/desktop/stored_options.h"
-#include "ui/desktop/window_geometry.h"
 #include "ui/play/game_controller.h"
 #include "ui/play/qt_toolkit.h"
 
@@ -21,7 +20,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <memory>
 
@@ -37,7 +35,6 @@ const char* const ImportFailedMessage =
     QT_TRANSLATE_NOOP("Messages", "Záznam hry sa nepodarilo načítať.");
 const char* const ResumeFailedMessage =
     QT_TRANSLATE_NOOP("Messages", "Poslednú rozohratú hru sa nepodarilo otvoriť.");
-constexpr int kMoveListGap = 8; // between the main window's frame and the move list's
 const char* const MarkLastTurnKey = "vzhlad/oznacitPoslednyTah";
 
 // Unlike the green and orange of the selection and the blue of the huff marks, on the dark
@@ -159,16 +156,8 @@ void RecordCommands::ShowMoveList() {
         moveList_->BackToGame = [this] {
             controller_.Guarded([this] { controller_.ReturnToGame(); });
         };
+        // As tall as the main window, beside it (the side windows' rule).
         moveList_->resize(moveList_->width(), window_.height());
-        // Beside the main window, on the side with room for it, not over the board; over the
-        // main window only where neither side has room. Never off the screen.
-        const QSize frameExtra =
-            window_.frameGeometry().size() - window_.size(); // the list gets the same frame
-        const QScreen* screen = window_.screen();
-        const QRect available =
-            screen != nullptr ? screen->availableGeometry() : window_.frameGeometry();
-        moveList_->move(MoveListPlace(window_.frameGeometry(), moveList_->size() + frameExtra,
-                                      available, kMoveListGap));
     }
     moveList_->show();
     moveList_->raise();

@@ -6,6 +6,7 @@
 #include "engine/turns.h"
 #include "rule_example.h"
 #include "rules_window.h"
+#include "ui/desktop/side_windows.h"
 #include "ui/desktop/stored_options.h"
 #include "ui/play/game_controller.h"
 
@@ -249,6 +250,7 @@ LessonsWindow::LessonsWindow(GameController& controller, const TNastavenia& sett
                              QWidget* parent)
     : QWidget(parent, Qt::Window), controller_(controller), settings_(settings) {
     setObjectName(kLessonsWindowName);
+    MakeSideWindow(*this); // beside the main board, where the lesson is played
     setWindowTitle(Translated(kLessonsTitle));
     titles_ = new QListWidget(this);
     ShowTitles();
@@ -305,10 +307,6 @@ void LessonsWindow::ShowTitles() {
 }
 
 void LessonsWindow::Present() {
-    if (!isVisible() && !placed_) {
-        placed_ = true;
-        PlaceBesideGame(*this); // the lesson is played on the main board
-    }
     show();
     raise();
     activateWindow();

@@ -87,7 +87,6 @@ class LessonsWindow : public QWidget {
     const TNastavenia& settings_;
     int current_ = -1;
     bool judged_ = false;
-    bool placed_ = false;
     std::vector<SquareOutline> hint_;
     QListWidget* titles_ = nullptr;
     QLabel* task_ = nullptr;

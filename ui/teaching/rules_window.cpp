@@ -1,5 +1,7 @@
 #include "rules_window.h"
 
+#include "ui/desktop/side_windows.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -9,7 +11,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -64,6 +65,7 @@ void RuleDiagram::paintEvent(QPaintEvent* /*event*/) {
 
 RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(kRulesWindowName);
+    MakeSideWindow(*this);
     setWindowTitle(Translated(kRulesWindowTitle));
     titles_ = new QListWidget(this);
     for (const Rule& rule : kRules) {
@@ -115,25 +117,9 @@ RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(par
 }
 
 void RulesWindow::Present() {
-    if (!isVisible() && !placed_ && parentWidget() != nullptr) {
-        placed_ = true;
-        PlaceBesideGame(*this);
-    }
     show();
     raise();
     activateWindow();
-}
-
-void PlaceBesideGame(QWidget& window) {
-    const QWidget* game = window.parentWidget()->window();
-    const QScreen* screen = game->screen();
-    window.adjustSize();
-    if (screen != nullptr) {
-        const QRect free = screen->availableGeometry();
-        const int left =
-            std::min(game->frameGeometry().right() + kGap, free.right() - window.width() - kGap);
-        window.move(std::max(left, free.left()), game->frameGeometry().top());
-    }
 }
 
 int RulesWindow::CurrentRule() const {

@@ -41,10 +41,6 @@ class RuleDiagram : public QWidget {
 // The window's object name, by which it is found among the main window's children.
 inline constexpr const char* kRulesWindowName = "RulesWindow";
 
-// Moves a window of the game's (its parent is the main window) beside the game, or as near it
-// as the screen allows, so that the board stays in sight.
-void PlaceBesideGame(QWidget& window);
-
 class RulesWindow : public QWidget {
   public:
     // `look` is the main window's settings: the diagrams follow its colours and textures
@@ -73,7 +69,6 @@ class RulesWindow : public QWidget {
     RuleDiagram* diagram_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* play_ = nullptr;
-    bool placed_ = false;
     bool played_ = false; // the example has run: its button offers it again
 };
 
