@@ -532,8 +532,7 @@ void TForm1::CreateAboutItem(QMenuBar* bar) {
 // text: an ampersand in them would change what the menu shows and what it is called. The
 // letters are underlined only while Alt is held.
 void TForm1::GiveMenusMnemonics(QMenuBar* bar) {
-    AccessLetters_ =
-        new MenuAccessLetters(bar, {MenuItems.at(1), MenuItems.at(2), MenuItems.at(3)});
+    AccessLetters_ = new MenuAccessLetters(bar);
 }
 
 // The languages are named in their own words, the submenu in both, so that a player who reads
@@ -898,7 +897,8 @@ void TForm1::RefreshView() {
     }
     Sprites_.Draw(BoardBitmap_, controller_->ShownPieces(), controller_->ShownReferee(), Settings_,
                   *Board_, outlines);
-    if (computer_ != nullptr) {
+    // The hint is for the game as it stands, not for a past position shown meanwhile.
+    if (computer_ != nullptr && !controller_->Browsed()) {
         computer_->DrawHint(BoardBitmap_, *Board_);
     }
     review_->DrawBestTurn(BoardBitmap_, *Board_);

@@ -164,7 +164,7 @@ TEST(SideWindowFrameTest, BesideTheMainWindowWhereTheScreenHasRoom) {
 TEST(SideWindowFrameTest, SmallerAndClearOfTheGameWhereTheScreenIsShort) {
     const QRect small(0, 0, 1024, 600);
     const QRect laptop(0, 30, 1280, 770);
-    const QRect doubled(0, 0, 640, 400); // 1280 × 800 at twice the size
+    const QRect doubled(0, 0, 640, 400);   // 1280 × 800 at twice the size
     const QRect right(1280, 0, 1024, 600); // a second screen, right of the first
     const struct {
         const char* what;
@@ -175,27 +175,69 @@ TEST(SideWindowFrameTest, SmallerAndClearOfTheGameWhereTheScreenIsShort) {
         bool clear;         // of the board and the buttons
         bool offMain;
     } cases[] = {
-        {"1024 × 600, tall list beside", small, {10, 10, 562, 442}, {300, 640}, {200, 250},
-         {300, 600}, true, true},
-        {"1024 × 600, wide rules shrink into the right", small, {10, 10, 562, 442}, {700, 335},
-         {400, 300}, {444, 335}, true, true},
-        {"1024 × 600, centred main: over the panel's top", small, {231, 79, 562, 442},
-         {300, 450}, {250, 200}, {}, true, false},
-        {"1024 × 600, maximised main", small, {0, 0, 1024, 600}, {300, 450}, {250, 200}, {},
-         true, false},
-        {"second screen, tall list", right, {1290, 10, 562, 442}, {300, 640}, {200, 250},
-         {300, 600}, true, true},
-        {"twice the size: smaller than the main window", doubled, {0, 0, 562, 442}, {300, 450},
-         {250, 300}, {}, false, false},
-        {"1280 × 800, main in the corner: beside", laptop, {0, 30, 562, 442}, {700, 335},
-         {400, 300}, {700, 335}, true, true},
+        {"1024 × 600, tall list beside",
+         small,
+         {10, 10, 562, 442},
+         {300, 640},
+         {200, 250},
+         {300, 600},
+         true,
+         true},
+        {"1024 × 600, wide rules shrink into the right",
+         small,
+         {10, 10, 562, 442},
+         {700, 335},
+         {400, 300},
+         {444, 335},
+         true,
+         true},
+        {"1024 × 600, centred main: over the panel's top",
+         small,
+         {231, 79, 562, 442},
+         {300, 450},
+         {250, 200},
+         {},
+         true,
+         false},
+        {"1024 × 600, maximised main",
+         small,
+         {0, 0, 1024, 600},
+         {300, 450},
+         {250, 200},
+         {},
+         true,
+         false},
+        {"second screen, tall list",
+         right,
+         {1290, 10, 562, 442},
+         {300, 640},
+         {200, 250},
+         {300, 600},
+         true,
+         true},
+        {"twice the size: smaller than the main window",
+         doubled,
+         {0, 0, 562, 442},
+         {300, 450},
+         {250, 300},
+         {},
+         false,
+         false},
+        {"1280 × 800, main in the corner: beside",
+         laptop,
+         {0, 30, 562, 442},
+         {700, 335},
+         {400, 300},
+         {700, 335},
+         true,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const SideWindowRoom room = RoomOn(c.available, c.main);
         const QRect frame = SideWindowFrame(room, c.wanted, c.least, 8);
-        EXPECT_TRUE(c.available.contains(frame)) << frame.x() << "," << frame.y() << " "
-                                                 << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(c.available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         EXPECT_GE(frame.width(), std::min(c.least.width(), c.available.width()));
         EXPECT_GE(frame.height(), std::min(c.least.height(), c.available.height()));
         EXPECT_LE(frame.width(), c.wanted.width());

@@ -1,6 +1,7 @@
 #include "side_windows.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QProgressDialog>
 #include <QScreen>
@@ -15,14 +16,29 @@ namespace {
 
 constexpr const char* kSideWindowProperty = "pelmoSideWindow";
 
-// What the window manager's frame adds: the window's own once it is framed, the main window's
-// until then (the window manager gives both the same frame).
-QSize FrameExtra(const QWidget& side, const QWidget& main) {
-    const QSize own = side.frameGeometry().size() - side.size();
-    if (!own.isEmpty()) {
-        return own;
+// What the window manager's frame adds on each side: the window's own once it is framed, the
+// main window's until then (the window manager gives both the same frame).
+QMargins FrameMargins(const QWidget& side, const QWidget& main) {
+    for (const QWidget* window : {&side, &main}) {
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        if (!margins.isNull()) {
+            return margins;
+        }
     }
-    return (main.frameGeometry().size() - main.size()).expandedTo(QSize(0, 0));
+    return {};
+}
+
+QSize Extra(const QMargins& margins) {
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
+// The window's client area for a frame: set so, since a window not yet framed would take a
+// place given for its frame as its client's, and its title bar would go above the frame.
+void SetFrame(QWidget& side, const QRect& frame, const QMargins& margins) {
+    side.setGeometry(frame.marginsRemoved(margins));
 }
 
 // The size the content asks for, word-wrapped texts at the width they get.
@@ -54,8 +70,7 @@ SideWindows::SideWindows(QWidget& main, std::function<std::vector<QRect>()> keep
 SideWindows* SideWindows::Of(const QWidget& anyWindow) {
     const QWidget* main = anyWindow.parentWidget() != nullptr ? anyWindow.parentWidget()->window()
                                                               : anyWindow.window();
-    return main->findChild<SideWindows*>(QStringLiteral("SideWindows"),
-                                         Qt::FindDirectChildrenOnly);
+    return main->findChild<SideWindows*>(QStringLiteral("SideWindows"), Qt::FindDirectChildrenOnly);
 }
 
 SideWindowRoom SideWindows::Room() const {
@@ -70,21 +85,23 @@ SideWindowRoom SideWindows::Room() const {
 }
 
 void SideWindows::Place(QWidget& side) const {
-    const QSize extra = FrameExtra(side, main_);
+    const QMargins margins = FrameMargins(side, main_);
+    const QSize extra = Extra(margins);
     const QSize wanted = side.testAttribute(Qt::WA_Resized) ? side.size() : ContentSize(side);
     const QRect frame = SideWindowFrame(Room(), wanted + extra,
                                         LeastSize(side).boundedTo(wanted) + extra, kSideWindowGap);
-    side.resize(frame.size() - extra);
-    side.move(frame.topLeft());
+    SetFrame(side, frame, margins);
 }
 
 void SideWindows::Fit(QWidget& side) const {
-    const QSize extra = FrameExtra(side, main_);
+    const QMargins margins = FrameMargins(side, main_);
+    const QSize extra = Extra(margins);
     const SideWindowRoom room = Room();
     const QSize wanted = side.size().expandedTo(ContentSize(side));
-    const QSize size = (wanted + extra).boundedTo(room.Available.size()) - extra;
-    if (WholeAndClear(QRect(side.frameGeometry().topLeft(), size + extra))) {
-        side.resize(size);
+    const QRect frame(side.frameGeometry().topLeft(),
+                      (wanted + extra).boundedTo(room.Available.size()));
+    if (WholeAndClear(frame)) {
+        SetFrame(side, frame, margins);
         return;
     }
     side.resize(wanted);
@@ -110,15 +127,15 @@ bool SideWindows::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ChildAdded:
             // A window made now is not yet what it will be (its constructor is still running):
             // it is known for a side window when it is shown.
-            if (QObject* child = static_cast<QChildEvent*>(event)->child();
-                child->isWidgetType()) {
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) {
                 child->installEventFilter(this);
             }
             break;
         case QEvent::Show:
-            if (QWindow* handle = main_.windowHandle(); handle != nullptr) {
-                connect(handle, &QWindow::screenChanged, this, [this] { FollowMainWindow(); },
-                        Qt::UniqueConnection);
+            if (QWindow* handle = main_.windowHandle();
+                handle != nullptr && handle != watchedHandle_) {
+                watchedHandle_ = handle;
+                connect(handle, &QWindow::screenChanged, this, [this] { FollowMainWindow(); });
             }
             break;
         case QEvent::Resize:
@@ -141,7 +158,7 @@ bool SideWindows::eventFilter(QObject* watched, QEvent* event) {
             shown_.emplace_back(side);
         }
         const QRect frame(side->frameGeometry().topLeft(),
-                          side->size() + FrameExtra(*side, main_));
+                          side->size() + Extra(FrameMargins(*side, main_)));
         if (!known || !WholeAndClear(frame)) {
             Place(*side);
         }
@@ -167,12 +184,26 @@ void SideWindows::FollowMainWindow() {
     QTimer::singleShot(100, this, [this] {
         followPending_ = false;
         for (const QPointer<QWidget>& side : shown_) {
-            if (side != nullptr && side->isVisible() &&
-                !WholeAndClear(side->frameGeometry())) {
+            if (side != nullptr && side->isVisible() && !WholeAndClear(side->frameGeometry())) {
                 Place(*side);
             }
         }
     });
+}
+
+int TallestWrappedText(const QLabel& like, const QStringList& texts, int width) {
+    QLabel measure;
+    measure.setFont(like.font());
+    measure.setTextFormat(like.textFormat());
+    measure.setWordWrap(true);
+    measure.setMargin(like.margin());
+    measure.setIndent(like.indent());
+    int tallest = 0;
+    for (const QString& text : texts) {
+        measure.setText(text);
+        tallest = std::max(tallest, measure.heightForWidth(width));
+    }
+    return tallest;
 }
 
 void MakeSideWindow(QWidget& side) {

@@ -10,10 +10,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QWidget;
+class QWindow;
 
 namespace pelmo {
 
@@ -47,12 +50,18 @@ class SideWindows : public QObject {
     std::function<std::vector<QRect>()> keepClear_;
     std::vector<QPointer<QWidget>> shown_; // every side window shown so far
     bool followPending_ = false;
+    QPointer<QWindow> watchedHandle_; // the main window's, whose screen changes are followed
 };
 
 // Marks a window of the game's (its parent is the main window) as a side window.
 void MakeSideWindow(QWidget& side);
 // The side window's content has changed its size (SideWindows::Fit, where there is one).
 void FitSideWindow(QWidget& side);
+
+// The height that the tallest of the texts takes in a word-wrapped label like `like`, `width`
+// pixels wide: a side window keeps that room, so that it neither cuts a text nor changes its
+// size from one text to the next.
+int TallestWrappedText(const QLabel& like, const QStringList& texts, int width);
 
 // The gap between the main window's frame and a side window's.
 inline constexpr int kSideWindowGap = 8;

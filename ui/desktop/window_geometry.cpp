@@ -69,10 +69,11 @@ QRect Between(int left, int top, int right, int bottom) {
 // order they are tried: right, left, below, above.
 std::array<QRect, 4> PartsBeside(QRect available, QRect obstacle, int gap) {
     const QRect a = available;
-    return {Between(std::max(a.left(), obstacle.right() + 1 + gap), a.top(), a.right(), a.bottom()),
-            Between(a.left(), a.top(), std::min(a.right(), obstacle.left() - 1 - gap), a.bottom()),
-            Between(a.left(), std::max(a.top(), obstacle.bottom() + 1 + gap), a.right(), a.bottom()),
-            Between(a.left(), a.top(), a.right(), std::min(a.bottom(), obstacle.top() - 1 - gap))};
+    return {
+        Between(std::max(a.left(), obstacle.right() + 1 + gap), a.top(), a.right(), a.bottom()),
+        Between(a.left(), a.top(), std::min(a.right(), obstacle.left() - 1 - gap), a.bottom()),
+        Between(a.left(), std::max(a.top(), obstacle.bottom() + 1 + gap), a.right(), a.bottom()),
+        Between(a.left(), a.top(), a.right(), std::min(a.bottom(), obstacle.top() - 1 - gap))};
 }
 
 // The largest rectangles of the available area that keep `gap` pixels from every obstacle:
@@ -94,10 +95,9 @@ std::vector<QRect> FreeParts(QRect available, const std::vector<QRect>& obstacle
         for (const int right : rights) {
             for (const int top : tops) {
                 for (const int bottom : bottoms) {
-                    const QRect part = Between(std::max(left, available.left()),
-                                               std::max(top, available.top()),
-                                               std::min(right, available.right()),
-                                               std::min(bottom, available.bottom()));
+                    const QRect part = Between(
+                        std::max(left, available.left()), std::max(top, available.top()),
+                        std::min(right, available.right()), std::min(bottom, available.bottom()));
                     if (!part.isEmpty() &&
                         std::none_of(grown.begin(), grown.end(),
                                      [&](const QRect& g) { return g.intersects(part); })) {
@@ -175,8 +175,10 @@ QRect SideWindowFrame(const SideWindowRoom& room, QSize wanted, QSize least, int
     std::vector<QPoint> places{ideal, room.Available.topLeft(), room.Available.bottomRight()};
     for (const QRect& rect : room.KeepClear) {
         places.push_back(rect.bottomRight() + QPoint(1 + gap, 1 + gap));
-        places.push_back(rect.topLeft() - QPoint(gap, gap) - QPoint(fitting.width(), fitting.height()));
-        places.push_back(rect.topLeft() - QPoint(gap, gap) - QPoint(smallest.width(), smallest.height()));
+        places.push_back(rect.topLeft() - QPoint(gap, gap) -
+                         QPoint(fitting.width(), fitting.height()));
+        places.push_back(rect.topLeft() - QPoint(gap, gap) -
+                         QPoint(smallest.width(), smallest.height()));
     }
     QRect chosen;
     long long fewest = -1;

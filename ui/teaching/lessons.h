@@ -69,6 +69,7 @@ class LessonsWindow : public QWidget {
     // The lesson's turn framed on the board while the hint is shown.
     const std::vector<SquareOutline>& HintOutlines() const { return hint_; }
     QLabel* Status() const { return status_; }
+    QListWidget* Titles() const { return titles_; }
     QPushButton* HintButton() const { return hintButton_; }
     QPushButton* RetryButton() const { return retry_; }
     QPushButton* BackButton() const { return back_; }
@@ -80,6 +81,8 @@ class LessonsWindow : public QWidget {
   private:
     void Judge();
     void ShowTitles();
+    void FitToTexts();
+    void GiveKeysToBoard();
     void SetStatus(const char* text);
     void Retranslate();
 

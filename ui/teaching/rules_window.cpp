@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,8 +25,7 @@ QString Translated(const char* text) {
 }
 
 constexpr int kTitleListWidth = 150;
-constexpr int kBodyWidth = 240;
-constexpr int kGap = 8; // between the game's frame and this window's
+constexpr int kGap = 8; // beside the longest title
 
 } // namespace
 
@@ -63,6 +63,18 @@ void RuleDiagram::paintEvent(QPaintEvent* /*event*/) {
     painter.drawImage(QPoint(0, 0), Picture());
 }
 
+BodyArea::BodyArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedWidth(RuleDiagram::kEdge);
+    setMinimumHeight(fontMetrics().lineSpacing() * 3);
+}
+
+QSize BodyArea::sizeHint() const {
+    return {RuleDiagram::kEdge, std::max(minimumHeight(), Wanted)};
+}
+
 RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(kRulesWindowName);
     MakeSideWindow(*this);
@@ -71,39 +83,37 @@ RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(par
     for (const Rule& rule : kRules) {
         titles_->addItem(Translated(rule.Title));
     }
-    // As wide as the longest title in the desktop's font, so that none is cut.
     titles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    titles_->setFixedWidth(std::max(kTitleListWidth, titles_->sizeHintForColumn(0) +
-                                                         2 * titles_->frameWidth() + kGap));
+    titles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     title_ = new QLabel(this);
     QFont heading = title_->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
     title_->setFont(heading);
-    body_ = new QLabel(this);
+    body_ = new QLabel;
     body_->setWordWrap(true);
     body_->setTextFormat(Qt::RichText);
     body_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    body_->setFixedWidth(kBodyWidth);
+    // Under the diagram, so that the window is narrow enough to stand beside the main window
+    // on a small screen; it scrolls where the screen is too short for the longest rule.
+    bodyArea_ = new BodyArea(this);
+    bodyArea_->setWidget(body_);
     diagram_ = new RuleDiagram(look, this);
     status_ = new QLabel(this);
     status_->setAlignment(Qt::AlignCenter);
     play_ = new QPushButton(this);
 
-    auto* diagramColumn = new QVBoxLayout;
-    diagramColumn->addWidget(diagram_);
-    diagramColumn->addWidget(status_);
-    diagramColumn->addWidget(play_);
-    diagramColumn->addStretch();
-    auto* page = new QHBoxLayout;
-    page->addLayout(diagramColumn);
-    page->addWidget(body_);
     auto* right = new QVBoxLayout;
     right->addWidget(title_);
-    right->addLayout(page);
+    right->addWidget(diagram_);
+    right->addWidget(status_);
+    right->addWidget(play_);
+    right->addWidget(bodyArea_, 1);
     auto* whole = new QHBoxLayout(this);
-    whole->addWidget(titles_);
+    whole->setContentsMargins(6, 6, 6, 6);
+    whole->addWidget(titles_, 0, Qt::AlignTop);
     whole->addLayout(right);
+    FitToTexts();
 
     connect(titles_, &QListWidget::currentRowChanged, this, [this](int row) { ShowRule(row); });
     connect(play_, &QPushButton::clicked, this, [this] {
@@ -114,6 +124,20 @@ RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(par
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
     titles_->setCurrentRow(0);
+}
+
+// As wide as the longest title in the language now chosen and as tall as every title, so
+// that none is cut; the text's room as tall as the longest rule needs.
+void RulesWindow::FitToTexts() {
+    const int frame = 2 * titles_->frameWidth();
+    titles_->setFixedSize(std::max(kTitleListWidth, titles_->sizeHintForColumn(0) + frame + kGap),
+                          titles_->sizeHintForRow(0) * titles_->count() + frame);
+    QStringList bodies;
+    for (const Rule& rule : kRules) {
+        bodies.push_back(Translated(rule.Body));
+    }
+    bodyArea_->Wanted = TallestWrappedText(*body_, bodies, RuleDiagram::kEdge);
+    bodyArea_->updateGeometry();
 }
 
 void RulesWindow::Present() {
@@ -162,8 +186,7 @@ void RulesWindow::Retranslate() {
     for (int i = 0; i < kRuleCount && i < titles_->count(); ++i) {
         titles_->item(i)->setText(Translated(kRules.at(static_cast<std::size_t>(i)).Title));
     }
-    titles_->setFixedWidth(std::max(kTitleListWidth, titles_->sizeHintForColumn(0) +
-                                                         2 * titles_->frameWidth() + kGap));
+    FitToTexts();
     const int index = CurrentRule();
     if (index >= 0 && index < kRuleCount) {
         const Rule& rule = kRules.at(static_cast<std::size_t>(index));

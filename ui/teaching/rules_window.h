@@ -5,6 +5,7 @@
 
 #include "rule_example.h"
 
+#include <QScrollArea>
 #include <QWidget>
 #include <memory>
 
@@ -41,6 +42,15 @@ class RuleDiagram : public QWidget {
 // The window's object name, by which it is found among the main window's children.
 inline constexpr const char* kRulesWindowName = "RulesWindow";
 
+// The rule's text under its diagram: as tall as the longest rule's where the screen has room,
+// scrolled where it has not.
+class BodyArea : public QScrollArea {
+  public:
+    explicit BodyArea(QWidget* parent);
+    QSize sizeHint() const override;
+    int Wanted = 0; // the text's height
+};
+
 class RulesWindow : public QWidget {
   public:
     // `look` is the main window's settings: the diagrams follow its colours and textures
@@ -62,10 +72,12 @@ class RulesWindow : public QWidget {
   private:
     void ShowStatus();
     void Retranslate();
+    void FitToTexts();
 
     QListWidget* titles_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* body_ = nullptr;
+    BodyArea* bodyArea_ = nullptr;
     RuleDiagram* diagram_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* play_ = nullptr;
