@@ -28,16 +28,6 @@ class SideWindowsTest : public WindowTest {
         WritePlainSettings(); // the main window at its least size, in the screen's corner
     }
 
-    // Four turns through the board, for the move list and the review.
-    void PlayTurns() {
-        for (const auto& [from, to] : std::vector<std::pair<Cell, Cell>>{
-                 {{3, 6}, {2, 5}}, {{2, 1}, {3, 2}}, {{2, 5}, {3, 4}}, {{3, 2}, {2, 3}}}) {
-            ClickCell(from.X, from.Y);
-            ClickCell(to.X, to.Y);
-            QTest::keyClick(form_.get(), Qt::Key_Return);
-        }
-    }
-
     struct Opened {
         const char* Name;
         QWidget* Window;
@@ -45,7 +35,7 @@ class SideWindowsTest : public WindowTest {
 
     // Every side window, opened as the player opens it.
     std::vector<Opened> OpenAll(TForm1& form) {
-        PlayTurns();
+        PlayFourTurns();
         form.Records().ShowMoveList();
         MoveListWindow* list = form.Records().MoveList();
         // A review's verdicts and graph, as the review gives them.
