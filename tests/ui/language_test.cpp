@@ -305,6 +305,14 @@ TEST_F(LanguageTest, EveryCaptionHasAnAccessLetterThatWorksInEitherLanguage) {
         }
         EXPECT_NE(form.findChild<QWidget*>(kRulesWindowName), nullptr);
         EXPECT_NE(form.findChild<QWidget*>(kLessonsWindowName), nullptr);
+        // Alt underlines while held, and its release in the menu it opened ends that.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyPress(&form, Qt::Key_Alt, Qt::AltModifier);
+        EXPECT_TRUE(letters->Underlined());
+        QMenu* game = form.MenuItems.at(1)->menu();
+        QTest::keyRelease(game, Qt::Key_Alt);
+        EXPECT_FALSE(letters->Underlined());
         form_.reset();
     }
 }

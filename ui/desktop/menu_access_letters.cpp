@@ -168,10 +168,13 @@ bool MenuAccessLetters::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+        // Alt pressed in the main window underlines; released anywhere (in the menu it opened,
+        // say) it takes the lines away.
         const auto* key = static_cast<QKeyEvent*>(event);
+        const bool press = event->type() == QEvent::KeyPress;
         if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == bar_->window()) {
-            Underline(event->type() == QEvent::KeyPress);
+            (!press || static_cast<QWidget*>(watched)->window() == bar_->window())) {
+            Underline(press);
         }
         break;
     }
