@@ -99,29 +99,33 @@ void MenuAccessLetters::CaptionsChanged() {
         shortcut->setKey(QKeySequence());
     }
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        QAction* caption = captions[i];
-        if (indexes[i] < 0) {
-            continue;
+        if (indexes[i] >= 0) {
+            letters_[captions[i]] = indexes[i];
+            underlined_.insert(texts[i], indexes[i]);
+            const auto letter = static_cast<Qt::Key>(texts[i].at(indexes[i]).toUpper().unicode());
+            ShortcutFor(captions[i])
+                ->setKey(QKeySequence(QKeyCombination(Qt::AltModifier, letter)));
         }
-        letters_[caption] = indexes[i];
-        underlined_.insert(texts[i], indexes[i]);
-        QShortcut*& shortcut = shortcuts_[caption];
-        if (shortcut == nullptr) {
-            shortcut = new QShortcut(bar_->window());
-            connect(shortcut, &QShortcut::activated, this, [this, caption] {
-                if (caption->menu() != nullptr) {
-                    bar_->setActiveAction(caption);
-                } else {
-                    caption->trigger();
-                }
-            });
-        }
-        const auto letter = static_cast<Qt::Key>(texts[i].at(indexes[i]).toUpper().unicode());
-        shortcut->setKey(QKeySequence(QKeyCombination(Qt::AltModifier, letter)));
     }
     if (style_ != nullptr) {
         bar_->update();
     }
+}
+
+// The caption's key, made at its first letter: Alt with it opens the menu, or runs the command.
+QShortcut* MenuAccessLetters::ShortcutFor(QAction* caption) {
+    QShortcut*& shortcut = shortcuts_[caption];
+    if (shortcut == nullptr) {
+        shortcut = new QShortcut(bar_->window());
+        connect(shortcut, &QShortcut::activated, this, [this, caption] {
+            if (caption->menu() != nullptr) {
+                bar_->setActiveAction(caption);
+            } else {
+                caption->trigger();
+            }
+        });
+    }
+    return shortcut;
 }
 
 int MenuAccessLetters::LetterIndex(const QAction* caption) const {

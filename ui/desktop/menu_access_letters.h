@@ -38,6 +38,7 @@ class MenuAccessLetters : public QObject {
   private:
     class Style;
     void Underline(bool shown);
+    QShortcut* ShortcutFor(QAction* caption);
 
     QMenuBar* bar_;
     std::map<QAction*, QShortcut*> shortcuts_;

@@ -123,54 +123,58 @@ bool SideWindows::IsSideWindow(const QWidget& widget) const {
 
 bool SideWindows::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &main_) {
-        switch (event->type()) {
-        case QEvent::ChildAdded:
-            // A window made now is not yet what it will be (its constructor is still running):
-            // it is known for a side window when it is shown.
-            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) {
-                child->installEventFilter(this);
-            }
-            break;
-        case QEvent::Show:
-            if (QWindow* handle = main_.windowHandle();
-                handle != nullptr && handle != watchedHandle_) {
-                watchedHandle_ = handle;
-                connect(handle, &QWindow::screenChanged, this, [this] { FollowMainWindow(); });
-            }
-            break;
-        case QEvent::Resize:
-            FollowMainWindow();
-            break;
-        default:
-            break;
+        MainWindowEvent(*event);
+    } else if (auto* side = qobject_cast<QWidget*>(watched);
+               side != nullptr && IsSideWindow(*side)) {
+        SideWindowEvent(*side, *event);
+    }
+    return false;
+}
+
+void SideWindows::MainWindowEvent(QEvent& event) {
+    switch (event.type()) {
+    case QEvent::ChildAdded:
+        // A window made now is not yet what it will be (its constructor is still running):
+        // it is known for a side window when it is shown.
+        if (QObject* child = static_cast<QChildEvent&>(event).child(); child->isWidgetType()) {
+            child->installEventFilter(this);
         }
-        return false;
+        break;
+    case QEvent::Show:
+        if (QWindow* handle = main_.windowHandle(); handle != nullptr && handle != watchedHandle_) {
+            watchedHandle_ = handle;
+            connect(handle, &QWindow::screenChanged, this, [this] { FollowMainWindow(); });
+        }
+        break;
+    case QEvent::Resize:
+        FollowMainWindow();
+        break;
+    default:
+        break;
     }
-    auto* side = qobject_cast<QWidget*>(watched);
-    if (side == nullptr || !IsSideWindow(*side)) {
-        return false;
-    }
-    if (event->type() == QEvent::Show && !event->spontaneous()) {
+}
+
+void SideWindows::SideWindowEvent(QWidget& side, QEvent& event) {
+    if (event.type() == QEvent::Show && !event.spontaneous()) {
         // Opened again: where it was, if that is still whole on the screen and clear of the
         // game; else where the rule says.
-        const bool known = std::find(shown_.begin(), shown_.end(), side) != shown_.end();
+        const bool known = std::find(shown_.begin(), shown_.end(), &side) != shown_.end();
         if (!known) {
-            shown_.emplace_back(side);
+            shown_.emplace_back(&side);
         }
-        const QRect frame(side->frameGeometry().topLeft(),
-                          side->size() + Extra(FrameMargins(*side, main_)));
+        const QRect frame(side.frameGeometry().topLeft(),
+                          side.size() + Extra(FrameMargins(side, main_)));
         if (!known || !WholeAndClear(frame)) {
-            Place(*side);
+            Place(side);
         }
-    } else if (event->type() == QEvent::LanguageChange) {
+    } else if (event.type() == QEvent::LanguageChange) {
         // After the window's own texts have changed, which happens after this filter.
-        QTimer::singleShot(0, side, [this, side] {
-            if (side->isVisible()) {
-                Fit(*side);
+        QTimer::singleShot(0, &side, [this, &side] {
+            if (side.isVisible()) {
+                Fit(side);
             }
         });
     }
-    return false;
 }
 
 // The main window has changed its size or its screen: a side window now over the board or

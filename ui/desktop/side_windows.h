@@ -42,6 +42,8 @@ class SideWindows : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void MainWindowEvent(QEvent& event);
+    void SideWindowEvent(QWidget& side, QEvent& event);
     bool IsSideWindow(const QWidget& widget) const;
     bool WholeAndClear(const QRect& frame) const;
     void FollowMainWindow();

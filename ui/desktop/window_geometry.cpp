@@ -90,21 +90,17 @@ std::vector<QRect> FreeParts(QRect available, const std::vector<QRect>& obstacle
         bottoms.push_back(obstacle.top() - 1 - gap);
         grown.push_back(obstacle.adjusted(-gap, -gap, gap, gap));
     }
+    // Every choice of the four edges, one index for all of them.
+    const std::size_t n = lefts.size();
     std::vector<QRect> parts;
-    for (const int left : lefts) {
-        for (const int right : rights) {
-            for (const int top : tops) {
-                for (const int bottom : bottoms) {
-                    const QRect part = Between(
-                        std::max(left, available.left()), std::max(top, available.top()),
-                        std::min(right, available.right()), std::min(bottom, available.bottom()));
-                    if (!part.isEmpty() &&
-                        std::none_of(grown.begin(), grown.end(),
-                                     [&](const QRect& g) { return g.intersects(part); })) {
-                        parts.push_back(part);
-                    }
-                }
-            }
+    for (std::size_t k = 0; k < n * n * n * n; ++k) {
+        const QRect part = Between(std::max(lefts[k % n], available.left()),
+                                   std::max(tops[k / n % n], available.top()),
+                                   std::min(rights[k / n / n % n], available.right()),
+                                   std::min(bottoms[k / n / n / n], available.bottom()));
+        const auto touches = [&part](const QRect& g) { return g.intersects(part); };
+        if (!part.isEmpty() && std::none_of(grown.begin(), grown.end(), touches)) {
+            parts.push_back(part);
         }
     }
     return parts;
@@ -122,70 +118,68 @@ int Distance(QPoint a, QPoint b) {
     return (a - b).manhattanLength();
 }
 
-} // namespace
+// What the rule knows of one frame it places.
+struct Placing {
+    const SideWindowRoom& Room;
+    QSize Fitting;  // the wanted size, no larger than the available area
+    QSize Smallest; // the least size, no larger than that
+    QPoint Ideal;   // right of the main window, level with its top
+    int Gap;
+};
 
-QRect SideWindowFrame(const SideWindowRoom& room, QSize wanted, QSize least, int gap) {
-    const QSize fitting = wanted.boundedTo(room.Available.size());
-    const QSize smallest = least.boundedTo(fitting);
-    // As near as a part allows to the place right of the main window, level with its top.
-    const QPoint ideal(room.Main.right() + 1 + gap, room.Main.top());
-    const auto placed = [&](QRect part, QSize size) {
-        return QRect(PlaceWithin(ideal, size, part), size);
-    };
-    const std::array<QRect, 4> beside = PartsBeside(room.Available, room.Main, gap);
+// The whole frame in the first part beside the main window that holds it.
+std::optional<QRect> WholeBeside(const Placing& p, const std::array<QRect, 4>& beside) {
+    const QRect main = p.Room.Main;
     const std::array<QPoint, 4> near{
-        ideal, QPoint(beside[1].right() + 1 - fitting.width(), room.Main.top()),
-        QPoint(room.Main.left(), beside[2].top()),
-        QPoint(room.Main.left(), beside[3].bottom() + 1 - fitting.height())};
+        p.Ideal, QPoint(beside[1].right() + 1 - p.Fitting.width(), main.top()),
+        QPoint(main.left(), beside[2].top()),
+        QPoint(main.left(), beside[3].bottom() + 1 - p.Fitting.height())};
     for (std::size_t side = 0; side < beside.size(); ++side) {
-        if (Holds(beside.at(side), fitting)) {
-            return {PlaceWithin(near.at(side), fitting, beside.at(side)), fitting};
+        if (Holds(beside.at(side), p.Fitting)) {
+            return QRect(PlaceWithin(near.at(side), p.Fitting, beside.at(side)), p.Fitting);
         }
     }
-    // Else the largest frame that fits a part of the screen clear of the main window; else one
-    // clear of the board and the buttons (of equal ones, the one that covers less of the main
-    // window, then the nearest).
-    const auto largest = [&](const std::vector<QRect>& parts) {
-        std::optional<QRect> best;
-        for (const QRect& part : parts) {
-            if (!Holds(part, smallest)) {
-                continue;
-            }
-            const QRect frame = placed(part, fitting.boundedTo(part.size()));
-            const auto key = [&](QRect f) {
-                return std::make_tuple(-Area(f.size()), Area(f.intersected(room.Main).size()),
-                                       Distance(f.topLeft(), ideal));
-            };
+    return std::nullopt;
+}
+
+// The largest frame that fits one of the parts holding the least size; of equal ones, the one
+// that covers less of the main window, then the nearest.
+std::optional<QRect> LargestIn(const Placing& p, const std::vector<QRect>& parts) {
+    const auto key = [&p](QRect frame) {
+        return std::make_tuple(-Area(frame.size()), Area(frame.intersected(p.Room.Main).size()),
+                               Distance(frame.topLeft(), p.Ideal));
+    };
+    std::optional<QRect> best;
+    for (const QRect& part : parts) {
+        if (Holds(part, p.Smallest)) {
+            const QSize size = p.Fitting.boundedTo(part.size());
+            const QRect frame(PlaceWithin(p.Ideal, size, part), size);
             if (!best || key(frame) < key(*best)) {
                 best = frame;
             }
         }
-        return best;
-    };
-    if (const std::optional<QRect> frame =
-            largest(std::vector<QRect>(beside.begin(), beside.end()))) {
-        return *frame;
     }
-    if (const std::optional<QRect> frame =
-            largest(FreeParts(room.Available, room.KeepClear, gap))) {
-        return *frame;
-    }
-    // A screen smaller than the main window: the frame (whole or least) where it covers the
-    // least of the board and the buttons, beside one of them or in a corner.
-    std::vector<QPoint> places{ideal, room.Available.topLeft(), room.Available.bottomRight()};
-    for (const QRect& rect : room.KeepClear) {
-        places.push_back(rect.bottomRight() + QPoint(1 + gap, 1 + gap));
-        places.push_back(rect.topLeft() - QPoint(gap, gap) -
-                         QPoint(fitting.width(), fitting.height()));
-        places.push_back(rect.topLeft() - QPoint(gap, gap) -
-                         QPoint(smallest.width(), smallest.height()));
+    return best;
+}
+
+// The frame (whole or least) where it covers the least of the board and the buttons, beside
+// one of them or in a corner.
+QRect LeastCovering(const Placing& p) {
+    const QRect available = p.Room.Available;
+    const QPoint gap(p.Gap, p.Gap);
+    std::vector<QPoint> places{p.Ideal, available.topLeft(), available.bottomRight()};
+    for (const QRect& rect : p.Room.KeepClear) {
+        places.push_back(rect.bottomRight() + gap + QPoint(1, 1));
+        for (const QSize size : {p.Fitting, p.Smallest}) {
+            places.push_back(rect.topLeft() - gap - QPoint(size.width(), size.height()));
+        }
     }
     QRect chosen;
     long long fewest = -1;
-    for (const QSize size : {fitting, smallest}) {
+    for (const QSize size : {p.Fitting, p.Smallest}) {
         for (const QPoint& place : places) {
-            const QRect frame(PlaceWithin(place, size, room.Available), size);
-            const long long covered = Covered(frame, room.KeepClear);
+            const QRect frame(PlaceWithin(place, size, available), size);
+            const long long covered = Covered(frame, p.Room.KeepClear);
             if (fewest < 0 || covered < fewest) {
                 chosen = frame;
                 fewest = covered;
@@ -193,6 +187,29 @@ QRect SideWindowFrame(const SideWindowRoom& room, QSize wanted, QSize least, int
         }
     }
     return chosen;
+}
+
+} // namespace
+
+QRect SideWindowFrame(const SideWindowRoom& room, QSize wanted, QSize least, int gap) {
+    const QSize fitting = wanted.boundedTo(room.Available.size());
+    const Placing placing{room, fitting, least.boundedTo(fitting),
+                          QPoint(room.Main.right() + 1 + gap, room.Main.top()), gap};
+    const std::array<QRect, 4> beside = PartsBeside(room.Available, room.Main, gap);
+    if (const std::optional<QRect> frame = WholeBeside(placing, beside)) {
+        return *frame;
+    }
+    // Smaller, in a part of the screen clear of the main window; else in one clear of the
+    // board and the buttons; else (a screen smaller than the main window) covering the least.
+    if (const std::optional<QRect> frame =
+            LargestIn(placing, std::vector<QRect>(beside.begin(), beside.end()))) {
+        return *frame;
+    }
+    if (const std::optional<QRect> frame =
+            LargestIn(placing, FreeParts(room.Available, room.KeepClear, gap))) {
+        return *frame;
+    }
+    return LeastCovering(placing);
 }
 
 } // namespace pelmo
