@@ -154,6 +154,23 @@ TEST_F(SideWindowsTest, AWindowOpenedAgainKeepsAPlaceThePlayerGaveIt) {
     EXPECT_TRUE(available.contains(rules->frameGeometry()));
 }
 
+// The main window made larger covers the lessons where they were: they move beside it again.
+TEST_F(SideWindowsTest, TheyMoveOffTheMainWindowWhenItGrows) {
+    TForm1& form = ShowForm();
+    if (!RoomBeside(form)) {
+        GTEST_SKIP() << "no place on this screen is clear of the main window's board";
+    }
+    form.MenuItems.at(kLessonsItem)->trigger();
+    QWidget* lessons = form.findChild<QWidget*>(kLessonsWindowName);
+    ASSERT_NE(lessons, nullptr);
+    const QRect before = lessons->frameGeometry();
+    form.resize(form.width() + 80, form.height() + 80);
+    ASSERT_TRUE(form.frameGeometry().intersects(before));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lessons->frameGeometry() != before; }));
+    ExpectPlaced({{"lessons", lessons}}, form);
+    EXPECT_FALSE(lessons->frameGeometry().intersects(form.frameGeometry()));
+}
+
 // The main window moved to the other screen takes its side windows with it.
 TEST_F(SideWindowsTest, TheyFollowTheMainWindowToAnotherScreen) {
     TForm1& form = ShowForm();
