@@ -34,7 +34,7 @@ struct Lesson {
     const char* Hint;
 };
 
-inline constexpr int kLessonCount = 8;
+inline constexpr int kLessonCount = 9;
 extern const std::array<Lesson, kLessonCount> kLessons;
 
 // The lesson's position, as a saved game holds it.

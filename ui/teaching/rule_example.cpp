@@ -233,6 +233,9 @@ QString RuleExample::Status() const {
     if (ui_->ButtonEnabled(Button::Huff)) {
         status += QString::fromUtf8(" · ") + translated(kHuffLitCaption);
     }
+    if (ui_->ButtonEnabled(Button::Draw)) {
+        status += QString::fromUtf8(" · ") + translated(kDrawLitCaption);
+    }
     return status;
 }
 
