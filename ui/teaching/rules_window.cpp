@@ -25,6 +25,24 @@ QString Translated(const char* text) {
 }
 
 constexpr int kTitleListWidth = 150;
+// A title wider than this takes two lines, so that the window stays narrow enough to stand
+// beside the main window on a small screen.
+constexpr int kWidestTitleLine = 170;
+
+// The text broken at its last space that leaves the first line within `width`, where it is
+// wider than that.
+QString OnLinesOf(const QString& text, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(text) <= width) {
+        return text;
+    }
+    for (qsizetype at = text.lastIndexOf(QLatin1Char(' ')); at > 0;
+         at = text.lastIndexOf(QLatin1Char(' '), at - 1)) {
+        if (metrics.horizontalAdvance(text.left(at)) <= width) {
+            return text.left(at) + QLatin1Char('\n') + text.mid(at + 1);
+        }
+    }
+    return text;
+}
 constexpr int kGap = 8; // beside the longest title
 
 } // namespace
@@ -80,8 +98,8 @@ RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(par
     MakeSideWindow(*this);
     setWindowTitle(Translated(kRulesWindowTitle));
     titles_ = new QListWidget(this);
-    for (const Rule& rule : kRules) {
-        titles_->addItem(Translated(rule.Title));
+    for (int i = 0; i < kRuleCount; ++i) {
+        titles_->addItem(QString());
     }
     titles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     titles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -90,6 +108,9 @@ RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(par
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
     title_->setFont(heading);
+    // As wide as the diagram: a long title takes two lines rather than widen the window.
+    title_->setWordWrap(true);
+    title_->setFixedWidth(RuleDiagram::kEdge);
     body_ = new QLabel;
     body_->setWordWrap(true);
     body_->setTextFormat(Qt::RichText);
@@ -129,14 +150,27 @@ RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(par
 // As wide as the longest title in the language now chosen and as tall as every title, so
 // that none is cut; the text's room as tall as the longest rule needs.
 void RulesWindow::FitToTexts() {
+    const QFontMetrics metrics = titles_->fontMetrics();
+    int height = 2 * titles_->frameWidth();
+    for (int i = 0; i < kRuleCount; ++i) {
+        const QString title = Translated(kRules.at(static_cast<std::size_t>(i)).Title);
+        titles_->item(i)->setText(OnLinesOf(title, metrics, kWidestTitleLine));
+        titles_->item(i)->setToolTip(title);
+        height += titles_->sizeHintForRow(i);
+    }
     const int frame = 2 * titles_->frameWidth();
     titles_->setFixedSize(std::max(kTitleListWidth, titles_->sizeHintForColumn(0) + frame + kGap),
-                          titles_->sizeHintForRow(0) * titles_->count() + frame);
+                          height);
     QStringList bodies;
     for (const Rule& rule : kRules) {
         bodies.push_back(Translated(rule.Body));
     }
     bodyArea_->Wanted = TallestWrappedText(*body_, bodies, RuleDiagram::kEdge);
+    QStringList titles;
+    for (const Rule& rule : kRules) {
+        titles.push_back(Translated(rule.Title));
+    }
+    title_->setMinimumHeight(TallestWrappedText(*title_, titles, RuleDiagram::kEdge));
     bodyArea_->updateGeometry();
 }
 
@@ -183,9 +217,6 @@ void RulesWindow::changeEvent(QEvent* event) {
 // The texts again in the language now chosen; the example on the diagram goes on where it is.
 void RulesWindow::Retranslate() {
     setWindowTitle(Translated(kRulesWindowTitle));
-    for (int i = 0; i < kRuleCount && i < titles_->count(); ++i) {
-        titles_->item(i)->setText(Translated(kRules.at(static_cast<std::size_t>(i)).Title));
-    }
     FitToTexts();
     const int index = CurrentRule();
     if (index >= 0 && index < kRuleCount) {
