@@ -185,7 +185,7 @@ TEST_F(NewGameDialogTest, WhoPlaysSpeaksTheWindowsLanguage) {
     TForm1& form = ShowForm();
     form.Computer().SetLevel(2);
     form.Computer().SetSide(White);
-    EXPECT_EQ(Note(form), QString::fromUtf8("White: computer (Novice) · Black: player"));
+    EXPECT_EQ(Note(form), QString::fromUtf8("White: computer (Intermediate) · Black: player"));
     form.Computer().SetSide(0);
 }
 
