@@ -219,7 +219,15 @@ void TForm1::ConnectController() {
         review_->RecordChanged();
         records_->Show();
     };
-    review_->Changed = [this] { records_->RefreshMoveList(); };
+    // A review that has finished shows its verdicts and graph in the move list, which opens
+    // for them when the review was asked for from the menu alone.
+    review_->Changed = [this] {
+        if (review_->Turns().empty()) {
+            records_->RefreshMoveList();
+        } else {
+            records_->ShowMoveList();
+        }
+    };
     records_->AnnotateMoveList = [this](MoveListWindow& list, int highlighted) {
         list.ShowReview(AnnotationsOf(review_->Turns()), highlighted);
     };

@@ -64,6 +64,29 @@ class GameReviewTest : public WindowTest {
     }
 };
 
+// Started from the menu with no other window open, the review shows its progress and then its
+// verdicts and graph in the move list, which opens for them beside the board.
+TEST_F(GameReviewTest, FromTheMenuAloneTheVerdictsAndGraphOpenInTheMoveList) {
+    TForm1& form = Start();
+    PlayFourTurns();
+    QuickLimits();
+    ASSERT_TRUE(form.Records().MoveList() == nullptr || !form.Records().MoveList()->isVisible());
+    GameItem("Analyzovať hru")->trigger();
+    ASSERT_NE(form.Review().Progress(), nullptr);
+    EXPECT_TRUE(form.Review().Progress()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !form.Review().IsRunning(); }));
+    MoveListWindow* list = form.Records().MoveList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->Graph()->isVisible());
+    EXPECT_EQ(list->Graph()->Points().size(), 4u);
+    // Closed by the player, the list stays closed while the game goes on.
+    list->close();
+    ClickCell(4, 5);
+    ClickCell(3, 4);
+    EXPECT_FALSE(list->isVisible());
+}
+
 TEST_F(GameReviewTest, TheMenuItemStandsBeforeTheLastAndKeepsEveryOtherInPlace) {
     TForm1& form = Start();
     const QList<QAction*> items = form.MenuItems.at(1)->menu()->actions();
