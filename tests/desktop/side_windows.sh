@@ -12,13 +12,20 @@ source_dir=$2
 width=1024
 height=600
 
-# Checks the frame of the visible window titled <title>: whole on the screen, off the main
-# window's frame.
+# Checks the frame of the visible window titled <title> (its X name may lack the " — Pelmo" the
+# title bar shows; waiting for it up to [seconds], 10): whole on the screen, off the main
+# window's frame, its top level with the main window's (where the rule puts a window beside it;
+# a frame placed as if it were the client area would sit a title bar lower).
 check_side_window() {
     local main side fx fy fw fh mx my mw mh _
     read -r mx my mw mh <<<"$(frame_geometry)"
     main=$window
-    side=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    # Asked again and again rather than with --sync, which may miss a window mapped meanwhile.
+    for _ in $(seq $((${2:-10} * 4))); do
+        side=$(xdotool search --onlyvisible --name "^$1( — Pelmo)?\$" 2>/dev/null | head -n 1)
+        [ -n "$side" ] && break
+        sleep 0.25
+    done
     if [ -z "$side" ]; then
         fail "'$1' did not open"
         return
@@ -36,11 +43,23 @@ check_side_window() {
     [ "$fx" -ge $((mx + mw)) ] || [ $((fx + fw)) -le "$mx" ] || [ "$fy" -ge $((my + mh)) ] \
         || [ $((fy + fh)) -le "$my" ] \
         || fail "'$1': the frame $fw x $fh at $fx $fy covers the main window's $mw x $mh at $mx $my"
+    [ "$fy" -eq "$my" ] || fail "'$1': the frame's top is at $fy, the main window's at $my"
+}
+
+# A turn of White's and one of Black's, clicked on the board of a 560 x 420 window whose frame
+# is at 10 10: from one square diagonally forward.
+play_two_turns() {
+    local turn
+    for turn in "86 375 136 325" "136 125 86 175"; do
+        read -r fromx fromy tox toy <<<"$turn"
+        xdotool mousemove "$fromx" "$fromy" click 1 sleep 0.3 mousemove "$tox" "$toy" click 1 \
+            sleep 0.3 key Return sleep 0.5
+    done
 }
 
 # Gives the main window the keys, then presses them.
 keys_to_game() {
-    xdotool windowactivate --sync "$window" 2>/dev/null
+    timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null
     local key
     for key in "$@"; do
         xdotool key "$key"
@@ -51,21 +70,25 @@ keys_to_game() {
 start_desktop $width $height
 prepare_folder "560 420" "10 10"
 start_game
+# The review from the menu alone (Hra, the item above the last) opens the move list.
+play_two_turns
+keys_to_game alt+h Up Up Return
+check_side_window "Priebeh hry" 60 # the first review waits for the endgame database
 keys_to_game F1
-check_side_window "Pravidlá hry — Pelmo"
+check_side_window "Pravidlá hry"
 keys_to_game alt+c
-check_side_window "Cvičenia — Pelmo"
+check_side_window "Cvičenia"
 # Settings, the language submenu (the last item), English.
 keys_to_game alt+n Up Right Down Return
 sleep 1
-check_side_window "Rules of the game — Pelmo"
-check_side_window "Lessons — Pelmo"
+check_side_window "Rules of the game"
+check_side_window "Lessons"
 close_game
 
 start_game # in English, the choice kept
 keys_to_game F1
-check_side_window "Rules of the game — Pelmo"
+check_side_window "Rules of the game"
 keys_to_game alt+l
-check_side_window "Lessons — Pelmo"
+check_side_window "Lessons"
 close_game
 finish

@@ -98,14 +98,19 @@ void SideWindows::Fit(QWidget& side) const {
     const QSize extra = Extra(margins);
     const SideWindowRoom room = Room();
     const QSize wanted = side.size().expandedTo(ContentSize(side));
-    const QRect frame(side.frameGeometry().topLeft(),
-                      (wanted + extra).boundedTo(room.Available.size()));
+    const QRect frame(FrameOf(side).topLeft(), (wanted + extra).boundedTo(room.Available.size()));
     if (WholeAndClear(frame)) {
         SetFrame(side, frame, margins);
         return;
     }
     side.resize(wanted);
     Place(side);
+}
+
+// The window's frame from its client area: a window not yet framed tells its client area for
+// its frame.
+QRect SideWindows::FrameOf(const QWidget& side) const {
+    return side.geometry().marginsAdded(FrameMargins(side, main_));
 }
 
 bool SideWindows::WholeAndClear(const QRect& frame) const {
@@ -162,9 +167,7 @@ void SideWindows::SideWindowEvent(QWidget& side, QEvent& event) {
         if (!known) {
             shown_.emplace_back(&side);
         }
-        const QRect frame(side.frameGeometry().topLeft(),
-                          side.size() + Extra(FrameMargins(side, main_)));
-        if (!known || !WholeAndClear(frame)) {
+        if (!known || !WholeAndClear(FrameOf(side))) {
             Place(side);
         }
     } else if (event.type() == QEvent::LanguageChange) {
@@ -188,7 +191,7 @@ void SideWindows::FollowMainWindow() {
     QTimer::singleShot(100, this, [this] {
         followPending_ = false;
         for (const QPointer<QWidget>& side : shown_) {
-            if (side != nullptr && side->isVisible() && !WholeAndClear(side->frameGeometry())) {
+            if (side != nullptr && side->isVisible() && !WholeAndClear(FrameOf(*side))) {
                 Place(*side);
             }
         }

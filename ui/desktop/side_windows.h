@@ -46,6 +46,7 @@ class SideWindows : public QObject {
     void SideWindowEvent(QWidget& side, QEvent& event);
     bool IsSideWindow(const QWidget& widget) const;
     bool WholeAndClear(const QRect& frame) const;
+    QRect FrameOf(const QWidget& side) const;
     void FollowMainWindow();
 
     QWidget& main_;
