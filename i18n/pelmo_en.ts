@@ -87,6 +87,14 @@
         <source>Koncovky %1 %</source>
         <translation>Endgames %1 %</translation>
     </message>
+    <message>
+        <source>Počítač premýšľa…</source>
+        <translation>The computer is thinking…</translation>
+    </message>
+    <message>
+        <source>Premýšľa…</source>
+        <translation>Thinking…</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationGraph</name>
@@ -102,16 +110,8 @@
         <translation>The game record holds no whole turn to analyse.</translation>
     </message>
     <message>
-        <source>Analýza hry</source>
-        <translation>Game review</translation>
-    </message>
-    <message>
-        <source>Počítač analyzuje hru…</source>
-        <translation>The computer is analysing the game…</translation>
-    </message>
-    <message>
-        <source>Zrušiť</source>
-        <translation>Cancel</translation>
+        <source>Analýza hry %1 %</source>
+        <translation>Game review %1 %</translation>
     </message>
     <message>
         <source>Hodnotenie pred ťahom %1, po ňom %2 (kladné: prevaha bieleho). Najlepší ťah: %3.</source>
@@ -262,6 +262,13 @@
     </message>
 </context>
 <context>
+    <name>MessagePlace</name>
+    <message>
+        <source>Kliknutím zrušíš</source>
+        <translation>Click to cancel</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Teraz môžte zobrať súperovi figúrku ktorou vás mohol vyhodiť.<byte value="xd"/>
@@ -405,6 +412,10 @@ Please remove it yourself</translation>
         <source>Hra bola hraná s iným nastavením „Ak nie je možný ťah...“.</source>
         <translation>The game was played with the other “If no turn is possible...” setting.</translation>
     </message>
+    <message>
+        <source>Schránka neobsahuje pozíciu ani záznam hry.</source>
+        <translation>The clipboard holds no position and no game record.</translation>
+    </message>
 </context>
 <context>
     <name>MoveListWindow</name>
@@ -435,37 +446,6 @@ Please remove it yourself</translation>
     <message>
         <source>Kliknutím na ťah zobrazíte pozíciu po ňom.</source>
         <translation>Click a turn to see the position after it.</translation>
-    </message>
-</context>
-<context>
-    <name>PositionEditor</name>
-    <message>
-        <source>Biely má viac ako osem figúrok.</source>
-        <translation>White has more than eight pieces.</translation>
-    </message>
-    <message>
-        <source>Čierny má viac ako osem figúrok.</source>
-        <translation>Black has more than eight pieces.</translation>
-    </message>
-    <message>
-        <source>Pešiak na súperovom zadnom rade by už bol dámou. Kliknutím naň ho zmeníte na dámu.</source>
-        <translation>A man on the opponent’s back row would already be a king. Click it to make it a king.</translation>
-    </message>
-    <message>
-        <source>Biely nemá na šachovnici žiadnu figúrku.</source>
-        <translation>White has no piece on the board.</translation>
-    </message>
-    <message>
-        <source>Čierny nemá na šachovnici žiadnu figúrku.</source>
-        <translation>Black has no piece on the board.</translation>
-    </message>
-    <message>
-        <source>Biely je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
-        <translation>White is to move but has no possible turn: the game would already have ended.</translation>
-    </message>
-    <message>
-        <source>Čierny je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
-        <translation>Black is to move but has no possible turn: the game would already have ended.</translation>
     </message>
 </context>
 <context>
@@ -533,6 +513,93 @@ Please remove it yourself</translation>
     <message>
         <source>%1 – %2</source>
         <translation>%1 – %2</translation>
+    </message>
+</context>
+<context>
+    <name>PositionEditor</name>
+    <message>
+        <source>Biely má viac ako osem figúrok.</source>
+        <translation>White has more than eight pieces.</translation>
+    </message>
+    <message>
+        <source>Čierny má viac ako osem figúrok.</source>
+        <translation>Black has more than eight pieces.</translation>
+    </message>
+    <message>
+        <source>Pešiak na súperovom zadnom rade by už bol dámou. Kliknutím naň ho zmeníte na dámu.</source>
+        <translation>A man on the opponent’s back row would already be a king. Click it to make it a king.</translation>
+    </message>
+    <message>
+        <source>Biely nemá na šachovnici žiadnu figúrku.</source>
+        <translation>White has no piece on the board.</translation>
+    </message>
+    <message>
+        <source>Čierny nemá na šachovnici žiadnu figúrku.</source>
+        <translation>Black has no piece on the board.</translation>
+    </message>
+    <message>
+        <source>Biely je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
+        <translation>White is to move but has no possible turn: the game would already have ended.</translation>
+    </message>
+    <message>
+        <source>Čierny je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
+        <translation>Black is to move but has no possible turn: the game would already have ended.</translation>
+    </message>
+    <message>
+        <source>Prázdne pole (0)</source>
+        <translation>Empty square (0)</translation>
+    </message>
+    <message>
+        <source>Biely pešiak (1)</source>
+        <translation>White man (1)</translation>
+    </message>
+    <message>
+        <source>Biela dáma (2)</source>
+        <translation>White king (2)</translation>
+    </message>
+    <message>
+        <source>Čierny pešiak (3)</source>
+        <translation>Black man (3)</translation>
+    </message>
+    <message>
+        <source>Čierna dáma (4)</source>
+        <translation>Black king (4)</translation>
+    </message>
+    <message>
+        <source>Nastaviť pozíciu — Pelmo</source>
+        <translation>Set up a position — Pelmo</translation>
+    </message>
+    <message>
+        <source>Kliknutie strieda figúrky</source>
+        <translation>A click cycles the pieces</translation>
+    </message>
+    <message>
+        <source>Na ťahu je:</source>
+        <translation>Whose turn it is:</translation>
+    </message>
+    <message>
+        <source>biely</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>čierny</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Vyčistiť</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Základné postavenie</source>
+        <translation>Starting position</translation>
+    </message>
+    <message>
+        <source>Hrať z tejto pozície</source>
+        <translation>Play from this position</translation>
+    </message>
+    <message>
+        <source>Zrušiť</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -905,12 +972,32 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
         <source>Nová hra…</source>
         <translation>New game…</translation>
     </message>
+    <message>
+        <source>Kopírovať pozíciu (FEN)</source>
+        <translation>Copy the position (FEN)</translation>
+    </message>
+    <message>
+        <source>Kopírovať záznam hry (PDN)</source>
+        <translation>Copy the game record (PDN)</translation>
+    </message>
+    <message>
+        <source>Vložiť pozíciu alebo záznam hry</source>
+        <translation>Paste a position or a game record</translation>
+    </message>
+    <message>
+        <source>Nastaviť pozíciu…</source>
+        <translation>Set up a position…</translation>
+    </message>
 </context>
 <context>
-    <name>ThinkingMark</name>
+    <name>TurnTip</name>
     <message>
-        <source>Počítač premýšľa…</source>
-        <translation>The computer is thinking…</translation>
+        <source>Ťah ukončíš klávesom Enter alebo zelenou fajkou</source>
+        <translation>End your turn with the Enter key or the green tick</translation>
+    </message>
+    <message>
+        <source>Ťah ukončíš Enterom</source>
+        <translation>End your turn with Enter</translation>
     </message>
 </context>
 </TS>

@@ -25,7 +25,8 @@ enum class MenuRole {
     Bar, // the menu bar itself, the parent of the menus on it
     Game,
     NewGame,
-    NewGameAsked, // "Nová hra…", the players chosen first
+    NewGameAsked,  // "Nová hra…", the players chosen first
+    SetUpPosition, // "Nastaviť pozíciu…", the position editor
     Open,
     Save,
     Undo,
@@ -33,6 +34,9 @@ enum class MenuRole {
     MoveList,
     Export,
     Import,
+    CopyPosition,
+    CopyGame,
+    Paste,
     Resume,
     Analyze,
     Quit,

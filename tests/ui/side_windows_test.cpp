@@ -1,10 +1,9 @@
 // The side windows on a small screen: the move list with a review's graph, the rules, the
-// lessons, the list of a file's games and the review's progress each open whole on the main
+// lessons and the list of a file's games each open whole on the main
 // window's screen, in either language and after a switch; where the screen has room beside
 // the main window none covers the board or the panel's buttons; and they follow the main window
 // to another screen.
 
-#include "ui/computer/game_review.h"
 #include "ui/desktop/language.h"
 #include "ui/records/move_list_window.h"
 #include "ui/records/record_choice.h"
@@ -15,7 +14,6 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QScreen>
 
 namespace pelmo::testing {
@@ -52,14 +50,10 @@ class SideWindowsTest : public WindowTest {
         games_ =
             std::make_unique<RecordChoiceDialog>(&form, std::vector<PdnGameEntry>(12, refused));
         games_->show();
-        form.Review().Limits = {.MaxDepth = 2, .MaxNodes = 2'000, .TimeMs = 5000, .Noise = 0};
-        form.Review().Start();
-        QCoreApplication::processEvents();
         return {{"move list", list},
                 {"rules", form.findChild<QWidget*>(kRulesWindowName)},
                 {"lessons", form.findChild<QWidget*>(kLessonsWindowName)},
-                {"games of a file", games_.get()},
-                {"review progress", form.Review().Progress()}};
+                {"games of a file", games_.get()}};
     }
 
     // Whole on the main window's screen, title bar included; and, where the screen has room

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -121,9 +120,7 @@ bool SideWindows::WholeAndClear(const QRect& frame) const {
 }
 
 bool SideWindows::IsSideWindow(const QWidget& widget) const {
-    return widget.isWindow() && &widget != &main_ &&
-           (widget.property(kSideWindowProperty).toBool() ||
-            qobject_cast<const QProgressDialog*>(&widget) != nullptr);
+    return widget.isWindow() && &widget != &main_ && widget.property(kSideWindowProperty).toBool();
 }
 
 bool SideWindows::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The game's side windows (the move list, the rules, the lessons, the list of a file's games
-// and every progress window) open beside the main window by one rule (SideWindowFrame), as
+// The game's side windows (the move list, the rules, the lessons, the list of a file's games,
+// any other window marked as one) open beside the main window by one rule (SideWindowFrame), as
 // large as their content where the screen has room and smaller where it has not. They stay
 // whole on the main window's screen when it goes to another screen or changes its size, and
 // when their own texts change language.
@@ -23,8 +23,8 @@ namespace pelmo {
 class SideWindows : public QObject {
   public:
     // `keepClear` tells where the board and the panel's buttons are, in the screen's
-    // coordinates. Every window of the main window's that is marked as a side window, and
-    // every progress dialog, is looked after from its first showing on.
+    // coordinates. Every window of the main window's that is marked as a side window is looked
+    // after from its first showing on.
     SideWindows(QWidget& main, std::function<std::vector<QRect>()> keepClear);
 
     // The main window's screen as the rule sees it.

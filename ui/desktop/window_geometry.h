@@ -70,8 +70,8 @@ class SquareWindowRule : public QObject {
     QSize frameExtra_;     // what the window manager's frame adds, when not maximised
 };
 
-// Where a side window of the game (the move list, the rules, the lessons, a progress window,
-// a list to choose from) opens, as frames on the main window's screen.
+// Where a side window of the game (the move list, the rules, the lessons, a list to choose
+// from) opens, as frames on the main window's screen.
 struct SideWindowRoom {
     QRect Available;              // the available area of the main window's screen
     QRect Main;                   // the main window's frame
