@@ -1,7 +1,7 @@
 #include "analysis_window.h"
 
 #include "persistence/saved_game.h"
-#include "ui/desktop/window_geometry.h"
+#include "ui/desktop/side_windows.h"
 #include "ui/play/game_controller.h"
 #include "ui/play/qt_toolkit.h"
 
@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -78,6 +77,7 @@ AnalysisWindow::AnalysisWindow(GameController& controller, EndgameFor endgames, 
     layout->addWidget(endgameLabel_);
     layout->addStretch();
     resize(360, sizeHint().height());
+    MakeSideWindow(*this); // beside the main window, whole on its screen
     Retranslate();
 }
 
@@ -223,30 +223,11 @@ void AnalysisWindow::resizeEvent(QResizeEvent* event) {
 
 void AnalysisWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    PlaceBesideMainWindow();
     analysed_.reset();
     Follow();
     if (!analysed_) {
         Retranslate();
     }
-}
-
-// Beside the main window on its right where its screen has room, else on its left, and never
-// off the screen.
-void AnalysisWindow::PlaceBesideMainWindow() {
-    const QWidget* main = parentWidget();
-    if (main == nullptr || main->screen() == nullptr) {
-        return;
-    }
-    const QRect frame = main->frameGeometry();
-    const QRect available = main->screen()->availableGeometry();
-    const QSize size = frameGeometry().size().expandedTo(sizeHint());
-    constexpr int kGap = 8;
-    QPoint place(frame.right() + 1 + kGap, frame.top());
-    if (place.x() + size.width() > available.right() + 1) {
-        place.setX(frame.left() - kGap - size.width());
-    }
-    move(PlaceWithin(place, size, available));
 }
 
 void AnalysisWindow::hideEvent(QHideEvent* event) {

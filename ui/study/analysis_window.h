@@ -65,7 +65,6 @@ class AnalysisWindow : public QWidget {
     void Show(const engine::AnalysisUpdate& update);
     void Retranslate();
     void ShowLines();
-    void PlaceBesideMainWindow();
 
     GameController& controller_;
     EndgameFor endgames_;
