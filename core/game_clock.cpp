@@ -1,0 +1,161 @@
+#include "game_clock.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+namespace pelmo {
+
+namespace {
+
+// A time control beyond a day a side, or an increment beyond an hour, is no club's.
+constexpr long kMaxTagSeconds = 24L * 3600;
+constexpr long kMaxIncrementSeconds = 3600;
+
+std::optional<long> ParseSeconds(std::string_view text) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string TwoDigits(ClockMs value) {
+    std::string text = std::to_string(value);
+    if (text.size() < 2) {
+        text.insert(text.begin(), '0');
+    }
+    return text;
+}
+
+} // namespace
+
+std::string TimeControlTag(const TimeControl& control) {
+    if (!control.Enabled()) {
+        return "-";
+    }
+    return std::to_string(control.Minutes * 60) + "+" + std::to_string(control.IncrementSeconds);
+}
+
+std::optional<TimeControl> ParseTimeControlTag(const std::string& text) {
+    if (text == "-") {
+        return TimeControl{};
+    }
+    const std::size_t plus = text.find('+');
+    const std::string_view whole(text);
+    const std::optional<long> seconds = ParseSeconds(whole.substr(0, plus));
+    const std::optional<long> increment =
+        plus == std::string::npos ? 0L : ParseSeconds(whole.substr(plus + 1));
+    // Our clocks count whole minutes a side.
+    if (!seconds || !increment || *seconds == 0 || *seconds % 60 != 0 ||
+        *seconds > kMaxTagSeconds || *increment > kMaxIncrementSeconds) {
+        return std::nullopt;
+    }
+    return TimeControl{static_cast<int>(*seconds / 60), static_cast<int>(*increment)};
+}
+
+GameClock::GameClock(const TimeControl& control, int toMove)
+    : control_(control), whiteMs_(control.StartMs()), blackMs_(control.StartMs()), toMove_(toMove) {
+}
+
+void GameClock::Charge(ClockMs now) {
+    if (!running_) {
+        return;
+    }
+    ClockMs& time = Time(toMove_);
+    time = std::max<ClockMs>(0, time - std::max<ClockMs>(0, now - since_));
+    since_ = now;
+    if (time == 0) {
+        flagged_ = toMove_;
+        running_ = false;
+    }
+}
+
+void GameClock::Start(ClockMs now) {
+    if (!Enabled() || flagged_ != 0 || running_) {
+        return;
+    }
+    running_ = true;
+    since_ = now;
+}
+
+void GameClock::Stop(ClockMs now) {
+    Charge(now);
+    running_ = false;
+}
+
+void GameClock::EndTurn(ClockMs now) {
+    if (!Enabled()) {
+        return;
+    }
+    Charge(now);
+    if (flagged_ != 0) {
+        return;
+    }
+    Time(toMove_) += control_.IncrementMs();
+    toMove_ = OtherColor(toMove_);
+    running_ = true;
+    since_ = now;
+}
+
+ClockMs GameClock::TimeLeft(int color, ClockMs now) const {
+    const ClockMs time = Time(color);
+    if (!running_ || color != toMove_) {
+        return time;
+    }
+    return std::max<ClockMs>(0, time - std::max<ClockMs>(0, now - since_));
+}
+
+int GameClock::Flagged(ClockMs now) const {
+    if (flagged_ != 0) {
+        return flagged_;
+    }
+    return running_ && TimeLeft(toMove_, now) == 0 ? toMove_ : 0;
+}
+
+bool GameClock::InLastSeconds(int color, ClockMs now) const {
+    const ClockMs left = TimeLeft(color, now);
+    return Enabled() && left > 0 && left <= kLastSecondsMs;
+}
+
+std::optional<ClockMs> GameClock::UntilFlag(ClockMs now) const {
+    if (!running_) {
+        return std::nullopt;
+    }
+    return TimeLeft(toMove_, now);
+}
+
+ClockSnapshot GameClock::Snapshot(ClockMs now) const {
+    return {TimeLeft(White, now), TimeLeft(Black, now), toMove_, running_, Flagged(now)};
+}
+
+void GameClock::Restore(const ClockSnapshot& snapshot, ClockMs now) {
+    whiteMs_ = std::max<ClockMs>(0, snapshot.WhiteMs);
+    blackMs_ = std::max<ClockMs>(0, snapshot.BlackMs);
+    toMove_ = snapshot.ToMove == Black ? Black : White;
+    flagged_ = snapshot.Flagged;
+    running_ = Enabled() && snapshot.Running && flagged_ == 0;
+    since_ = now;
+}
+
+std::string ClockFace(ClockMs ms) {
+    const ClockMs seconds = (std::max<ClockMs>(0, ms) + 999) / 1000;
+    const ClockMs hours = seconds / 3600;
+    const ClockMs minutes = seconds / 60 % 60;
+    const std::string tail = TwoDigits(seconds % 60);
+    if (hours > 0) {
+        return std::to_string(hours) + ":" + TwoDigits(minutes) + ":" + tail;
+    }
+    return std::to_string(minutes) + ":" + tail;
+}
+
+ClockMs ComputerTurnBudget(ClockMs levelBudget, ClockMs timeLeft, ClockMs increment) {
+    const ClockMs spare = std::max<ClockMs>(0, timeLeft - kReserveMs);
+    const ClockMs share = spare / kTurnsToGo + std::max<ClockMs>(0, increment - kTurnOverheadMs);
+    const ClockMs cap = std::max<ClockMs>(0, (timeLeft - kTurnOverheadMs) / 2);
+    return std::max<ClockMs>(0, std::min({levelBudget, share, cap}));
+}
+
+} // namespace pelmo
