@@ -68,12 +68,12 @@ double Knock(double t, Noise& noise, LowPass& wood, double pitch, double sharpne
 }
 
 std::vector<double> Make(Sound sound) {
-    const double seconds = sound == Sound::Step      ? 0.09
-                           : sound == Sound::Capture ? 0.20
-                           : sound == Sound::Crown   ? 0.50
-                           : sound == Sound::Huff    ? 0.30
-                           : sound == Sound::GameEnd ? 0.90
-                                                     : 0.08;
+    const double seconds = sound == Sound::Step      ? 0.08
+                           : sound == Sound::Capture ? 0.16
+                           : sound == Sound::Crown   ? 0.30
+                           : sound == Sound::Huff    ? 0.20
+                           : sound == Sound::GameEnd ? 0.50
+                                                     : 0.06;
     const int count = static_cast<int>(seconds * kSampleRate);
     std::vector<double> samples(count);
     Noise noise(0x9E3779B9u + static_cast<std::uint32_t>(sound));
@@ -95,9 +95,9 @@ std::vector<double> Make(Sound sound) {
         case Sound::Crown:
             // Two bright notes, a fifth apart.
             for (const auto& [start, frequency] :
-                 {std::pair{0.0, 784.0}, std::pair{0.11, 1175.0}}) {
+                 {std::pair{0.0, 784.0}, std::pair{0.09, 1175.0}}) {
                 if (t >= start) {
-                    x += 0.5 * Tone(t - start, frequency, 0.004, 0.14);
+                    x += 0.5 * Tone(t - start, frequency, 0.004, 0.08);
                 }
             }
             break;
@@ -109,9 +109,9 @@ std::vector<double> Make(Sound sound) {
         case Sound::GameEnd:
             // Three notes going up, the last held.
             for (const auto& [start, frequency] :
-                 {std::pair{0.0, 523.25}, std::pair{0.16, 659.25}, std::pair{0.32, 783.99}}) {
+                 {std::pair{0.0, 523.25}, std::pair{0.12, 659.25}, std::pair{0.24, 783.99}}) {
                 if (t >= start) {
-                    x += 0.4 * Tone(t - start, frequency, 0.006, start > 0.3 ? 0.25 : 0.12);
+                    x += 0.4 * Tone(t - start, frequency, 0.006, start > 0.2 ? 0.12 : 0.08);
                 }
             }
             break;

@@ -11,7 +11,7 @@
 
 namespace pelmo::sounds {
 
-inline constexpr int kSampleRate = 22050;
+inline constexpr int kSampleRate = 11025;
 
 // The sound's samples, 16-bit mono at kSampleRate.
 std::vector<std::int16_t> Synthesise(Sound sound);

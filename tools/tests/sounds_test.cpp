@@ -43,7 +43,7 @@ TEST(Sounds, EachIsAShortMonoWavFileWhoseHeaderTellsItsLength) {
         double longest;
     } cases[] = {
         {Sound::Step, 0.04, 0.15}, {Sound::Capture, 0.1, 0.3}, {Sound::Crown, 0.2, 0.7},
-        {Sound::Huff, 0.15, 0.5},  {Sound::GameEnd, 0.4, 1.2}, {Sound::LastSeconds, 0.03, 0.15},
+        {Sound::Huff, 0.15, 0.5},  {Sound::GameEnd, 0.3, 1.0}, {Sound::LastSeconds, 0.03, 0.15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SoundFile(c.sound));
