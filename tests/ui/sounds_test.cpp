@@ -103,16 +103,18 @@ TEST_F(SoundsTest, TheModuleGivesAPlayerOnlyWhereThereIsAnAudioDevice) {
     EXPECT_EQ(printed, "");
 }
 
-TEST_F(SoundsTest, AreReadFromTheWorkingFolderOrBesideTheProgram) {
+// The working folder's own zvuky first; a build tree has nothing installed beside the program,
+// so the repository's follows.
+TEST_F(SoundsTest, AreReadFromTheWorkingFolderElseWhereTheGameHasThem) {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder_.path()));
-    const QString installed = SoundFolder();
-    EXPECT_TRUE(installed.endsWith(QStringLiteral("share/pelmo/zvuky"))) << installed.toStdString();
+    const QString repository = QDir::cleanPath(QString::fromUtf8(PELMO_SOURCE_DIR "/zvuky"));
+    EXPECT_EQ(QDir::cleanPath(SoundFolder()), repository);
     ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("zvuky")));
     EXPECT_EQ(SoundFolder(), QDir(folder_.path()).filePath(QStringLiteral("zvuky")));
     QDir::setCurrent(previous);
     for (const char* file : kSoundFiles) {
-        EXPECT_TRUE(QFile::exists(QString::fromUtf8(PELMO_SOURCE_DIR "/zvuky/") + file)) << file;
+        EXPECT_TRUE(QFile::exists(repository + "/" + file)) << file;
     }
 }
 

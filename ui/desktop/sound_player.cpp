@@ -22,15 +22,21 @@ class SoundPlayer : public QObject {
     SoundPlayer(QObject* parent, const QString& folder) : QObject(parent), folder_(folder) {}
 
     void Play(const QString& file) {
-        QSoundEffect*& effect = effects_[file];
-        if (effect == nullptr) {
-            effect = new QSoundEffect(this);
-            effect->setSource(QUrl::fromLocalFile(QDir(folder_).filePath(file)));
+        auto found = effects_.find(file);
+        if (found == effects_.end()) {
+            const QString path = QDir(folder_).filePath(file);
+            // A sound taken away from the folder is not played, rather than complained of.
+            if (!QFileInfo(path).isFile()) {
+                return;
+            }
+            auto* effect = new QSoundEffect(this);
+            effect->setSource(QUrl::fromLocalFile(path));
             effect->setVolume(0.6F);
+            found = effects_.emplace(file, effect).first;
         }
         // A sound still playing starts again: a quick series of captures is heard as such.
-        effect->stop();
-        effect->play();
+        found->second->stop();
+        found->second->play();
     }
 
   private:

@@ -26,11 +26,14 @@ bool PlatformMayHaveAudio() {
 
 QString SoundFolder() {
     const QString here = QDir::current().filePath(QString::fromLatin1(kSoundFolder));
-    if (QFileInfo(here).isDir()) {
-        return here;
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" +
+                                              QString::fromUtf8(PELMO_SOUNDS_FROM_PROGRAM));
+    for (const QString& candidate : {here, installed, QString::fromUtf8(PELMO_SOUNDS_IN_SOURCE)}) {
+        if (QFileInfo(candidate).isDir()) {
+            return candidate;
+        }
     }
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" +
-                           QString::fromUtf8(PELMO_SOUNDS_FROM_PROGRAM));
+    return {};
 }
 
 QString SoundModulePath() {
@@ -52,14 +55,15 @@ void Sounds::SetEnabled(bool on) {
 
 void Sounds::Load() {
     looked_ = true;
-    if (!PlatformMayHaveAudio() || !QFileInfo(SoundModulePath()).isFile()) {
+    const QString folder = SoundFolder();
+    if (!PlatformMayHaveAudio() || folder.isEmpty() || !QFileInfo(SoundModulePath()).isFile()) {
         return;
     }
     module_.setFileName(SoundModulePath());
     const auto create = reinterpret_cast<CreatePlayer>(module_.resolve("PelmoCreateSoundPlayer"));
     play_ = module_.resolve("PelmoPlaySound");
     if (create != nullptr && play_ != nullptr) {
-        player_ = create(nullptr, SoundFolder());
+        player_ = create(nullptr, folder);
     }
 }
 

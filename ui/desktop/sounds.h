@@ -48,7 +48,8 @@ class Sounds : public QObject {
 };
 
 // The folder the sounds are read from: a zvuky folder in the working folder (a game run from
-// the repository, or the player's own sounds), else the one installed with the program.
+// the repository, or the player's own sounds), else the one installed with the program, else
+// the source tree's; empty when there is none.
 QString SoundFolder();
 // The player module's file beside the program.
 QString SoundModulePath();
