@@ -454,6 +454,104 @@ Please remove it yourself</translation>
     </message>
 </context>
 <context>
+    <name>PositionEditor</name>
+    <message>
+        <source>Biely má viac ako osem figúrok.</source>
+        <translation>White has more than eight pieces.</translation>
+    </message>
+    <message>
+        <source>Čierny má viac ako osem figúrok.</source>
+        <translation>Black has more than eight pieces.</translation>
+    </message>
+    <message>
+        <source>Pešiak na súperovom zadnom rade by už bol dámou. Kliknutím naň ho zmeníte na dámu.</source>
+        <translation>A man on the opponent’s back row would already be a king. Click it to make it a king.</translation>
+    </message>
+    <message>
+        <source>Biely nemá na šachovnici žiadnu figúrku.</source>
+        <translation>White has no piece on the board.</translation>
+    </message>
+    <message>
+        <source>Čierny nemá na šachovnici žiadnu figúrku.</source>
+        <translation>Black has no piece on the board.</translation>
+    </message>
+    <message>
+        <source>Biely je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
+        <translation>White is to move but has no possible turn: the game would already have ended.</translation>
+    </message>
+    <message>
+        <source>Čierny je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
+        <translation>Black is to move but has no possible turn: the game would already have ended.</translation>
+    </message>
+</context>
+<context>
+    <name>NewGameDialog</name>
+    <message>
+        <source>počítač (%1)</source>
+        <translation>computer (%1)</translation>
+    </message>
+    <message>
+        <source>hráč</source>
+        <translation>player</translation>
+    </message>
+    <message>
+        <source>Biely: %1 · Čierny: %2</source>
+        <translation>White: %1 · Black: %2</translation>
+    </message>
+    <message>
+        <source>Nová hra</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Dvaja hráči</source>
+        <translation>Two players</translation>
+    </message>
+    <message>
+        <source>Proti počítaču</source>
+        <translation>Against the computer</translation>
+    </message>
+    <message>
+        <source>Čierneho</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Bieleho</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Začať hru</source>
+        <translation>Start the game</translation>
+    </message>
+    <message>
+        <source>Zrušiť</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Počítač hrá za:</source>
+        <translation>Computer plays:</translation>
+    </message>
+    <message>
+        <source>Sila počítača:</source>
+        <translation>Computer strength:</translation>
+    </message>
+    <message>
+        <source>Meno bieleho:</source>
+        <translation>White&apos;s name:</translation>
+    </message>
+    <message>
+        <source>Meno čierneho:</source>
+        <translation>Black&apos;s name:</translation>
+    </message>
+    <message>
+        <source>Počítač (%1)</source>
+        <translation>Computer (%1)</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+</context>
+<context>
     <name>QtToolkit</name>
     <message>
         <source>Súbor *.ksv (*.ksv)</source>
@@ -818,6 +916,10 @@ Príručka sa otvorí automaticky po stlačení &quot;OK&quot;.</source>
         <translation>Pelmo %1, draughts for two players or against the computer, was made by the authors of the Pelmo project.<byte value="xd"/>
 You will find more in the manual &quot;%2&quot;.<byte value="xd"/>
 The manual opens by itself once you press &quot;OK&quot;.</translation>
+    </message>
+    <message>
+        <source>Nová hra…</source>
+        <translation>New game…</translation>
     </message>
 </context>
 <context>

@@ -157,6 +157,13 @@ Option Path(std::string_view name, std::string_view placeholder, std::string_vie
     return option;
 }
 
+Option Text(std::string_view name, std::string_view placeholder, std::string_view unit,
+            std::string_view help, std::string& target) {
+    Option option = Path(name, placeholder, help, target);
+    option.Unit = unit;
+    return option;
+}
+
 Option Number(std::string_view name, std::string_view placeholder, std::string_view unit,
               std::uint64_t min, std::uint64_t max, std::string_view help,
               std::function<void(std::uint64_t)> set) {
@@ -194,7 +201,7 @@ std::optional<int> ReadArguments(const Syntax& syntax, const std::vector<std::st
             return kUsageError;
         }
     }
-    if (taken < syntax.Arguments.size()) {
+    if (taken < syntax.Arguments.size() && !syntax.Arguments[taken].Optional) {
         reader.Fault(syntax.Command, "missing " + std::string(syntax.Arguments[taken].Name));
         return kUsageError;
     }
@@ -204,7 +211,7 @@ std::optional<int> ReadArguments(const Syntax& syntax, const std::vector<std::st
 void PrintUsage(const Syntax& syntax, std::ostream& out) {
     out << "usage: pelmo-engine " << syntax.Command;
     for (const Option& argument : syntax.Arguments) {
-        out << " " << argument.Name;
+        out << (argument.Optional ? " [" : " ") << argument.Name << (argument.Optional ? "]" : "");
     }
     out << (syntax.Options.empty() ? "" : " [options]") << "\n" << syntax.Summary;
     const auto line = [&out](const Option& option) {

@@ -36,6 +36,7 @@ struct Option {
     std::uint64_t Min = 0;
     std::uint64_t Max = 0;
     bool Capped = false;   // a number above Max is taken as Max (with a note) instead of refused
+    bool Optional = false; // an argument the command may do without (shown as [FILE])
     std::string_view Help; // its line in the usage, without the range
     std::function<void()> SetFlag;
     std::function<void(std::uint64_t)> SetNumber;
@@ -45,7 +46,7 @@ struct Option {
 struct Syntax {
     std::string_view Command;      // "play", "egdb build"
     std::string_view Summary;      // what it does, one or more lines
-    std::vector<Option> Arguments; // every one required, in this order
+    std::vector<Option> Arguments; // in this order, every one required unless Optional
     std::vector<Option> Options;
 };
 
@@ -62,6 +63,9 @@ Option Path(std::string_view name, std::string_view placeholder, std::string_vie
 Option Number(std::string_view name, std::string_view placeholder, std::string_view unit,
               std::uint64_t min, std::uint64_t max, std::string_view help,
               std::function<void(std::uint64_t)> set);
+// A value read as it stands, such as a position's FEN; `unit` names it in messages.
+Option Text(std::string_view name, std::string_view placeholder, std::string_view unit,
+            std::string_view help, std::string& target);
 
 template <typename T> struct ValueOf { using Type = T; };
 template <typename T> struct ValueOf<std::optional<T>> { using Type = T; };

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -243,6 +244,48 @@ TEST_F(EngineCli, RefusesWhatItCannotPlay) {
     }
 }
 
+// A position given as FEN gets its best lines, best first, each a line of its own turns; a
+// position the endgame database holds gets the database's verdict too.
+TEST_F(EngineCli, AnalyzeGivesAFensBestLinesAndTheDatabasesVerdict) {
+    const EngineRun start = RunEngine("analyze --fen W:W25-32:B1-8 --lines 3 --movetime 50");
+    ASSERT_EQ(start.status, 0) << ReadStderr();
+    std::istringstream out(start.out);
+    std::string line;
+    std::string best;
+    std::vector<std::pair<double, std::string>> lines;
+    while (std::getline(out, line)) {
+        if (line.starts_with("best ")) {
+            best = line.substr(5);
+        } else if (line.starts_with("line ")) {
+            const std::size_t eval = line.find(" eval ");
+            const std::size_t turns = line.find(": ");
+            ASSERT_NE(eval, std::string::npos) << line;
+            ASSERT_NE(turns, std::string::npos) << line;
+            lines.emplace_back(std::stod(line.substr(eval + 6)), line.substr(turns + 2));
+        }
+    }
+    ASSERT_EQ(lines.size(), 3u) << start.out;
+    EXPECT_TRUE(lines[0].second.starts_with(best + " ")) << start.out;
+    EXPECT_GE(lines[1].first, lines[2].first) << start.out;
+    std::set<std::string> firstTurns;
+    for (const auto& [eval, turns] : lines) {
+        firstTurns.insert(turns.substr(0, turns.find(' ')));
+    }
+    EXPECT_EQ(firstTurns.size(), 3u) << "three different first turns: " << start.out;
+
+    ASSERT_EQ(RunEngine("egdb build db --pieces 3").status, 0) << ReadStderr();
+    // A white king and man against a lone black king: the database knows the win.
+    const EngineRun ending = RunEngine("analyze --fen W:WK29,22:BK4 --egdb db --movetime 50");
+    ASSERT_EQ(ending.status, 0) << ReadStderr();
+    EXPECT_NE(ending.out.find("\negdb win in "), std::string::npos) << ending.out;
+
+    const EngineRun over = RunEngine("analyze --fen W:W21:B");
+    EXPECT_EQ(over.status, 3);
+    EXPECT_EQ(ReadStderr(), "pelmo-engine: the game in the FEN is over: the other side has no "
+                            "pieces\n");
+    EXPECT_EQ(RunEngine("analyze --fen W:W99:B1").status, 1);
+}
+
 struct Refusal {
     const char* args;
     std::string message;
@@ -296,6 +339,11 @@ TEST_F(EngineCli, BadInvocationsNameTheirFault) {
         {"analyze start.ksv --level 3", "pelmo-engine: --level: not an option of analyze"},
         {"analyze start.ksv --max-turns 0",
          "pelmo-engine: --max-turns 0: must be from 1 to 1000000"},
+        {"analyze", "pelmo-engine: analyze: needs FILE or --fen FEN"},
+        {"analyze start.ksv --fen W:W21:B1", "pelmo-engine: analyze: FILE and --fen: give one"},
+        {"analyze --fen", "pelmo-engine: --fen: needs a position"},
+        {"analyze --fen W:W21:B1 --lines 0", "pelmo-engine: --lines 0: must be from 1 to 10"},
+        {"analyze --fen W:W21:B1 --lines 11", "pelmo-engine: --lines 11: must be from 1 to 10"},
         {"egdb build", "pelmo-engine: egdb build: missing DIR"},
         {"egdb build db --pieces 6", "pelmo-engine: --pieces 6: must be from 2 to 5"},
         {"egdb build db --threads 2x", "pelmo-engine: --threads 2x: not a number of threads"},
@@ -314,7 +362,7 @@ TEST_F(EngineCli, HelpGivesEveryCommandWithItsLimits) {
     EXPECT_EQ(all.status, 0);
     for (const char* text :
          {"usage: pelmo-engine perft DEPTH FILE\n", "usage: pelmo-engine play FILE [options]\n",
-          "usage: pelmo-engine analyze FILE [options]\n",
+          "usage: pelmo-engine analyze [FILE] [options]\n", "(1 to 10)",
           "usage: pelmo-engine egdb build DIR [options]\n",
           "usage: pelmo-engine egdb verify DIR [options]\n", "(0 to 10)", "(1 to 5)",
           "larger values are taken as 600000", "(1 to 1000000)", "(2 to 5)", "(1 to 256)",
