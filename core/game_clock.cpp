@@ -12,11 +12,15 @@ namespace {
 constexpr long kMaxTagSeconds = 24L * 3600;
 constexpr long kMaxIncrementSeconds = 3600;
 
-std::optional<long> ParseSeconds(std::string_view text) {
+// Decimal digits and nothing else (no sign, no blank).
+std::optional<long> ParseDigits(std::string_view text) {
     long value = 0;
     const char* end = text.data() + text.size();
+    if (text.empty() || text.front() < '0' || text.front() > '9') {
+        return std::nullopt;
+    }
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < 0) {
+    if (error != std::errc() || stop != end) {
         return std::nullopt;
     }
     return value;
@@ -45,9 +49,9 @@ std::optional<TimeControl> ParseTimeControlTag(const std::string& text) {
     }
     const std::size_t plus = text.find('+');
     const std::string_view whole(text);
-    const std::optional<long> seconds = ParseSeconds(whole.substr(0, plus));
+    const std::optional<long> seconds = ParseDigits(whole.substr(0, plus));
     const std::optional<long> increment =
-        plus == std::string::npos ? 0L : ParseSeconds(whole.substr(plus + 1));
+        plus == std::string::npos ? 0L : ParseDigits(whole.substr(plus + 1));
     // Our clocks count whole minutes a side.
     if (!seconds || !increment || *seconds == 0 || *seconds % 60 != 0 ||
         *seconds > kMaxTagSeconds || *increment > kMaxIncrementSeconds) {
@@ -140,15 +144,60 @@ void GameClock::Restore(const ClockSnapshot& snapshot, ClockMs now) {
     since_ = now;
 }
 
-std::string ClockFace(ClockMs ms) {
+namespace {
+
+// Whole seconds, rounded up, as hours, minutes and seconds; the hours shown when asked or
+// when there are any.
+std::string ClockText(ClockMs ms, bool withHours) {
     const ClockMs seconds = (std::max<ClockMs>(0, ms) + 999) / 1000;
     const ClockMs hours = seconds / 3600;
-    const ClockMs minutes = seconds / 60 % 60;
-    const std::string tail = TwoDigits(seconds % 60);
-    if (hours > 0) {
-        return std::to_string(hours) + ":" + TwoDigits(minutes) + ":" + tail;
+    const std::string minutesAndSeconds = ":" + TwoDigits(seconds % 60);
+    if (hours > 0 || withHours) {
+        return std::to_string(hours) + ":" + TwoDigits(seconds / 60 % 60) + minutesAndSeconds;
     }
-    return std::to_string(minutes) + ":" + tail;
+    return std::to_string(seconds / 60) + minutesAndSeconds;
+}
+
+} // namespace
+
+std::string ClockFace(ClockMs ms) {
+    return ClockText(ms, false);
+}
+
+std::string ClockHms(ClockMs ms) {
+    return ClockText(ms, true);
+}
+
+std::optional<ClockMs> ParseClockHms(std::string_view text) {
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    ClockMs seconds = 0;
+    int parts = 0;
+    for (std::size_t start = 0; start <= whole.size(); ++parts) {
+        const std::size_t end = std::min(whole.find(':', start), whole.size());
+        const std::string_view part = whole.substr(start, end - start);
+        const std::optional<long> value = part.size() <= 6 ? ParseDigits(part) : std::nullopt;
+        // The minutes and seconds after the first part are two digits below 60.
+        if (!value || (parts > 0 && (part.size() != 2 || *value >= 60))) {
+            return std::nullopt;
+        }
+        seconds = seconds * 60 + *value;
+        start = end + 1;
+    }
+    if (parts < 2 || parts > 3) {
+        return std::nullopt;
+    }
+    ClockMs ms = seconds * 1000;
+    if (dot != std::string_view::npos) {
+        const std::string_view fraction = text.substr(dot + 1);
+        const std::optional<long> digits =
+            fraction.size() <= 3 ? ParseDigits(fraction) : std::nullopt;
+        if (!digits) {
+            return std::nullopt;
+        }
+        ms += *digits * (fraction.size() == 1 ? 100 : fraction.size() == 2 ? 10 : 1);
+    }
+    return ms;
 }
 
 ClockMs ComputerTurnBudget(ClockMs levelBudget, ClockMs timeLeft, ClockMs increment) {

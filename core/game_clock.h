@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pelmo {
 
@@ -103,6 +104,12 @@ class GameClock {
 // The clock's face: "m:ss" with the seconds rounded up, so that "0:00" shows only when the
 // time is up; "h:mm:ss" from an hour.
 std::string ClockFace(ClockMs ms);
+
+// The clock as a record's clock comment gives it: "h:mm:ss", rounded up like the face.
+std::string ClockHms(ClockMs ms);
+// Its reverse, also with a fraction of a second ("0:00:09.5") and without the hours ("0:59");
+// nothing for a text that is no such time.
+std::optional<ClockMs> ParseClockHms(std::string_view text);
 
 // How the computer spends its time under a clock. A turn's real time is the search's budget
 // plus an overhead: the search's last check of its limit, the window's handling between the

@@ -20,10 +20,8 @@ namespace pelmo {
 
 namespace {
 
-// The tags the library adds to an export's: the standard's for the clock, the end and the
-// kind of player, ours for the computer's level and the rule the game was played under.
-const char* const TerminationTag = "Termination";
-const char* const TimeControlTagName = "TimeControl";
+// The tags the library adds to an export's: the standard's for the kind of player, ours for
+// the computer's level and the rule the game was played under.
 const char* const LevelTag = "PelmoLevel";
 const char* const NoMoveRuleTag = "PelmoNoMoveIsDraw";
 
@@ -32,10 +30,10 @@ struct EndingName {
     const char* Tag;
 };
 const EndingName kEndings[] = {
-    {GameEnding::OnTheBoard, "normal"},
-    {GameEnding::Resigned, "resignation"},
-    {GameEnding::DrawAgreed, "draw agreement"},
-    {GameEnding::OnTime, "time forfeit"},
+    {GameEnding::OnTheBoard, PdnTerminationNormal},
+    {GameEnding::Resigned, PdnTerminationResignation},
+    {GameEnding::DrawAgreed, PdnTerminationDrawAgreement},
+    {GameEnding::OnTime, PdnTerminationTimeForfeit},
 };
 
 const char* EndingTag(GameEnding ending) {
@@ -113,13 +111,13 @@ std::optional<LibraryEntry> EntryOf(std::string_view chunk) {
     } catch (const PdnError&) {
         return std::nullopt;
     }
-    if (games.size() != 1) {
+    if (games.size() != 1 || !games.front().Damage.empty()) {
         return std::nullopt;
     }
     const PdnGameText& pdn = games.front();
     const std::string* variant = FindPdnTag(pdn, "Variant");
     const std::string* result = FindPdnTag(pdn, "Result");
-    const std::string* termination = FindPdnTag(pdn, TerminationTag);
+    const std::string* termination = FindPdnTag(pdn, "Termination");
     const std::optional<GameEnding> ending =
         termination == nullptr ? std::nullopt : EndingOfTag(*termination);
     if (variant == nullptr || *variant != PdnVariant || result == nullptr ||
@@ -144,7 +142,7 @@ std::optional<LibraryEntry> EntryOf(std::string_view chunk) {
             entry.ComputerLevel = level.value_or(0);
         }
     }
-    if (const std::string* clock = FindPdnTag(pdn, TimeControlTagName)) {
+    if (const std::string* clock = FindPdnTag(pdn, "TimeControl")) {
         entry.Clock = ParseTimeControlTag(*clock).value_or(TimeControl{});
     }
     entry.NoMoveIsDraw = SmallNumber(FindPdnTag(pdn, NoMoveRuleTag), 1).value_or(0) == 1;
@@ -273,21 +271,6 @@ std::filesystem::path LibraryPath(const std::filesystem::path& folder) {
     return folder / GameLibraryFileName;
 }
 
-// The text with its result replaced by "*", the rest as it was.
-std::string Unfinished(const LibraryEntry& entry) {
-    std::string text = entry.Text;
-    const std::string tag = TagLine("Result", entry.Result);
-    const std::size_t at = text.find(tag);
-    if (at != std::string::npos) {
-        text.replace(at, tag.size(), TagLine("Result", "*"));
-    }
-    const std::string marker = entry.Result + "\r\n";
-    if (text.size() >= marker.size() && text.ends_with(marker)) {
-        text.replace(text.size() - marker.size(), entry.Result.size(), "*");
-    }
-    return text;
-}
-
 } // namespace
 
 std::string FormatLibraryGame(const FinishedGame& game) {
@@ -295,11 +278,16 @@ std::string FormatLibraryGame(const FinishedGame& game) {
     tags.Date = TagText(game.Date, tags.Date);
     tags.White = TagText(game.White, tags.White);
     tags.Black = TagText(game.Black, tags.Black);
-    std::string text = FormatPdn(game.Record, tags, game.Result);
-    std::string more = TagLine(TerminationTag, EndingTag(game.Ending));
+    tags.Termination = EndingTag(game.Ending);
     if (game.Clock.Enabled()) {
-        more += TagLine(TimeControlTagName, TimeControlTag(game.Clock));
+        tags.TimeControl = TimeControlTag(game.Clock);
     }
+    std::vector<PdnTurnNote> notes;
+    for (const ClockMs clock : game.Clocks) {
+        notes.push_back({std::nullopt, 0, clock});
+    }
+    std::string text = FormatPdn(game.Record, tags, game.Result, notes);
+    std::string more;
     if (game.ComputerSide != 0) {
         more += TagLine("WhiteType", game.ComputerSide == White ? "program" : "human");
         more += TagLine("BlackType", game.ComputerSide == Black ? "program" : "human");
@@ -391,12 +379,7 @@ bool DeleteFromGameLibrary(const std::filesystem::path& folder, std::string_view
 ImportedGame OpenLibraryGame(const LibraryEntry& entry) {
     PlayOptions rules;
     rules.NoMoveIsDraw = entry.NoMoveIsDraw;
-    if (entry.Ending == GameEnding::OnTheBoard) {
-        return ParsePdn(entry.Text, rules);
-    }
-    ImportedGame game = ParsePdn(Unfinished(entry), rules);
-    game.Result = entry.Result;
-    return game;
+    return ParsePdn(entry.Text, rules);
 }
 
 std::optional<GameOutcome> PlayerOutcome(const LibraryEntry& game) {

@@ -55,6 +55,8 @@ struct FinishedGame {
     int ComputerSide = 0;  // the computer's colour, 0 when two people played
     int ComputerLevel = 0; // 1..5 when the computer played
     TimeControl Clock;
+    // For each turn, the clock of the side that made it once it had (none without a clock).
+    std::vector<ClockMs> Clocks;
     bool NoMoveIsDraw = false; // the rule the game was played under
 };
 
@@ -97,9 +99,9 @@ GameLibrary ReadGameLibrary(const std::filesystem::path& folder);
 // False when there was none; throws TextFileError when the library could not be written.
 bool DeleteFromGameLibrary(const std::filesystem::path& folder, std::string_view text);
 
-// The game replayed, to open it in the move list, play on from it or review it. Under the
-// rules it was played with; a game resigned, agreed drawn or lost on time, whose position the
-// rules alone do not end, keeps its result. Throws PdnError as an import does.
+// The game replayed, to open it in the move list, play on from it or review it, under the
+// rules it was played with; a game resigned, agreed drawn or lost on time ends so
+// (PdnEnd::ByPlayers). Throws PdnError as an import does.
 ImportedGame OpenLibraryGame(const LibraryEntry& entry);
 
 // The player's record against one opponent: a level of the computer, or people (level 0).

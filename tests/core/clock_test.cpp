@@ -216,6 +216,39 @@ TEST(GameClock, FaceRoundsUpSoThatZeroMeansTheTimeIsUp) {
     }
 }
 
+// The clock as a record's comment holds it: always with the hours, and read back also from
+// other programs' forms.
+TEST(GameClock, RecordTextReadsBackAndRefusesWhatIsNoTime) {
+    const struct {
+        ClockMs ms;
+        const char* text;
+    } written[] = {{0, "0:00:00"},
+                   {59'001, "0:01:00"},
+                   {61'000, "0:01:01"},
+                   {3'600'000, "1:00:00"},
+                   {36'005'000, "10:00:05"}};
+    for (const auto& c : written) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ClockHms(c.ms), c.text);
+        EXPECT_EQ(ParseClockHms(c.text), (c.ms + 999) / 1000 * 1000);
+    }
+    const struct {
+        const char* text;
+        ClockMs ms;
+    } read[] = {{"0:59", 59'000},      {"12:05", 725'000},     {"0:00:09.5", 9'500},
+                {"0:00:09.25", 9'250}, {"0:00:09.125", 9'125}, {"100:00", 6'000'000}};
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseClockHms(c.text), c.ms);
+    }
+    for (const char* refused :
+         {"", "59", "0:60", "0:5", "0:00:5", "1:00:00:00", "0:-1:00", "-0:01:00", "0:01:00.",
+          "0:01:00.1234", "0:01:00.x", " 0:01:00", "0:01:00 ", "a:bc", ":", "0::00"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(ParseClockHms(refused), std::nullopt);
+    }
+}
+
 TEST(TimeControl, TagReadsBackAndRefusesWhatIsNoControlOfOurs) {
     const struct {
         TimeControl control;

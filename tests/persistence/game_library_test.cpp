@@ -39,6 +39,7 @@ FinishedGame Resigned() {
     game.ComputerSide = Black;
     game.ComputerLevel = 5;
     game.Clock = TimeControl{1, 1};
+    game.Clocks = {59'000, 57'000};
     return game;
 }
 
@@ -139,6 +140,10 @@ TEST_F(GameLibraryTest, OpensEachGameAsItWasPlayed) {
 
     const ImportedGame resigned = OpenLibraryGame(library.Games[0]);
     EXPECT_EQ(resigned.Result, "2-0");
+    EXPECT_EQ(resigned.End, PdnEnd::ByPlayers);
+    EXPECT_EQ(resigned.Tags.Termination, PdnTerminationResignation);
+    EXPECT_EQ(resigned.Tags.TimeControl, "60+1");
+    EXPECT_EQ(resigned.Clocks, (std::vector<std::optional<std::int64_t>>{59'000, 57'000}));
     EXPECT_EQ(resigned.Record.Steps, Resigned().Record.Steps);
     EXPECT_EQ(resigned.Tags.White, "Hráč");
     // Under the rule it was played with: without a move, a side draws.
@@ -149,7 +154,9 @@ TEST_F(GameLibraryTest, OpensEachGameAsItWasPlayed) {
     const std::vector<PdnGameEntry> imported =
         ReadPdnGames(GameLibraryFileName, PlayOptions{.NoMoveIsDraw = true});
     ASSERT_EQ(imported.size(), 2u);
-    EXPECT_TRUE(imported[1].Game.has_value()) << imported[1].Refusal;
+    for (const PdnGameEntry& game : imported) {
+        EXPECT_TRUE(game.Game.has_value()) << game.Refusal;
+    }
 }
 
 // A write failing at any byte, or at its rename, with either kind of temporary file, leaves
