@@ -151,11 +151,17 @@ namespace {
 std::string ClockText(ClockMs ms, bool withHours) {
     const ClockMs seconds = (std::max<ClockMs>(0, ms) + 999) / 1000;
     const ClockMs hours = seconds / 3600;
-    const std::string minutesAndSeconds = ":" + TwoDigits(seconds % 60);
+    std::string text;
     if (hours > 0 || withHours) {
-        return std::to_string(hours) + ":" + TwoDigits(seconds / 60 % 60) + minutesAndSeconds;
+        text = std::to_string(hours);
+        text += ':';
+        text += TwoDigits(seconds / 60 % 60);
+    } else {
+        text = std::to_string(seconds / 60);
     }
-    return std::to_string(seconds / 60) + minutesAndSeconds;
+    text += ':';
+    text += TwoDigits(seconds % 60);
+    return text;
 }
 
 } // namespace
@@ -168,16 +174,16 @@ std::string ClockHms(ClockMs ms) {
     return ClockText(ms, true);
 }
 
-std::optional<ClockMs> ParseClockHms(std::string_view text) {
-    const std::size_t dot = text.find('.');
-    const std::string_view whole = text.substr(0, dot);
+namespace {
+
+// "h:mm:ss" or "m:ss" in whole seconds; the parts after the first are two digits below 60.
+std::optional<ClockMs> ParseWholeSeconds(std::string_view whole) {
     ClockMs seconds = 0;
     int parts = 0;
     for (std::size_t start = 0; start <= whole.size(); ++parts) {
         const std::size_t end = std::min(whole.find(':', start), whole.size());
         const std::string_view part = whole.substr(start, end - start);
         const std::optional<long> value = part.size() <= 6 ? ParseDigits(part) : std::nullopt;
-        // The minutes and seconds after the first part are two digits below 60.
         if (!value || (parts > 0 && (part.size() != 2 || *value >= 60))) {
             return std::nullopt;
         }
@@ -187,17 +193,29 @@ std::optional<ClockMs> ParseClockHms(std::string_view text) {
     if (parts < 2 || parts > 3) {
         return std::nullopt;
     }
-    ClockMs ms = seconds * 1000;
-    if (dot != std::string_view::npos) {
-        const std::string_view fraction = text.substr(dot + 1);
-        const std::optional<long> digits =
-            fraction.size() <= 3 ? ParseDigits(fraction) : std::nullopt;
-        if (!digits) {
-            return std::nullopt;
-        }
-        ms += *digits * (fraction.size() == 1 ? 100 : fraction.size() == 2 ? 10 : 1);
+    return seconds;
+}
+
+// The milliseconds of a fraction's one to three digits ("5" is 500).
+std::optional<ClockMs> ParseFraction(std::string_view digits) {
+    const std::optional<long> value = digits.size() <= 3 ? ParseDigits(digits) : std::nullopt;
+    if (!value) {
+        return std::nullopt;
     }
-    return ms;
+    return *value * (digits.size() == 1 ? 100 : digits.size() == 2 ? 10 : 1);
+}
+
+} // namespace
+
+std::optional<ClockMs> ParseClockHms(std::string_view text) {
+    const std::size_t dot = text.find('.');
+    const std::optional<ClockMs> seconds = ParseWholeSeconds(text.substr(0, dot));
+    const std::optional<ClockMs> fraction =
+        dot == std::string_view::npos ? ClockMs{0} : ParseFraction(text.substr(dot + 1));
+    if (!seconds || !fraction) {
+        return std::nullopt;
+    }
+    return *seconds * 1000 + *fraction;
 }
 
 ClockMs ComputerTurnBudget(ClockMs levelBudget, ClockMs timeLeft, ClockMs increment) {

@@ -102,6 +102,25 @@ std::optional<int> SmallNumber(const std::string* text, int highest) {
     return (*text)[0] - '0';
 }
 
+// Who played: the names and the date, and the computer's side and level when it played.
+void ReadPlayers(const PdnGameText& pdn, LibraryEntry& entry) {
+    const std::pair<const char*, std::string*> names[] = {
+        {"Date", &entry.Date}, {"White", &entry.White}, {"Black", &entry.Black}};
+    for (const auto& [name, value] : names) {
+        if (const std::string* found = FindPdnTag(pdn, name)) {
+            *value = *found;
+        }
+    }
+    const std::optional<int> level = SmallNumber(FindPdnTag(pdn, LevelTag), 9);
+    for (const int color : {White, Black}) {
+        const std::string* type = FindPdnTag(pdn, color == White ? "WhiteType" : "BlackType");
+        if (type != nullptr && *type == "program") {
+            entry.ComputerSide = color;
+            entry.ComputerLevel = level.value_or(0);
+        }
+    }
+}
+
 // One game of the library read from its text; nothing for a text that is not a whole game
 // as the library writes them.
 std::optional<LibraryEntry> EntryOf(std::string_view chunk) {
@@ -127,21 +146,7 @@ std::optional<LibraryEntry> EntryOf(std::string_view chunk) {
     LibraryEntry entry;
     entry.Result = *result;
     entry.Ending = *ending;
-    const std::pair<const char*, std::string*> names[] = {
-        {"Date", &entry.Date}, {"White", &entry.White}, {"Black", &entry.Black}};
-    for (const auto& [name, value] : names) {
-        if (const std::string* found = FindPdnTag(pdn, name)) {
-            *value = *found;
-        }
-    }
-    const std::optional<int> level = SmallNumber(FindPdnTag(pdn, LevelTag), 9);
-    for (const int color : {White, Black}) {
-        const std::string* type = FindPdnTag(pdn, color == White ? "WhiteType" : "BlackType");
-        if (type != nullptr && *type == "program") {
-            entry.ComputerSide = color;
-            entry.ComputerLevel = level.value_or(0);
-        }
-    }
+    ReadPlayers(pdn, entry);
     if (const std::string* clock = FindPdnTag(pdn, "TimeControl")) {
         entry.Clock = ParseTimeControlTag(*clock).value_or(TimeControl{});
     }
@@ -394,6 +399,18 @@ std::optional<GameOutcome> PlayerOutcome(const LibraryEntry& game) {
     return winner == player ? GameOutcome::Win : GameOutcome::Loss;
 }
 
+namespace {
+
+void Count(OpponentRecord& row, GameOutcome outcome) {
+    (outcome == GameOutcome::Win    ? row.Wins
+     : outcome == GameOutcome::Draw ? row.Draws
+                                    : row.Losses) += 1;
+    row.StreakLength = row.StreakLength > 0 && row.Streak == outcome ? row.StreakLength + 1 : 1;
+    row.Streak = outcome;
+}
+
+} // namespace
+
 std::vector<OpponentRecord> PlayerRecord(const std::vector<LibraryEntry>& games) {
     // People sort after every level.
     std::map<int, OpponentRecord> rows;
@@ -405,12 +422,7 @@ std::vector<OpponentRecord> PlayerRecord(const std::vector<LibraryEntry>& games)
         const int level = game.ComputerSide != 0 ? game.ComputerLevel : 0;
         OpponentRecord& row = rows[level == 0 ? 1'000 : level];
         row.Level = level;
-        (*outcome == GameOutcome::Win    ? row.Wins
-         : *outcome == GameOutcome::Draw ? row.Draws
-                                         : row.Losses) += 1;
-        row.StreakLength =
-            row.StreakLength > 0 && row.Streak == *outcome ? row.StreakLength + 1 : 1;
-        row.Streak = *outcome;
+        Count(row, *outcome);
     }
     std::vector<OpponentRecord> record;
     for (const auto& [order, row] : rows) {

@@ -314,11 +314,11 @@ std::vector<TurnText> TurnTexts(const std::vector<std::string>& tokens) {
 std::vector<std::optional<std::int64_t>> ClocksOf(const PdnGameText& pdn,
                                                   const std::vector<TurnText>& turns) {
     std::vector<std::optional<std::int64_t>> clocks(turns.size());
-    for (const auto& [before, text] : pdn.Clocks) {
+    for (const std::pair<std::size_t, std::string>& clock : pdn.Clocks) {
         const auto turn = std::find_if(turns.begin(), turns.end(),
-                                       [&](const TurnText& t) { return t.End == before; });
+                                       [&](const TurnText& t) { return t.End == clock.first; });
         if (turn != turns.end()) {
-            clocks[static_cast<std::size_t>(turn - turns.begin())] = ParseClockHms(text);
+            clocks[static_cast<std::size_t>(turn - turns.begin())] = ParseClockHms(clock.second);
         }
     }
     return clocks;

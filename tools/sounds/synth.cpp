@@ -1,11 +1,12 @@
 #include "synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <numbers>
-#include <utility>
 
 namespace pelmo::sounds {
 
@@ -67,59 +68,86 @@ double Knock(double t, Noise& noise, LowPass& wood, double pitch, double sharpne
     return 1.6 * burst + 0.7 * body;
 }
 
-std::vector<double> Make(Sound sound) {
-    const double seconds = sound == Sound::Step      ? 0.08
-                           : sound == Sound::Capture ? 0.16
-                           : sound == Sound::Crown   ? 0.30
-                           : sound == Sound::Huff    ? 0.20
-                           : sound == Sound::GameEnd ? 0.50
-                                                     : 0.06;
-    const int count = static_cast<int>(seconds * kSampleRate);
-    std::vector<double> samples(count);
-    Noise noise(0x9E3779B9u + static_cast<std::uint32_t>(sound));
-    LowPass wood(0.35);
-    LowPass second(0.35);
-    LowPass breath(0.08);
-    for (int i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        double x = 0.0;
-        switch (sound) {
-        case Sound::Step:
-            x = Knock(t, noise, wood, 190.0, 1.0);
-            break;
-        case Sound::Capture:
-            // Two knocks: the jumping piece lands, the jumped one is lifted.
-            x = Knock(t, noise, wood, 240.0, 1.3) +
-                0.8 * Knock(t - 0.07, noise, second, 300.0, 1.0);
-            break;
-        case Sound::Crown:
-            // Two bright notes, a fifth apart.
-            for (const auto& [start, frequency] :
-                 {std::pair{0.0, 784.0}, std::pair{0.09, 1175.0}}) {
-                if (t >= start) {
-                    x += 0.5 * Tone(t - start, frequency, 0.004, 0.08);
-                }
-            }
-            break;
-        case Sound::Huff:
-            // A breath: noise under a slow swell, filtered soft.
-            x = 2.2 * breath(noise.Next()) * std::sin(std::numbers::pi * t / seconds) *
-                Envelope(t, 0.05, 0.12);
-            break;
-        case Sound::GameEnd:
-            // Three notes going up, the last held.
-            for (const auto& [start, frequency] :
-                 {std::pair{0.0, 523.25}, std::pair{0.12, 659.25}, std::pair{0.24, 783.99}}) {
-                if (t >= start) {
-                    x += 0.4 * Tone(t - start, frequency, 0.006, start > 0.2 ? 0.12 : 0.08);
-                }
-            }
-            break;
-        case Sound::LastSeconds:
-            x = 0.6 * Tone(t, 1320.0, 0.002, 0.015);
-            break;
+// What a sound's samples are drawn from: its noise and the filters that shape it.
+struct Voices {
+    explicit Voices(Sound sound) : noise(0x9E3779B9u + static_cast<std::uint32_t>(sound)) {}
+    Noise noise;
+    LowPass wood{0.35};
+    LowPass second{0.35};
+    LowPass breath{0.08};
+};
+
+// A note of a chime: when it starts, its pitch, its level and how long it rings.
+struct Note {
+    double Start;
+    double Frequency;
+    double Level;
+    double Decay;
+};
+
+double Notes(double t, std::initializer_list<Note> notes) {
+    double x = 0.0;
+    for (const Note& note : notes) {
+        if (t >= note.Start) {
+            x += note.Level * Tone(t - note.Start, note.Frequency, 0.004, note.Decay);
         }
-        samples[i] = x;
+    }
+    return x;
+}
+
+double StepAt(double t, double /*seconds*/, Voices& v) {
+    return Knock(t, v.noise, v.wood, 190.0, 1.0);
+}
+
+// Two knocks: the jumping piece lands, the jumped one is lifted.
+double CaptureAt(double t, double /*seconds*/, Voices& v) {
+    return Knock(t, v.noise, v.wood, 240.0, 1.3) +
+           0.8 * Knock(t - 0.07, v.noise, v.second, 300.0, 1.0);
+}
+
+// Two bright notes, a fifth apart.
+double CrownAt(double t, double /*seconds*/, Voices& /*v*/) {
+    return Notes(t, {{0.0, 784.0, 0.5, 0.08}, {0.09, 1175.0, 0.5, 0.08}});
+}
+
+// A breath: noise under a slow swell, filtered soft.
+double HuffAt(double t, double seconds, Voices& v) {
+    return 2.2 * v.breath(v.noise.Next()) * std::sin(std::numbers::pi * t / seconds) *
+           Envelope(t, 0.05, 0.12);
+}
+
+// Three notes going up, the last held.
+double GameEndAt(double t, double /*seconds*/, Voices& /*v*/) {
+    return Notes(t,
+                 {{0.0, 523.25, 0.4, 0.08}, {0.12, 659.25, 0.4, 0.08}, {0.24, 783.99, 0.4, 0.12}});
+}
+
+// A short high tick.
+double TickAt(double t, double /*seconds*/, Voices& /*v*/) {
+    return Notes(t, {{0.0, 1320.0, 0.6, 0.015}});
+}
+
+struct Recipe {
+    double Seconds;
+    double (*At)(double t, double seconds, Voices& voices);
+};
+// Indexed by Sound.
+constexpr std::array<Recipe, kSoundCount> kRecipes{{
+    {0.08, StepAt},
+    {0.16, CaptureAt},
+    {0.30, CrownAt},
+    {0.20, HuffAt},
+    {0.50, GameEndAt},
+    {0.06, TickAt},
+}};
+
+std::vector<double> Make(Sound sound) {
+    const Recipe& recipe = kRecipes[static_cast<std::size_t>(sound)];
+    const int count = static_cast<int>(recipe.Seconds * kSampleRate);
+    std::vector<double> samples(count);
+    Voices voices(sound);
+    for (int i = 0; i < count; ++i) {
+        samples[i] = recipe.At(static_cast<double>(i) / kSampleRate, recipe.Seconds, voices);
     }
     // The last few milliseconds fade out, so that no sound ends on a click.
     const int fade = std::min(count, kSampleRate / 200);
