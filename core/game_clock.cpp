@@ -222,7 +222,7 @@ ClockMs ComputerTurnBudget(ClockMs levelBudget, ClockMs timeLeft, ClockMs increm
     const ClockMs spare = std::max<ClockMs>(0, timeLeft - kReserveMs);
     const ClockMs share = spare / kTurnsToGo + std::max<ClockMs>(0, increment - kTurnOverheadMs);
     const ClockMs cap = std::max<ClockMs>(0, (timeLeft - kTurnOverheadMs) / 2);
-    return std::max<ClockMs>(0, std::min({levelBudget, share, cap}));
+    return std::max<ClockMs>(1, std::min({levelBudget, share, cap}));
 }
 
 } // namespace pelmo

@@ -127,14 +127,16 @@ inline constexpr int kTurnsToGo = 25;
 // computer's time left and its increment (milliseconds): never more than the level's budget,
 // the spare time above the reserve spread over kTurnsToGo turns plus what the increment leaves
 // beyond the overhead, and never more than half of the time left beyond the overhead. Without
-// a clock the caller passes the level's budget unchanged. 0: play at once.
+// a clock the caller passes the level's budget unchanged. At least 1 ms, never 0, which a
+// search's limits read as no limit at all: with no time to spend the search answers at once.
 //
 // Why it never loses on time while the increment covers the overhead: a turn costs at most
 // budget + overhead and gives the increment back. With spare = left - reserve > 0, the time
 // after the turn is at least left - spare / kTurnsToGo = reserve + spare * (1 - 1/kTurnsToGo);
 // at or below the reserve the budget is at most increment - overhead and the time does not
 // fall. So between turns the time stays at or above min(its start, reserve), which is above
-// the overhead; within a turn at most (left + overhead) / 2 < left of it is used.
+// the overhead; within a turn at most (left + overhead) / 2 < left of it is used (the 1 ms
+// floor aside, which the overhead's margin takes).
 ClockMs ComputerTurnBudget(ClockMs levelBudget, ClockMs timeLeft, ClockMs increment);
 
 } // namespace pelmo

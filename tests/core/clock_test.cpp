@@ -279,12 +279,12 @@ TEST(ComputerTurnBudget, IsBoundedByTheLevelTheTimeLeftAndTheIncrement) {
         {1'000, 60'000, 1'000, 1'000}, // the level's own budget is the limit
         {5'000, 2'000, 1'000, 800},    // at the reserve: only what the increment leaves
         {5'000, 1'000, 1'000, 400},    // below it, never more than half beyond the overhead
-        {5'000, 200, 1'000, 0},        // nothing left beyond the overhead: play at once
-        {5'000, 0, 1'000, 0},
+        {5'000, 200, 1'000, 1},        // nothing left beyond the overhead: play at once
+        {5'000, 0, 1'000, 1},
         {5'000, 300'000, 0, 5'000},  // plenty of time
         {5'000, 27'000, 0, 1'000},   // 25 s spread over 25 turns
         {5'000, 60'000, 100, 2'320}, // an increment below the overhead gives nothing
-        {0, 60'000, 1'000, 0},
+        {0, 60'000, 1'000, 1},       // never 0, which a search reads as no limit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.level << " " << c.left << " " << c.increment);
