@@ -144,6 +144,22 @@ void GameClock::Restore(const ClockSnapshot& snapshot, ClockMs now) {
     since_ = now;
 }
 
+void ClockTrail::Keep(std::size_t depth, const ClockSnapshot& clocks) {
+    if (trail_.size() <= depth) {
+        trail_.resize(depth + 1);
+    }
+    trail_[depth] = clocks;
+}
+
+void ClockTrail::Acted(std::size_t depth, const ClockSnapshot& before) {
+    Keep(depth, before);
+    trail_.resize(depth + 1);
+}
+
+std::optional<ClockSnapshot> ClockTrail::At(std::size_t depth) const {
+    return depth < trail_.size() ? trail_[depth] : std::nullopt;
+}
+
 namespace {
 
 // Whole seconds, rounded up, as hours, minutes and seconds; the hours shown when asked or

@@ -7,10 +7,12 @@
 
 #include "types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmo {
 
@@ -99,6 +101,26 @@ class GameClock {
     bool running_ = false;
     ClockMs since_ = 0; // when the running clock last started or was charged
     int flagged_ = 0;
+};
+
+// The clocks at each depth of the undo history (GameHistory::UndoCount), so that undo and redo
+// put them back with the position. The window keeps the clocks of the state it leaves: before
+// an action that the history records (Acted, which also drops what lay beyond, as the redo
+// list goes), and before an undo or a redo (Keep); after one, the clocks kept at the new depth
+// come back. A state's clocks are so those it had when it was last left: time spent on a
+// position stays spent, time spent after it comes back with it.
+class ClockTrail {
+  public:
+    // The state at `depth` has these clocks.
+    void Keep(std::size_t depth, const ClockSnapshot& clocks);
+    // An action took the history from `depth` one step on: what lay beyond is gone.
+    void Acted(std::size_t depth, const ClockSnapshot& before);
+    // The clocks kept at `depth`; nothing when none were (a state from before the clock).
+    std::optional<ClockSnapshot> At(std::size_t depth) const;
+    void Clear() { trail_.clear(); }
+
+  private:
+    std::vector<std::optional<ClockSnapshot>> trail_;
 };
 
 // The clock's face: "m:ss" with the seconds rounded up, so that "0:00" shows only when the

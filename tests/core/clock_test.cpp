@@ -2,6 +2,8 @@
 // undo's snapshot, and how the computer spends its time under a clock.
 
 #include "core/game_clock.h"
+#include "core/game_keeper.h"
+#include "support/recording_toolkit.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -191,6 +193,97 @@ TEST(GameClock, UndoPutsTheClocksBackWithThePosition) {
     flagged.Restore(flagged.Snapshot(200'000), 200'000);
     EXPECT_EQ(flagged.Flagged(200'000), White);
     EXPECT_FALSE(flagged.Running());
+}
+
+// A game with its keeper and a clock, as the window would hold them: each handler's clocks
+// are kept when the history records it, each turn's end ends the clock's turn, and undo and
+// redo put back the clocks kept at the depth they reach.
+class ClockedGame {
+  public:
+    ClockedGame() : game(ui, rules) {
+        game.Referee.Update(game.Pieces, rules, ui);
+        keeper.Journal.Record.Start = TakeSnapshot(game);
+        clock.Start(0);
+    }
+
+    void Click(ClockMs now, int x, int y) {
+        Act(now, [&] { game.BoardClick(x, y); });
+    }
+    void Finish(ClockMs now) {
+        Act(now, [&] { game.FormKeyPress(kKeyEnter); });
+    }
+    void UndoToPerson(ClockMs now) {
+        Walk(now, [&] { keeper.UndoToTurnOf(White); });
+    }
+    void RedoToPerson(ClockMs now) {
+        Walk(now, [&] { keeper.RedoToTurnOf(White); });
+    }
+
+    testing::RecordingToolkit ui;
+    PlayOptions rules;
+    TGame game;
+    GameKeeper keeper{game};
+    GameClock clock{TimeControl{1, 1}};
+    ClockTrail trail;
+
+  private:
+    std::size_t Depth() const { return keeper.Journal.History.UndoCount(); }
+
+    template <typename Handler> void Act(ClockMs now, Handler handler) {
+        const std::size_t depth = Depth();
+        const ClockSnapshot before = clock.Snapshot(now);
+        const int turn = game.Referee.Turn;
+        if (keeper.Act(handler)) {
+            trail.Acted(depth, before);
+        }
+        if (game.Referee.Turn != turn) {
+            clock.EndTurn(now);
+        }
+    }
+
+    template <typename Step> void Walk(ClockMs now, Step step) {
+        trail.Keep(Depth(), clock.Snapshot(now));
+        step();
+        if (const std::optional<ClockSnapshot> clocks = trail.At(Depth())) {
+            clock.Restore(*clocks, now);
+        }
+    }
+};
+
+TEST(GameClock, UndoAndRedoThroughTheHistoryBringTheClocksBackWithTheTurns) {
+    ClockedGame kept;
+    kept.Click(1'000, 3, 6);
+    kept.Click(3'000, 2, 5);
+    kept.Finish(4'000); // White's 26-22: 56 s + 1 s
+    kept.Click(6'000, 2, 1);
+    kept.Click(8'000, 3, 2);
+    kept.Finish(10'000); // Black's 6-10: 54 s + 1 s
+    ASSERT_EQ(kept.clock.ToMove(), White);
+    EXPECT_EQ(kept.clock.TimeLeft(White, 20'000), 47'000);
+    EXPECT_EQ(kept.clock.TimeLeft(Black, 20'000), 55'000);
+
+    // Back to the start of White's turn: the clocks as they were when White moved from it (its
+    // first 3 s of thought stay spent), White's running again.
+    kept.UndoToPerson(20'000);
+    EXPECT_EQ(kept.game.Referee.Turn, White);
+    EXPECT_EQ(kept.clock.Snapshot(20'000), (ClockSnapshot{57'000, 60'000, White, true, 0}));
+
+    // Forward again: the clocks as they were when the undo left them.
+    kept.RedoToPerson(30'000);
+    EXPECT_EQ(kept.game.Referee.Turn, White);
+    EXPECT_EQ(kept.clock.Snapshot(30'000), (ClockSnapshot{47'000, 55'000, White, true, 0}));
+
+    // Back once more: the start again, now with the 10 s White spent there before the redo.
+    kept.UndoToPerson(40'000);
+    EXPECT_EQ(kept.clock.Snapshot(40'000), (ClockSnapshot{47'000, 60'000, White, true, 0}));
+
+    // A new turn there is another history: redo has nothing to bring back.
+    kept.Click(41'000, 5, 6);
+    kept.Click(42'000, 4, 5);
+    kept.Finish(45'000);
+    EXPECT_EQ(kept.clock.Snapshot(45'000), (ClockSnapshot{43'000, 60'000, Black, true, 0}));
+    EXPECT_FALSE(kept.keeper.CanRedo());
+    EXPECT_FALSE(kept.trail.At(kept.keeper.Journal.History.UndoCount() + 1).has_value());
 }
 
 TEST(GameClock, FaceRoundsUpSoThatZeroMeansTheTimeIsUp) {
