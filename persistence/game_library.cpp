@@ -348,15 +348,15 @@ GameLibrary ReadGameLibrary(const std::filesystem::path& folder) {
     GameLibrary library;
     if (loaded.Damaged) {
         const LibraryLock lock(folder);
-        // Another game may have mended it meanwhile.
-        loaded = LoadForChange(path, library.SetAside);
-        if (library.SetAside) {
-            try {
+        // Another game may have mended it meanwhile. When it cannot be set aside or written
+        // back, its readable games are still listed.
+        try {
+            loaded = LoadForChange(path, library.SetAside);
+            if (library.SetAside) {
                 WriteWholeFile(path, LibraryText(loaded.Games));
-            } catch (const TextFileError& failure) {
-                std::cerr << "pelmo: the library's readable games were not written back: "
-                          << failure.what() << '\n';
             }
+        } catch (const TextFileError& failure) {
+            std::cerr << "pelmo: the damaged library was not mended: " << failure.what() << '\n';
         }
     }
     library.Games = std::move(loaded.Games);

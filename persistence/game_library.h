@@ -91,7 +91,8 @@ std::optional<std::string> AddToGameLibrary(const std::filesystem::path& folder,
                                             const FinishedGame& game);
 
 // The folder's library (empty when there is none). A damaged one is set aside first and the
-// games that read are written back as the library. Throws TextFileError only when the file
+// games that read are written back as the library (when the folder lets it: else they are
+// listed all the same, and SetAside stays empty). Throws TextFileError only when the file
 // cannot be read at all.
 GameLibrary ReadGameLibrary(const std::filesystem::path& folder);
 

@@ -251,6 +251,31 @@ TEST_F(GameLibraryTest, ADamagedLibraryIsSetAsideAndItsReadableGamesKept) {
     }
 }
 
+// Where the folder may not be written, a damaged library is neither set aside nor mended,
+// and its readable games are listed all the same.
+TEST_F(GameLibraryTest, ADamagedLibraryInAFolderThatCannotBeWrittenStillLists) {
+    const std::string first = FormatLibraryGame(Resigned());
+    const std::string damaged = first + "\r\n[Event \"Pelmo\"]\r\n[Date";
+    std::filesystem::create_directory("locked");
+    WriteFile(std::filesystem::path("locked") / GameLibraryFileName, damaged);
+    std::filesystem::permissions(
+        "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(std::filesystem::path("locked") / GameLibraryFileName,
+                                 std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    const int result = RunUnprivileged([&] {
+        const GameLibrary library = ReadGameLibrary("locked");
+        if (library.SetAside) {
+            return 1;
+        }
+        return TextsOf(library) == std::vector<std::string>{first} ? 0 : 2;
+    });
+    ASSERT_LT(result, 100) << "could not run as an ordinary user";
+    EXPECT_EQ(result, 0) << "1: set aside, 2: the readable game not listed";
+    EXPECT_EQ(ReadFile(std::filesystem::path("locked") / GameLibraryFileName), damaged);
+}
+
 TEST_F(GameLibraryTest, AGameAddedToADamagedLibraryJoinsItsReadableGames) {
     const std::string first = FormatLibraryGame(Resigned());
     WriteFile(GameLibraryFileName, first + "\r\n[Event \"Pelmo\"]\r\n[Date");
