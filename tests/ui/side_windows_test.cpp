@@ -119,14 +119,14 @@ TEST_F(SideWindowsTest, EachIsStillWholeAndClearAfterASwitchOfLanguage) {
         // machine that is more than a fixed pause.
         const QRect available = form.screen()->availableGeometry();
         QTest::qWait(50);
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return std::all_of(windows.begin(), windows.end(), [&](const Opened& opened) {
                     return opened.Window != nullptr &&
                            available.contains(opened.Window->frameGeometry());
                 });
             },
-            2000);
+            2000));
         ExpectPlaced(windows, form);
         const auto* lessons = dynamic_cast<LessonsWindow*>(windows.at(2).Window);
         ASSERT_NE(lessons, nullptr);
