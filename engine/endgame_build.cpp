@@ -1,7 +1,9 @@
 // Building the endgame database: every material solved by retrograde analysis, fewer pieces
-// first, each material's values packed behind those it leads to.
+// first, each material's values packed and handed on as soon as it is solved, kept only
+// while a material still to come leads to it.
 
 #include "endgame.h"
+#include "endgame_format.h"
 #include "endgame_index.h"
 
 #include <algorithm>
@@ -87,8 +89,8 @@ class EndgameBuilder {
     // were done before this one.
     std::optional<EndgameMaterialStats> Solve(const int counts[4], BuildControl& control,
                                               std::uint64_t before);
-    // The database's bytes, as a file keeps them, once every material is solved.
-    std::vector<std::uint8_t> Bytes() { return std::move(db_).IntoBytes(); }
+    // The bytes of the material solved last, as a file keeps them.
+    const std::vector<std::uint8_t>& LastBlock() const { return *lastBlock_; }
 
   private:
     enum State : std::uint8_t { kNoPosition, kOpen, kSettled };
@@ -184,6 +186,7 @@ class EndgameBuilder {
     static constexpr std::uint16_t kHuffNothing = 0x4000;
     std::unique_ptr<std::atomic<std::uint16_t>[]> huffSeen_;
     std::vector<std::uint32_t> work_;
+    std::shared_ptr<const std::vector<std::uint8_t>> lastBlock_;
 };
 
 std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists) {
@@ -555,9 +558,8 @@ EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t 
         }
     }
     EndgameMaterialStats stats = Count();
-    const std::size_t bytesBefore = db_.bytes_.size();
     Pack();
-    stats.Bytes = db_.bytes_.size() - bytesBefore;
+    stats.Bytes = lastBlock_->size();
     stats.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;
 }
@@ -577,8 +579,8 @@ EndgameMaterialStats EndgameBuilder::Count() const {
     return stats;
 }
 
-// Appends the material's values to the database's bytes, each as a code of a few bits into
-// the dictionary of the values it holds; the next material probes this one while it is built.
+// Packs the material's values, each as a code of a few bits into the dictionary of the values
+// it holds, into its block; the next material probes this one while it is built.
 void EndgameBuilder::Pack() {
     EndgameDatabase::Material m;
     std::copy(counts_, counts_ + 4, m.Counts);
@@ -587,7 +589,6 @@ void EndgameBuilder::Pack() {
     std::array<int, 256> code{};
     code.fill(-1);
     code[0] = 0;
-    std::vector<std::uint8_t>& data = db_.bytes_;
     // The bytes of the values are worked out in place of the states, no longer needed.
     std::vector<std::uint8_t>& bytes = state_;
     for (std::uint64_t i = 0; i < size_; ++i) {
@@ -597,25 +598,31 @@ void EndgameBuilder::Pack() {
             m.Dictionary.push_back(bytes[i]);
         }
     }
+    best_.clear();
+    best_.shrink_to_fit();
     m.Bits = std::max(1, static_cast<int>(std::bit_width(m.Dictionary.size() - 1)));
-    m.Offset = data.size();
-    data.resize(data.size() + (size_ * m.Bits + 7) / 8 + 2, 0);
+    std::vector<std::uint8_t> data((size_ * m.Bits + 7) / 8 + 2, 0);
     for (std::uint64_t i = 0; i < size_; ++i) {
         const std::uint64_t bit = i * m.Bits;
         const auto c = static_cast<unsigned>(code[bytes[i]]) << (bit % 8);
-        data[m.Offset + bit / 8] |= static_cast<std::uint8_t>(c);
-        data[m.Offset + bit / 8 + 1] |= static_cast<std::uint8_t>(c >> 8);
+        data[bit / 8] |= static_cast<std::uint8_t>(c);
+        data[bit / 8 + 1] |= static_cast<std::uint8_t>(c >> 8);
     }
-    db_.byCounts_[CountsKey(counts_)] = static_cast<std::int16_t>(db_.materials_.size());
-    db_.materials_.push_back(std::move(m));
+    state_.clear();
+    state_.shrink_to_fit();
+    lastBlock_ = EndgameFormat::Block(m, std::move(data));
+    EndgameFormat::Add(db_, std::move(m));
 }
 
 namespace {
 
+using Counts = std::array<int, 4>;
+
 // Fewer pieces first, and within a number of pieces fewer men first: a capture or a huff
 // leads to fewer pieces, a crowning to fewer men.
-std::vector<std::array<int, 4>> MaterialOrder(int maxPieces) {
-    std::vector<std::array<int, 4>> order;
+std::vector<Counts> MaterialOrder(const EndgamePlan& plan) {
+    const int maxPieces = std::clamp(plan.MaxPieces, 2, kEndgameLargestPieces);
+    std::vector<Counts> order;
     for (int pieces = 2; pieces <= maxPieces; ++pieces) {
         for (int men = 0; men <= pieces; ++men) {
             // Black's men and kings; White has the rest of the men and of the kings.
@@ -625,13 +632,68 @@ std::vector<std::array<int, 4>> MaterialOrder(int maxPieces) {
                 const int wk = pieces - men - bk;
                 const int counts[4] = {bm, bk, men - bm, wk};
                 if (bm <= men && wk >= 0 && bm + bk > 0 && men - bm + wk > 0 &&
-                    (pieces < 5 || EndgameFivePieceMaterial(counts))) {
+                    (pieces < 5 || plan.Five == EndgameFivePieces::Every ||
+                     EndgameFivePieceMaterial(counts))) {
                     order.push_back({bm, bk, men - bm, wk});
                 }
             }
         }
     }
     return order;
+}
+
+// For each material of the most pieces, the last in `order` that reads it: its colours'
+// mirror, copied from it, or one with a man where it has a king, which crowns into it. The
+// materials of fewer pieces every later one may capture into are kept to the end.
+std::vector<std::size_t> LastReaders(const std::vector<Counts>& order) {
+    const auto sum = [](const Counts& c) { return c[0] + c[1] + c[2] + c[3]; };
+    const int most = sum(order.back());
+    std::vector<std::size_t> last(order.size(), 0);
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        if (sum(order[n]) < most) {
+            last[n] = order.size();
+            continue;
+        }
+        const Counts& c = order[n];
+        const Counts readers[] = {{c[2], c[3], c[0], c[1]},
+                                  {c[0] + 1, c[1] - 1, c[2], c[3]},
+                                  {c[0], c[1], c[2] + 1, c[3] - 1}};
+        for (std::size_t r = n + 1; r < order.size(); ++r) {
+            if (std::find(std::begin(readers), std::end(readers), order[r]) != std::end(readers)) {
+                last[n] = r;
+            }
+        }
+    }
+    return last;
+}
+
+// The materials an earlier build wrote that check out, in the plan's order: their headers,
+// behind the front at the start of `bytes`.
+std::vector<EndgameFormat::Head> SoundMaterials(std::span<const std::uint8_t> bytes,
+                                                const std::vector<std::uint8_t>& front,
+                                                const std::vector<Counts>& order) {
+    std::vector<EndgameFormat::Head> heads;
+    if (bytes.size() < front.size() || !std::equal(front.begin(), front.end(), bytes.begin())) {
+        return heads;
+    }
+    std::size_t at = front.size();
+    for (const Counts& counts : order) {
+        EndgameFormat::Head head = EndgameFormat::ReadHead(bytes, at);
+        std::size_t first = 0;
+        if (head.State != EndgameFormat::HeadState::Sound || head.End > bytes.size() ||
+            !std::equal(counts.begin(), counts.end(), head.Of.Counts) ||
+            EndgameFormat::FailedBlocks(bytes, head, first) > 0) {
+            break;
+        }
+        at = head.End;
+        heads.push_back(std::move(head));
+    }
+    return heads;
+}
+
+std::vector<std::uint8_t> FrontOf(const EndgamePlan& plan, const std::vector<Counts>& order) {
+    return EndgameFormat::Front(std::clamp(plan.MaxPieces, 2, kEndgameLargestPieces),
+                                plan.GameRules, order.size());
 }
 
 } // namespace
@@ -641,34 +703,90 @@ bool EndgameFivePieceMaterial(const int counts[4]) {
     return (counts[0] == 0 && counts[1] == 4) || (counts[2] == 0 && counts[3] == 4);
 }
 
-std::optional<std::vector<std::uint8_t>>
-BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& progress,
-                     const std::atomic<bool>* cancel, EndgameBuildReport* report, int threads) {
-    maxPieces = std::clamp(maxPieces, 2, kEndgameLargestPieces);
-    const std::vector<std::array<int, 4>> order = MaterialOrder(maxPieces);
+std::size_t EndgameResumeLength(std::span<const std::uint8_t> bytes, const EndgamePlan& plan) {
+    const std::vector<Counts> order = MaterialOrder(plan);
+    const std::vector<std::uint8_t> front = FrontOf(plan, order);
+    const std::vector<EndgameFormat::Head> heads = SoundMaterials(bytes, front, order);
+    if (!heads.empty()) {
+        return heads.back().End;
+    }
+    return bytes.size() >= front.size() && std::equal(front.begin(), front.end(), bytes.begin())
+               ? front.size()
+               : 0;
+}
+
+bool BuildEndgameDatabaseInto(const EndgamePlan& plan, std::span<const std::uint8_t> done,
+                              const EndgameWrite& write, const EndgameProgress& progress,
+                              const std::atomic<bool>* cancel, EndgameBuildReport* report,
+                              int threads) {
+    const std::vector<Counts> order = MaterialOrder(plan);
+    const std::vector<std::size_t> lastReader = LastReaders(order);
+    const std::vector<std::uint8_t> front = FrontOf(plan, order);
     EndgameDatabase db;
-    EndgameBuilder builder(db, rules, maxPieces, threads);
+    EndgameBuilder builder(db, plan.GameRules, std::clamp(plan.MaxPieces, 2, kEndgameLargestPieces),
+                           threads);
     std::uint64_t total = 0;
-    for (const std::array<int, 4>& counts : order) {
+    for (const Counts& counts : order) {
         total += MaterialSize(counts.data());
     }
     BuildControl control(progress, cancel, total);
-    std::uint64_t done = 0;
-    for (std::size_t n = 0; n < order.size(); ++n) {
+    std::uint64_t finished = 0;
+    std::vector<EndgameFormat::Head> heads = SoundMaterials(done, front, order);
+    const bool resumes =
+        done.size() >= front.size() && std::equal(front.begin(), front.end(), done.begin());
+    if (!resumes) {
+        write(front);
+    }
+    // What was written before is read back where a material still to come needs it.
+    const std::size_t first = heads.size();
+    for (std::size_t n = 0; n < first; ++n) {
+        finished += MaterialSize(order[n].data());
+        if (lastReader[n] >= first) {
+            EndgameFormat::Material& m = heads[n].Of;
+            m.Keep = std::make_shared<const std::vector<std::uint8_t>>(
+                done.begin() + static_cast<std::ptrdiff_t>(heads[n].Values),
+                done.begin() + static_cast<std::ptrdiff_t>(heads[n].End));
+            m.Values = m.Keep->data();
+            EndgameFormat::Add(db, std::move(m));
+        }
+    }
+    heads.clear();
+    control.Reach(finished);
+    for (std::size_t n = first; n < order.size(); ++n) {
         if (control.StoppedNow()) {
-            return std::nullopt;
+            return false;
         }
-        std::optional<EndgameMaterialStats> stats = builder.Solve(order[n].data(), control, done);
+        std::optional<EndgameMaterialStats> stats = builder.Solve(order[n].data(), control, finished);
         if (!stats) {
-            return std::nullopt;
+            return false;
         }
+        write(builder.LastBlock());
         if (report != nullptr) {
             report->Materials.push_back(std::move(*stats));
         }
-        done += MaterialSize(order[n].data());
-        control.Reach(done);
+        for (std::size_t k = 0; k <= n; ++k) {
+            if (lastReader[k] <= n) {
+                EndgameFormat::Forget(db, order[k].data());
+            }
+        }
+        finished += MaterialSize(order[n].data());
+        control.Reach(finished);
     }
-    return builder.Bytes();
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>>
+BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& progress,
+                     const std::atomic<bool>* cancel, EndgameBuildReport* report, int threads) {
+    std::vector<std::uint8_t> bytes;
+    const auto write = [&](std::span<const std::uint8_t> more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+    };
+    if (!BuildEndgameDatabaseInto(EndgamePlan{.MaxPieces = maxPieces, .GameRules = rules}, {},
+                                  write, progress, cancel, report, threads)) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 } // namespace pelmo::engine

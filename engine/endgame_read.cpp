@@ -24,8 +24,8 @@ const EndgameDatabase::Material* EndgameDatabase::MaterialOf(const Position& p) 
 std::uint8_t EndgameDatabase::Stored(const Position& p) const {
     const Material& m = *MaterialOf(p);
     const std::uint64_t bit = IndexIn(p, m.Counts) * m.Bits;
-    const std::size_t at = m.Offset + bit / 8;
-    const unsigned word = bytes_[at] | (unsigned{bytes_[at + 1]} << 8);
+    const std::uint8_t* at = m.Values + bit / 8;
+    const unsigned word = at[0] | (unsigned{at[1]} << 8);
     return m.Dictionary[(word >> (bit % 8)) & ((1u << m.Bits) - 1)];
 }
 

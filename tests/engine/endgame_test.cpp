@@ -122,9 +122,10 @@ TEST_F(Endgame, SeveralThreadsBuildTheSameBytes) {
 TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
     using D = EndgameDamage;
     const std::vector<std::uint8_t>& sound = drawBytes_;
-    // The header is far shorter than 8 KiB; the values of the sanitizers' small database
-    // start well before its middle. Damage from `deep` on begins in the values' first block.
-    const std::size_t deep = std::min<std::size_t>(8192, sound.size() / 2);
+    // The file ends with the values of its last material, far longer than `tail` bytes even
+    // in the sanitizers' small database: damage there is in values, not in a header.
+    const std::size_t tail = 256;
+    const std::size_t deep = sound.size() - tail;
     const auto changed = [&](auto change) {
         std::vector<std::uint8_t> bytes = sound;
         change(bytes);
@@ -146,14 +147,17 @@ TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
         D expected;
         const char* says;
     } cases[] = {
-        {"zeros over the values after the first 8 KiB",
-         changed([&](auto& b) { std::fill(b.begin() + static_cast<long>(deep), b.end(), 0); }),
-         D::Block, "block 1 of"},
+        {"the last values turned over", changed([&](auto& b) {
+             std::for_each(b.begin() + static_cast<long>(deep), b.end(), [](auto& v) { v ^= 0xff; });
+         }),
+         D::Block, "fails its check sum"},
         {"one bit flipped in the values", changed([&](auto& b) { flip(b, 8 * deep + 3); }),
-         D::Block, "block 1 of"},
+         D::Block, "fails its check sum"},
         {"a hundred bits flipped in the values", changed(flipHundred), D::Block,
          "fails its check sum"},
-        {"one bit flipped in the header", changed([&](auto& b) { flip(b, 8 * 20 + 1); }), D::Header,
+        {"one bit flipped in the first material's header",
+         changed([&](auto& b) { flip(b, 8 * 20 + 1); }), D::Header, "damaged header"},
+        {"the number of materials changed", changed([&](auto& b) { flip(b, 8 * 11); }), D::Header,
          "damaged header"},
         {"the rule's bit flipped", changed([&](auto& b) { flip(b, 8 * 10); }), D::Header,
          "damaged header"},
@@ -165,7 +169,9 @@ TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
         {"the other rule's file", lossBytes_, D::OtherRule, "other rule"},
         {"the first format", changed([](auto& b) { b[8] = 1; }), D::OlderFormat,
          "older format (version 1)"},
-        {"a later format", changed([](auto& b) { b[8] = 3; }), D::NewerFormat, "newer format"},
+        {"the second format", changed([](auto& b) { b[8] = 2; }), D::OlderFormat,
+         "older format (version 2)"},
+        {"a later format", changed([](auto& b) { b[8] = 4; }), D::NewerFormat, "newer format"},
         {"another file", changed([](auto& b) { b[0] = 'X'; }), D::NotADatabase,
          "no endgame database"},
         {"empty", {}, D::Empty, "empty"},
@@ -322,10 +328,10 @@ TEST_F(EndgameTool, ADamagedFileIsNamedWithItsDamage) {
         std::function<void()> make;
         const char* says;
     } cases[] = {
-        {"values zeroed",
+        {"the last values turned over",
          [&] {
              rewrite(draw, [](std::vector<char>& b) {
-                 std::fill(b.begin() + static_cast<long>(b.size() / 2), b.end(), 0);
+                 std::for_each(b.end() - 64, b.end(), [](char& v) { v = static_cast<char>(~v); });
              });
          },
          "fails its check sum"},
