@@ -197,11 +197,15 @@ struct EndgameLoad {
 // a huff on offer. A win or loss within `depth` turns must be found at exactly its distance;
 // anything else must stay undecided within `depth`. With `pieces` only positions of that many
 // pieces are drawn (0: any number the database holds).
+// The same positions are also played by the search with the database, from which it must take
+// a turn that keeps the value: the fastest win, the longest loss, a draw kept.
 struct EndgameCheck {
     std::uint64_t Checked = 0;
     std::uint64_t Decided = 0; // of them, won or lost within `depth`
     std::uint64_t Mismatches = 0;
     std::string FirstMismatch; // the first position that disagreed, described
+    std::uint64_t Misplayed = 0; // where the search's turn gave some of the value away
+    std::string FirstMisplayed;
 };
 EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
                                    std::uint64_t seed, int pieces = 0);

@@ -10,12 +10,14 @@
 #include "support/positions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -59,6 +61,9 @@ TEST_F(Endgame, AgreesWithAPlainSearchUnderBothRules) {
         SCOPED_TRACE(draw ? "no move is a draw" : "no move loses");
         const EndgameCheck check = VerifyEndgameDatabase(Db(draw), 400, 7, 17);
         EXPECT_EQ(check.Mismatches, 0u) << check.FirstMismatch;
+        // The search plays each of them as the database says: the fastest win, the longest
+        // loss.
+        EXPECT_EQ(check.Misplayed, 0u) << check.FirstMisplayed;
         EXPECT_EQ(check.Checked, 400u);
         EXPECT_GT(check.Decided, 40u);
     }
@@ -114,6 +119,60 @@ TEST_F(Endgame, SeveralThreadsBuildTheSameBytes) {
         BuildEndgameDatabase(PELMO_ENDGAME_TEST_PIECES, Rules{}, {}, nullptr, nullptr, 3);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(*bytes, drawBytes_);
+}
+
+// A build stopped after some of its materials, or cut off in the middle of one, goes on from
+// the whole materials it wrote and gives the bytes of a build never stopped; what it cannot go
+// on from (damage, another rule's file) is built anew.
+TEST_F(Endgame, AStoppedBuildGoesOnFromItsWholeMaterials) {
+    const EndgamePlan plan{.MaxPieces = PELMO_ENDGAME_TEST_PIECES, .GameRules = Rules{}};
+    std::atomic<bool> cancel{false};
+    std::vector<std::uint8_t> stopped;
+    int materials = 0;
+    ASSERT_FALSE(BuildEndgameDatabaseInto(
+        plan, {},
+        [&](std::span<const std::uint8_t> more) {
+            stopped.insert(stopped.end(), more.begin(), more.end());
+            // The front, then the materials.
+            cancel = ++materials == 4;
+        },
+        {}, &cancel));
+    ASSERT_LT(stopped.size(), drawBytes_.size());
+    EXPECT_TRUE(std::equal(stopped.begin(), stopped.end(), drawBytes_.begin()));
+    EXPECT_FALSE(EndgameDatabase::FromBytes(stopped).has_value());
+    const auto goOn = [&](std::vector<std::uint8_t> done) {
+        done.resize(EndgameResumeLength(done, plan));
+        std::vector<std::uint8_t> bytes = done;
+        EndgameBuildReport report;
+        EXPECT_TRUE(BuildEndgameDatabaseInto(
+            plan, done,
+            [&](std::span<const std::uint8_t> more) { bytes.insert(bytes.end(), more.begin(), more.end()); },
+            {}, nullptr, &report));
+        return std::pair(bytes, report.Materials.size());
+    };
+    const std::size_t all = report_.Materials.size();
+    std::vector<std::uint8_t> cut = drawBytes_;
+    cut.resize(cut.size() - 10);
+    std::vector<std::uint8_t> damaged = stopped;
+    damaged.back() ^= 1;
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> done;
+        std::size_t solved; // materials solved anew
+    } cases[] = {
+        {"stopped after three materials", stopped, all - 3},
+        {"cut off in the last material", cut, 1},
+        {"the third material's values damaged", damaged, all - 2},
+        {"whole", drawBytes_, 0},
+        {"nothing", {}, all},
+        {"the other rule's", lossBytes_, all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [bytes, solved] = goOn(c.done);
+        EXPECT_EQ(bytes, drawBytes_);
+        EXPECT_EQ(solved, c.solved);
+    }
 }
 
 // Every damage a kept file can come to is refused, with what is wrong in words; a sound file
