@@ -93,7 +93,10 @@ class EndgameBuilder {
     const std::vector<std::uint8_t>& LastBlock() const { return *lastBlock_; }
 
   private:
-    enum State : std::uint8_t { kNoPosition, kOpen, kSettled };
+    // A position's state: no position, settled, or open with the number of its turns within
+    // the material still unsettled above kOpen (a byte a position instead of two).
+    enum State : std::uint8_t { kNoPosition, kSettled, kOpen };
+    bool Open(std::uint32_t i) const { return state_[i] >= kOpen; }
     // A position's turn whose value is known only once the opponent's best against the
     // huff it was offered is: waiting for the turns of that distance to be settled.
     struct Wait {
@@ -159,6 +162,7 @@ class EndgameBuilder {
     }
     void Resolve(std::uint32_t parent, std::int16_t value);
     bool FromMirror(BuildControl& control);
+    bool SolveHere(BuildControl& control, std::uint64_t before);
     bool Propagate(BuildControl& control);
     void HandBack(std::uint32_t child);
     void Stepped(const Position& t, std::int16_t v, int from, int to);
@@ -174,7 +178,6 @@ class EndgameBuilder {
     std::uint64_t size_ = 0;
     std::vector<std::uint8_t> state_;
     std::vector<std::int16_t> best_;
-    std::vector<std::uint8_t> unresolved_;
     std::vector<std::vector<std::uint32_t>> buckets_; // by turns of a win: who may have it
     std::vector<std::vector<std::uint32_t>> waits_;   // by turns: Wait's positions
     std::vector<std::vector<HuffStep>> huffSteps_;    // by chunk, in order of position
@@ -262,12 +265,11 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& wait
             NoteHuffStep(i, t, huff, waitsBefore, waits, huffSteps);
         }
     }
-    if (open > std::numeric_limits<std::uint8_t>::max()) {
+    if (open > std::numeric_limits<std::uint8_t>::max() - kOpen) {
         throw std::length_error("endgame position with too many steps");
     }
-    state_[i] = kOpen;
+    state_[i] = static_cast<std::uint8_t>(kOpen + open);
     best_[i] = best;
-    unresolved_[i] = static_cast<std::uint8_t>(open);
 }
 
 // One thread's part of the first pass: the next chunk not taken yet, until none is left or a
@@ -326,13 +328,13 @@ bool EndgameBuilder::FirstPass(BuildControl& control, std::uint64_t before) {
 }
 
 void EndgameBuilder::Resolve(std::uint32_t parent, std::int16_t value) {
-    if (state_[parent] != kOpen) {
+    if (!Open(parent)) {
         return;
     }
     // Only its fastest win yet needs it in a bucket: a slower one comes up after it.
     const bool faster = value > 0 && value > best_[parent];
     best_[parent] = std::max(best_[parent], value);
-    if (--unresolved_[parent] == 0) {
+    if (--state_[parent] == kOpen) {
         Settle(parent);
     } else if (faster) {
         buckets_[kWin - value].push_back(parent);
@@ -397,7 +399,7 @@ void EndgameBuilder::Stepped(const Position& t, std::int16_t v, int from, int to
         p.Men[mover - 1] ^= move;
     }
     const auto parent = static_cast<std::uint32_t>(IndexIn(p, counts_));
-    if (state_[parent] != kOpen) {
+    if (!Open(parent)) {
         return;
     }
     // A position that could capture offers a huff with every step.
@@ -419,7 +421,7 @@ void EndgameBuilder::Stepped(const Position& t, std::int16_t v, int from, int to
 // settled as faster wins: their value is that huff's now.
 void EndgameBuilder::OfferedTurns(int turns) {
     for (const std::uint32_t i : waits_[turns]) {
-        if (state_[i] == kOpen) {
+        if (Open(i)) {
             TakeOffers(i, turns);
         }
     }
@@ -451,10 +453,10 @@ void EndgameBuilder::TakeOffers(std::uint32_t i, int turns) {
 // already, else waiting for the turn count of their fastest win found so far.
 void EndgameBuilder::FillBuckets() {
     for (std::uint32_t n = 0; n < size_; ++n) {
-        if (state_[n] != kOpen) {
+        if (!Open(n)) {
             continue;
         }
-        if (unresolved_[n] == 0) {
+        if (state_[n] == kOpen) {
             Settle(n);
         } else if (best_[n] > 0) {
             buckets_[kWin - best_[n]].push_back(n);
@@ -469,7 +471,7 @@ bool EndgameBuilder::SettleWins(int turns, BuildControl& control) {
     // Propagate may add to the bucket while it is gone through.
     for (std::size_t k = 0; k < bucket.size(); ++k) {
         const std::uint32_t n = bucket[k];
-        if (state_[n] == kOpen) {
+        if (Open(n)) {
             Settle(n);
             if (!Propagate(control)) {
                 return false;
@@ -527,6 +529,25 @@ bool EndgameBuilder::FromMirror(BuildControl& control) {
     return true;
 }
 
+// The material solved from its turns: the huffs worked out once in the first pass, with the
+// values they lead to, are only needed while it lasts.
+bool EndgameBuilder::SolveHere(BuildControl& control, std::uint64_t before) {
+    buckets_.assign(kWin, {});
+    waits_.assign(kWin, {});
+    huffSteps_.assign((size_ + kChunk - 1) / kChunk, {});
+    huffSeen_ = std::make_unique<std::atomic<std::uint16_t>[]>(size_);
+    const bool firstPass = FirstPass(control, before);
+    huffSeen_.reset();
+    const bool solved = firstPass && Retrograde(control);
+    huffSteps_.clear();
+    huffSteps_.shrink_to_fit();
+    buckets_.clear();
+    waits_.clear();
+    work_.clear();
+    work_.shrink_to_fit();
+    return solved;
+}
+
 std::optional<EndgameMaterialStats>
 EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t before) {
     const auto start = std::chrono::steady_clock::now();
@@ -537,20 +558,10 @@ EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t 
     }
     state_.assign(size_, kNoPosition);
     best_.assign(size_, kUnknown);
-    unresolved_.assign(size_, 0);
-    buckets_.assign(kWin, {});
-    waits_.assign(kWin, {});
-    huffSteps_.assign((size_ + kChunk - 1) / kChunk, {});
-    huffSeen_ = std::make_unique<std::atomic<std::uint16_t>[]>(size_);
     const int mirrored[4] = {counts[2], counts[3], counts[0], counts[1]};
-    if (db_.byCounts_[CountsKey(mirrored)] >= 0
-            ? !FromMirror(control)
-            : !FirstPass(control, before) || !Retrograde(control)) {
+    if (db_.byCounts_[CountsKey(mirrored)] >= 0 ? !FromMirror(control) : !SolveHere(control, before)) {
         return std::nullopt;
     }
-    huffSteps_.clear();
-    huffSteps_.shrink_to_fit();
-    huffSeen_.reset();
     // What never settled can keep the game going for ever on either side: a draw.
     for (std::uint64_t i = 0; i < size_; ++i) {
         if (state_[i] != kSettled) {
