@@ -171,12 +171,25 @@ class EndgameDatabase {
     // The value byte of a position without a huff on offer: 0 draw, 2d - 1 win in d turns,
     // 2d loss in d turns.
     std::uint8_t Stored(const Position& position) const;
-    // The turn lists of a huff worked out, by the number of pieces: each huff leads to fewer,
-    // so one list a number serves the whole recursion without allocating.
-    using TurnLists = std::array<std::vector<Turn>, kEndgameLargestPieces + 1>;
+    // The scratch of huffs worked out: the turn lists by the number of pieces (each huff leads
+    // to fewer, so one list a number serves the whole recursion without allocating), and for a
+    // build, which works out the same huff from many positions (every step of a piece that
+    // could capture offers it), the values of the last positions after a huff, by a hash of
+    // the position.
+    struct TurnLists {
+        std::array<std::vector<Turn>, kEndgameLargestPieces + 1> ByPieces;
+        struct Played {
+            Position After;
+            std::int16_t Value = 0;
+            bool Set = false;
+        };
+        std::vector<Played> Known; // empty: none kept; else a power of two of them
+    };
     std::int16_t Score(const Position& position) const;
     std::int16_t Score(const Position& position, TurnLists& lists) const;
     std::int16_t HuffScore(const Position& position, TurnLists& lists) const;
+    // The value of the position after a huff took a piece, its bookkeeping that of before.
+    std::int16_t TakenScore(const Position& after, TurnLists& lists) const;
     const Material* MaterialOf(const Position& position) const;
     std::vector<Material> materials_;
     std::vector<std::int16_t> byCounts_ = std::vector<std::int16_t>(625, -1); // 5^4 -> material

@@ -139,6 +139,7 @@ class EndgameBuilder {
     struct Lists {
         std::vector<Turn> Turns;
         EndgameDatabase::TurnLists Huffs;
+        Lists() { Huffs.Known.resize(std::size_t{1} << 16); }
     };
     void Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
               std::vector<HuffStep>& huffSteps);
