@@ -97,12 +97,9 @@ class EndgameBuilder {
     // the material still unsettled above kOpen (a byte a position instead of two).
     enum State : std::uint8_t { kNoPosition, kSettled, kOpen };
     bool Open(std::uint32_t i) const { return state_[i] >= kOpen; }
-    // A position's turn whose value is known only once the opponent's best against the
-    // huff it was offered is: waiting for the turns of that distance to be settled.
-    struct Wait {
-        std::uint16_t Turns = 0;
-        std::uint32_t Index = 0;
-    };
+    // By turns: the positions with a turn whose value is known only once the opponent's best
+    // against the huff it was offered is, waiting for the turns of that distance to be settled.
+    using Waits = std::vector<std::vector<std::uint32_t>>;
     // A position's step that offers the opponent a huff, with the opponent's best huff: the
     // one costly part of a turn's value, worked out once.
     struct HuffStep {
@@ -139,19 +136,19 @@ class EndgameBuilder {
     struct Lists {
         std::vector<Turn> Turns;
         EndgameDatabase::TurnLists Huffs;
+        std::vector<std::uint16_t> Distances; // of the huffs the position looked at waits for
         Lists() { Huffs.Known.resize(std::size_t{1} << 16); }
     };
-    void Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
-              std::vector<HuffStep>& huffSteps);
-    void NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, std::size_t firstWait,
-                      std::vector<Wait>& waits, std::vector<HuffStep>& huffSteps);
+    void Look(std::uint32_t i, Lists& lists, Waits& waits, std::vector<HuffStep>& huffSteps);
+    void NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, Lists& lists,
+                      Waits& waits, std::vector<HuffStep>& huffSteps);
     // The first pass's share-out of chunks to its threads.
     struct ChunkQueue {
         std::atomic<std::uint64_t> Next{0}; // the first position of the next chunk
         std::atomic<bool> Stop{false};
     };
     void LookAtChunks(BuildControl& control, std::uint64_t before, bool reports, ChunkQueue& queue,
-                      std::vector<Wait>& waits);
+                      Waits& waits);
     std::int16_t HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists);
     bool FirstPass(BuildControl& control, std::uint64_t before);
     bool Retrograde(BuildControl& control);
@@ -180,7 +177,7 @@ class EndgameBuilder {
     std::vector<std::uint8_t> state_;
     std::vector<std::int16_t> best_;
     std::vector<std::vector<std::uint32_t>> buckets_; // by turns of a win: who may have it
-    std::vector<std::vector<std::uint32_t>> waits_;   // by turns: Wait's positions
+    Waits waits_;
     std::vector<std::vector<HuffStep>> huffSteps_;    // by chunk, in order of position
     // By position stepped into: the last huff offered there and its value (kHuffKnown, the
     // offer as a set of the opponent's pieces by their order on the board, the value byte or
@@ -217,25 +214,24 @@ std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, EndgameDatabase::Tur
 }
 
 // A step within the material that offers the opponent a huff worth taking: noted with the
-// huff's value, and for a huff that wins, the distance of its win waited for. The position's
-// waits start at `firstWait`: one for each distance, as all the turns of one are settled
-// together.
+// huff's value, and for a huff that wins, the distance of its win waited for: once for each
+// distance, as all the turns of one are settled together.
 void EndgameBuilder::NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff,
-                                  std::size_t firstWait, std::vector<Wait>& waits,
-                                  std::vector<HuffStep>& huffSteps) {
+                                  Lists& lists, Waits& waits, std::vector<HuffStep>& huffSteps) {
     huffSteps.push_back({static_cast<std::uint8_t>(i % kChunk), t.From,
                          static_cast<std::int8_t>(t.Last()), ToByte(huff)});
     if (huff <= 0) {
         return;
     }
     const auto distance = static_cast<std::uint16_t>(kWin - huff);
-    if (std::none_of(waits.begin() + static_cast<std::ptrdiff_t>(firstWait), waits.end(),
-                     [&](const Wait& w) { return w.Turns == distance; })) {
-        waits.push_back({distance, i});
+    if (std::find(lists.Distances.begin(), lists.Distances.end(), distance) ==
+        lists.Distances.end()) {
+        lists.Distances.push_back(distance);
+        waits[distance].push_back(i);
     }
 }
 
-void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
+void EndgameBuilder::Look(std::uint32_t i, Lists& lists, Waits& waits,
                           std::vector<HuffStep>& huffSteps) {
     std::vector<Turn>& turns = lists.Turns;
     const std::optional<Position> p = PositionAt(i, counts_);
@@ -246,7 +242,7 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& wait
     GenerateTurns(*p, rules_, turns);
     std::int16_t best = kUnknown;
     int open = 0;
-    const std::size_t waitsBefore = waits.size();
+    lists.Distances.clear();
     for (const Turn& t : turns) {
         if (t.End != Outcome::None) {
             best = std::max(best, EndScore(t));
@@ -263,7 +259,7 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& wait
         // Without anything to take, the step's value is the plain position's.
         const std::int16_t huff = q.Huff == 0 ? kUnknown : HuffScoreOf(q, lists.Huffs);
         if (huff != kUnknown) {
-            NoteHuffStep(i, t, huff, waitsBefore, waits, huffSteps);
+            NoteHuffStep(i, t, huff, lists, waits, huffSteps);
         }
     }
     if (open > std::numeric_limits<std::uint8_t>::max() - kOpen) {
@@ -277,7 +273,7 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& wait
 // stop was asked for (then the queue's Stop tells the other threads). The reporting thread gives
 // three quarters of the material's share of the progress to this pass.
 void EndgameBuilder::LookAtChunks(BuildControl& control, std::uint64_t before, bool reports,
-                                  ChunkQueue& queue, std::vector<Wait>& waits) {
+                                  ChunkQueue& queue, Waits& waits) {
     Lists lists;
     while (!queue.Stop.load(std::memory_order_relaxed)) {
         const std::uint64_t begin = queue.Next.fetch_add(kChunk, std::memory_order_relaxed);
@@ -304,7 +300,7 @@ void EndgameBuilder::LookAtChunks(BuildControl& control, std::uint64_t before, b
 // a position's own entries are written by the thread that looks at it only.
 bool EndgameBuilder::FirstPass(BuildControl& control, std::uint64_t before) {
     ChunkQueue queue;
-    std::vector<std::vector<Wait>> waits(static_cast<std::size_t>(threads_));
+    std::vector<Waits> waits(static_cast<std::size_t>(threads_), Waits(kWin));
     std::vector<std::thread> helpers;
     // Small materials are not worth a thread.
     const int threads = size_ < 8 * kChunk ? 1 : threads_;
@@ -320,9 +316,17 @@ bool EndgameBuilder::FirstPass(BuildControl& control, std::uint64_t before) {
     if (queue.Stop) {
         return false;
     }
-    for (const std::vector<Wait>& list : waits) {
-        for (const Wait& w : list) {
-            waits_[w.Turns].push_back(w.Index);
+    // Gathered a distance at a time, each thread's share let go as soon as it is copied.
+    for (std::size_t turns = 0; turns < waits_.size(); ++turns) {
+        for (Waits& list : waits) {
+            std::vector<std::uint32_t>& from = list[turns];
+            if (waits_[turns].empty()) {
+                waits_[turns] = std::move(from);
+            } else {
+                waits_[turns].insert(waits_[turns].end(), from.begin(), from.end());
+            }
+            from.clear();
+            from.shrink_to_fit();
         }
     }
     return true;
