@@ -166,7 +166,7 @@ class EndgameDatabase {
         int Bits = 0;
         std::vector<std::uint8_t> Dictionary; // code -> value byte
         const std::uint8_t* Values = nullptr; // the packed codes, in what `Keep` holds
-        std::shared_ptr<const std::vector<std::uint8_t>> Keep;
+        std::shared_ptr<const void> Keep;
     };
     // The value byte of a position without a huff on offer: 0 draw, 2d - 1 win in d turns,
     // 2d loss in d turns.

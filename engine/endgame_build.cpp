@@ -759,10 +759,11 @@ bool BuildEndgameDatabaseInto(const EndgamePlan& plan, std::span<const std::uint
         finished += MaterialSize(order[n].data());
         if (lastReader[n] >= first) {
             EndgameFormat::Material& m = heads[n].Of;
-            m.Keep = std::make_shared<const std::vector<std::uint8_t>>(
+            auto values = std::make_shared<const std::vector<std::uint8_t>>(
                 done.begin() + static_cast<std::ptrdiff_t>(heads[n].Values),
                 done.begin() + static_cast<std::ptrdiff_t>(heads[n].End));
-            m.Values = m.Keep->data();
+            m.Values = values->data();
+            m.Keep = std::move(values);
             EndgameFormat::Add(db, std::move(m));
         }
     }
