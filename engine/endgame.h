@@ -216,7 +216,7 @@ struct EndgameCheck {
     std::uint64_t Checked = 0;
     std::uint64_t Decided = 0; // of them, won or lost within `depth`
     std::uint64_t Mismatches = 0;
-    std::string FirstMismatch; // the first position that disagreed, described
+    std::string FirstMismatch;   // the first position that disagreed, described
     std::uint64_t Misplayed = 0; // where the search's turn gave some of the value away
     std::string FirstMisplayed;
 };

@@ -140,8 +140,8 @@ class EndgameBuilder {
         Lists() { Huffs.Known.resize(std::size_t{1} << 16); }
     };
     void Look(std::uint32_t i, Lists& lists, Waits& waits, std::vector<HuffStep>& huffSteps);
-    void NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, Lists& lists,
-                      Waits& waits, std::vector<HuffStep>& huffSteps);
+    void NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, Lists& lists, Waits& waits,
+                      std::vector<HuffStep>& huffSteps);
     // The first pass's share-out of chunks to its threads.
     struct ChunkQueue {
         std::atomic<std::uint64_t> Next{0}; // the first position of the next chunk
@@ -178,7 +178,7 @@ class EndgameBuilder {
     std::vector<std::int16_t> best_;
     std::vector<std::vector<std::uint32_t>> buckets_; // by turns of a win: who may have it
     Waits waits_;
-    std::vector<std::vector<HuffStep>> huffSteps_;    // by chunk, in order of position
+    std::vector<std::vector<HuffStep>> huffSteps_; // by chunk, in order of position
     // By position stepped into: the last huff offered there and its value (kHuffKnown, the
     // offer as a set of the opponent's pieces by their order on the board, the value byte or
     // kHuffNothing). The several steps into a position from along one diagonal mostly offer
@@ -216,8 +216,8 @@ std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, EndgameDatabase::Tur
 // A step within the material that offers the opponent a huff worth taking: noted with the
 // huff's value, and for a huff that wins, the distance of its win waited for: once for each
 // distance, as all the turns of one are settled together.
-void EndgameBuilder::NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff,
-                                  Lists& lists, Waits& waits, std::vector<HuffStep>& huffSteps) {
+void EndgameBuilder::NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, Lists& lists,
+                                  Waits& waits, std::vector<HuffStep>& huffSteps) {
     huffSteps.push_back({static_cast<std::uint8_t>(i % kChunk), t.From,
                          static_cast<std::int8_t>(t.Last()), ToByte(huff)});
     if (huff <= 0) {
@@ -564,7 +564,8 @@ EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t 
     state_.assign(size_, kNoPosition);
     best_.assign(size_, kUnknown);
     const int mirrored[4] = {counts[2], counts[3], counts[0], counts[1]};
-    if (db_.byCounts_[CountsKey(mirrored)] >= 0 ? !FromMirror(control) : !SolveHere(control, before)) {
+    if (db_.byCounts_[CountsKey(mirrored)] >= 0 ? !FromMirror(control)
+                                                : !SolveHere(control, before)) {
         return std::nullopt;
     }
     // What never settled can keep the game going for ever on either side: a draw.
@@ -712,6 +713,37 @@ std::vector<std::uint8_t> FrontOf(const EndgamePlan& plan, const std::vector<Cou
                                 plan.GameRules, order.size());
 }
 
+// The materials an earlier build wrote into `done` that check out, those a material still to
+// come reads copied into `db`; how many there are.
+std::size_t ReadBack(std::span<const std::uint8_t> done, const std::vector<std::uint8_t>& front,
+                     const std::vector<Counts>& order, const std::vector<std::size_t>& lastReader,
+                     EndgameDatabase& db) {
+    std::vector<EndgameFormat::Head> heads = SoundMaterials(done, front, order);
+    for (std::size_t n = 0; n < heads.size(); ++n) {
+        if (lastReader[n] < heads.size()) {
+            continue;
+        }
+        EndgameFormat::Material& m = heads[n].Of;
+        auto values = std::make_shared<const std::vector<std::uint8_t>>(
+            done.begin() + static_cast<std::ptrdiff_t>(heads[n].Values),
+            done.begin() + static_cast<std::ptrdiff_t>(heads[n].End));
+        m.Values = values->data();
+        m.Keep = std::move(values);
+        EndgameFormat::Add(db, std::move(m));
+    }
+    return heads.size();
+}
+
+// Lets go of the materials no material after the `n`th reads.
+void ForgetRead(const std::vector<Counts>& order, const std::vector<std::size_t>& lastReader,
+                std::size_t n, EndgameDatabase& db) {
+    for (std::size_t k = 0; k <= n; ++k) {
+        if (lastReader[k] <= n) {
+            EndgameFormat::Forget(db, order[k].data());
+        }
+    }
+}
+
 } // namespace
 
 bool EndgameFivePieceMaterial(const int counts[4]) {
@@ -747,33 +779,22 @@ bool BuildEndgameDatabaseInto(const EndgamePlan& plan, std::span<const std::uint
     }
     BuildControl control(progress, cancel, total);
     std::uint64_t finished = 0;
-    std::vector<EndgameFormat::Head> heads = SoundMaterials(done, front, order);
     const bool resumes =
         done.size() >= front.size() && std::equal(front.begin(), front.end(), done.begin());
     if (!resumes) {
         write(front);
     }
-    // What was written before is read back where a material still to come needs it.
-    const std::size_t first = heads.size();
+    const std::size_t first = ReadBack(done, front, order, lastReader, db);
     for (std::size_t n = 0; n < first; ++n) {
         finished += MaterialSize(order[n].data());
-        if (lastReader[n] >= first) {
-            EndgameFormat::Material& m = heads[n].Of;
-            auto values = std::make_shared<const std::vector<std::uint8_t>>(
-                done.begin() + static_cast<std::ptrdiff_t>(heads[n].Values),
-                done.begin() + static_cast<std::ptrdiff_t>(heads[n].End));
-            m.Values = values->data();
-            m.Keep = std::move(values);
-            EndgameFormat::Add(db, std::move(m));
-        }
     }
-    heads.clear();
     control.Reach(finished);
     for (std::size_t n = first; n < order.size(); ++n) {
         if (control.StoppedNow()) {
             return false;
         }
-        std::optional<EndgameMaterialStats> stats = builder.Solve(order[n].data(), control, finished);
+        std::optional<EndgameMaterialStats> stats =
+            builder.Solve(order[n].data(), control, finished);
         if (!stats) {
             return false;
         }
@@ -781,11 +802,7 @@ bool BuildEndgameDatabaseInto(const EndgamePlan& plan, std::span<const std::uint
         if (report != nullptr) {
             report->Materials.push_back(std::move(*stats));
         }
-        for (std::size_t k = 0; k <= n; ++k) {
-            if (lastReader[k] <= n) {
-                EndgameFormat::Forget(db, order[k].data());
-            }
-        }
+        ForgetRead(order, lastReader, n, db);
         finished += MaterialSize(order[n].data());
         control.Reach(finished);
     }

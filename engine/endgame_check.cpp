@@ -132,8 +132,7 @@ bool KeepsValue(const EndgameDatabase& db, const Position& p, const Turn& t,
                 const EndgameValue& v) {
     using R = EndgameValue::Result;
     if (t.End != Outcome::None) {
-        return t.End == Outcome::MoverWins ? v == EndgameValue{R::Win, 1}
-                                           : v.Outcome == R::Draw;
+        return t.End == Outcome::MoverWins ? v == EndgameValue{R::Win, 1} : v.Outcome == R::Draw;
     }
     const std::optional<EndgameValue> next = db.Probe(Play(p, t));
     if (!next) {

@@ -12,8 +12,9 @@
 // The check sums are XXH3's 64 bits. The magic and the version stand where the earlier
 // versions had them, so that their files are told apart and built anew.
 
-#include "endgame.h"
 #include "endgame_format.h"
+
+#include "endgame.h"
 #include "endgame_index.h"
 
 #include <algorithm>
@@ -129,8 +130,7 @@ EndgameFormat::Block(Material& m, std::vector<std::uint8_t> values) {
     return block;
 }
 
-EndgameFormat::Head EndgameFormat::ReadHead(std::span<const std::uint8_t> bytes,
-                                            std::size_t at) {
+EndgameFormat::Head EndgameFormat::ReadHead(std::span<const std::uint8_t> bytes, std::size_t at) {
     Head head;
     const auto has = [&](std::size_t n) { return bytes.size() - at >= n; };
     const std::size_t begin = at;
@@ -234,8 +234,8 @@ EndgameLoad CheckFront(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < kFront) {
         return Refused(D::Truncated, "is cut short in its header");
     }
-    if (Sum(bytes.data(), kFront - 8) != Get<std::uint64_t>(&bytes[kFront - 8]) ||
-        bytes[9] < 2 || bytes[9] > kEndgameLargestPieces) {
+    if (Sum(bytes.data(), kFront - 8) != Get<std::uint64_t>(&bytes[kFront - 8]) || bytes[9] < 2 ||
+        bytes[9] > kEndgameLargestPieces) {
         return Refused(D::Header, "has a damaged header (its check sum fails)");
     }
     return {};
@@ -243,23 +243,11 @@ EndgameLoad CheckFront(const std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-EndgameLoad EndgameFormat::Read(std::vector<std::uint8_t> bytes, const Rules* rules) {
+// The headers of every material after the front, each whole and its values within the bytes,
+// which they must fill exactly; else the damage.
+EndgameLoad EndgameFormat::ReadHeads(const std::vector<std::uint8_t>& all,
+                                     std::vector<Head>& heads) {
     using D = EndgameDamage;
-    if (EndgameLoad front = CheckFront(bytes); front.Damage != D::None) {
-        return front;
-    }
-    const bool draws = bytes[10] != 0;
-    if (rules != nullptr && rules->NoMoveIsDraw != draws) {
-        return Refused(D::OtherRule, std::string("holds the database of the other rule (") +
-                                         RuleName(draws) + "), not of this one (" +
-                                         RuleName(rules->NoMoveIsDraw) + ")");
-    }
-    auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    const std::vector<std::uint8_t>& all = *kept;
-    EndgameDatabase db;
-    db.maxPieces_ = all[9];
-    db.rules_.NoMoveIsDraw = draws;
-    std::vector<Head> heads;
     std::size_t at = kFront;
     for (int n = 0; n < all[11]; ++n) {
         Head head = ReadHead(all, at);
@@ -281,7 +269,13 @@ EndgameLoad EndgameFormat::Read(std::vector<std::uint8_t> bytes, const Rules* ru
         return Refused(D::TooLong, "is too long: " + std::to_string(all.size()) +
                                        " bytes where its headers say " + std::to_string(at));
     }
-    // Every block is looked at, the materials' blocks counted as one row.
+    return {};
+}
+
+// Every block of values against its sum, the materials' blocks counted as one row; the load's
+// Block is the first that fails.
+EndgameLoad EndgameFormat::CheckValues(const std::vector<std::uint8_t>& all,
+                                       const std::vector<Head>& heads) {
     std::size_t blocks = 0;
     std::size_t failed = 0;
     EndgameLoad load;
@@ -295,14 +289,40 @@ EndgameLoad EndgameFormat::Read(std::vector<std::uint8_t> bytes, const Rules* ru
         blocks += BlocksOf(head.End - head.Values);
     }
     if (failed > 0) {
-        load.Damage = D::Block;
+        load.Damage = EndgameDamage::Block;
         load.Reason = "has damaged values: block " + std::to_string(load.Block + 1) + " of " +
                       std::to_string(blocks) + " fails its check sum";
         if (failed > 1) {
             load.Reason += " (and " + std::to_string(failed - 1) + " more)";
         }
+    }
+    return load;
+}
+
+EndgameLoad EndgameFormat::Read(std::vector<std::uint8_t> bytes, const Rules* rules) {
+    using D = EndgameDamage;
+    if (EndgameLoad front = CheckFront(bytes); front.Damage != D::None) {
+        return front;
+    }
+    const bool draws = bytes[10] != 0;
+    if (rules != nullptr && rules->NoMoveIsDraw != draws) {
+        return Refused(D::OtherRule, std::string("holds the database of the other rule (") +
+                                         RuleName(draws) + "), not of this one (" +
+                                         RuleName(rules->NoMoveIsDraw) + ")");
+    }
+    auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    const std::vector<std::uint8_t>& all = *kept;
+    std::vector<Head> heads;
+    if (EndgameLoad read = ReadHeads(all, heads); read.Damage != D::None) {
+        return read;
+    }
+    EndgameLoad load = CheckValues(all, heads);
+    if (load.Damage != D::None) {
         return load;
     }
+    EndgameDatabase db;
+    db.maxPieces_ = all[9];
+    db.rules_.NoMoveIsDraw = draws;
     const std::uint8_t* base = all.data();
     std::shared_ptr<const void> keep = OnLargePages(std::move(kept), base);
     for (Head& head : heads) {

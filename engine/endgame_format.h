@@ -46,6 +46,11 @@ class EndgameFormat {
 
     // For `rules`, or for either rule when it is null.
     static EndgameLoad Read(std::vector<std::uint8_t> bytes, const Rules* rules);
+
+  private:
+    static EndgameLoad ReadHeads(const std::vector<std::uint8_t>& all, std::vector<Head>& heads);
+    static EndgameLoad CheckValues(const std::vector<std::uint8_t>& all,
+                                   const std::vector<Head>& heads);
 };
 
 } // namespace pelmo::engine

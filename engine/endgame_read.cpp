@@ -33,8 +33,8 @@ namespace {
 
 std::size_t KnownSlot(const Position& p, std::size_t slots) {
     std::uint64_t h = p.Men[0] * 0x9E3779B97F4A7C15ull;
-    for (const std::uint64_t v : {p.Men[1], p.Kings[0], p.Kings[1], p.Capturers,
-                                  std::uint64_t(p.ChainBest * 2 + p.Side)}) {
+    for (const std::uint64_t v :
+         {p.Men[1], p.Kings[0], p.Kings[1], p.Capturers, std::uint64_t(p.ChainBest * 2 + p.Side)}) {
         h = (h ^ v) * 0xC2B2AE3D27D4EB4Full;
     }
     return static_cast<std::size_t>(h >> 40) & (slots - 1);
@@ -59,12 +59,12 @@ std::int16_t EndgameDatabase::TakenScore(const Position& r, TurnLists& lists) co
         return FromByte(Stored(r));
     }
     std::vector<Turn>& turns =
-        lists.ByPieces[static_cast<std::size_t>(std::popcount(r.Occupied()) + 1)];
+        lists.ByPieces[static_cast<std::size_t>(std::popcount(r.Occupied())) + 1];
     GenerateTurns(r, rules_, turns);
     std::int16_t value = kUnknown;
     for (const Turn& t : turns) {
-        value = std::max(value, t.End != Outcome::None ? EndScore(t)
-                                                       : Negate(Score(Play(r, t), lists)));
+        value = std::max(value,
+                         t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(r, t), lists)));
     }
     return value;
 }

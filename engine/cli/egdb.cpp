@@ -27,8 +27,8 @@ struct Options {
     int depth = 7;
     std::uint64_t seed = 1;
     int threads = 1;
-    bool every = false;  // build: every material of five pieces
-    bool resume = false; // build: go on from what a stopped build left
+    bool every = false;            // build: every material of five pieces
+    bool resume = false;           // build: go on from what a stopped build left
     std::optional<int> onlyPieces; // verify: only positions of that many pieces
 };
 
@@ -110,13 +110,15 @@ int Build(const Options& o) {
     for (bool draw : {true, false}) {
         const Rules rules{.NoMoveIsDraw = draw};
         const EndgamePlan plan{.MaxPieces = o.pieces,
-                               .Five = o.every ? EndgameFivePieces::Every : EndgameFivePieces::Named,
+                               .Five =
+                                   o.every ? EndgameFivePieces::Every : EndgameFivePieces::Named,
                                .GameRules = rules};
         const std::filesystem::path file = FileOf(o.folder, rules);
         const std::filesystem::path part = PartOf(file);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        std::vector<std::uint8_t> done = o.resume ? Resumable(part, plan) : std::vector<std::uint8_t>{};
+        std::vector<std::uint8_t> done =
+            o.resume ? Resumable(part, plan) : std::vector<std::uint8_t>{};
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(done.data()),
                   static_cast<std::streamsize>(done.size()));

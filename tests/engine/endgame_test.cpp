@@ -146,7 +146,9 @@ TEST_F(Endgame, AStoppedBuildGoesOnFromItsWholeMaterials) {
         EndgameBuildReport report;
         EXPECT_TRUE(BuildEndgameDatabaseInto(
             plan, done,
-            [&](std::span<const std::uint8_t> more) { bytes.insert(bytes.end(), more.begin(), more.end()); },
+            [&](std::span<const std::uint8_t> more) {
+                bytes.insert(bytes.end(), more.begin(), more.end());
+            },
             {}, nullptr, &report));
         return std::pair(bytes, report.Materials.size());
     };
@@ -207,7 +209,8 @@ TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
         const char* says;
     } cases[] = {
         {"the last values turned over", changed([&](auto& b) {
-             std::for_each(b.begin() + static_cast<long>(deep), b.end(), [](auto& v) { v ^= 0xff; });
+             std::for_each(b.begin() + static_cast<long>(deep), b.end(),
+                           [](auto& v) { v ^= 0xff; });
          }),
          D::Block, "fails its check sum"},
         {"one bit flipped in the values", changed([&](auto& b) { flip(b, 8 * deep + 3); }),
