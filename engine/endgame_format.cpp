@@ -18,13 +18,8 @@
 #include "endgame_index.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <xxhash.h>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace pelmo::engine {
 
@@ -72,27 +67,6 @@ std::size_t BlocksOf(std::uint64_t size) {
 // The bytes a material's packed codes take: a code may reach into the byte after the last.
 std::uint64_t ValuesLength(const EndgameFormat::Material& m) {
     return (m.Size * static_cast<std::uint64_t>(m.Bits) + 7) / 8 + 2;
-}
-
-// A database of five pieces is some 250 MB, looked up at random places all over it: on pages
-// of 2 MiB, where the system has them, a lookup mostly finds where its page is without first
-// reading that from memory too (150 ns a lookup on pages of 4 KiB). A copy is made once, at
-// load, and `base` moved to it; smaller databases stay where they are.
-std::shared_ptr<const void> OnLargePages(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                         const std::uint8_t*& base) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::size_t kPage = std::size_t{2} << 20;
-    if (bytes->size() >= 16 * kPage) {
-        const std::size_t size = (bytes->size() + kPage - 1) / kPage * kPage;
-        if (void* at = std::aligned_alloc(kPage, size)) {
-            ::madvise(at, size, MADV_HUGEPAGE);
-            std::memcpy(at, bytes->data(), bytes->size());
-            base = static_cast<const std::uint8_t*>(at);
-            return std::shared_ptr<const void>(at, std::free);
-        }
-    }
-#endif
-    return bytes;
 }
 
 } // namespace
@@ -323,11 +297,9 @@ EndgameLoad EndgameFormat::Read(std::vector<std::uint8_t> bytes, const Rules* ru
     EndgameDatabase db;
     db.maxPieces_ = all[9];
     db.rules_.NoMoveIsDraw = draws;
-    const std::uint8_t* base = all.data();
-    std::shared_ptr<const void> keep = OnLargePages(std::move(kept), base);
     for (Head& head : heads) {
-        head.Of.Values = base + head.Values;
-        head.Of.Keep = keep;
+        head.Of.Values = all.data() + head.Values;
+        head.Of.Keep = kept;
         Add(db, std::move(head.Of));
     }
     load.Database = std::move(db);
