@@ -358,6 +358,39 @@ TEST_F(EndgameTool, BuildsReportsEachMaterialAndVerifies) {
     EXPECT_NE(report.find(" 0 mismatches"), std::string::npos) << report;
 }
 
+// A build that was stopped leaves its .part file; --resume goes on from it (solving only the
+// materials after its whole ones) to the file of a build never stopped, and without --resume
+// the file is built anew.
+TEST_F(EndgameTool, ResumesFromWhatAStoppedBuildLeft) {
+    ASSERT_EQ(Run("build whole --pieces 2").first, 0);
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<char> whole = read("whole/endgame-draw.bin");
+    std::filesystem::create_directory("db");
+    for (const char* name : {"db/endgame-draw.bin.part", "db/endgame-loss.bin.part"}) {
+        // Cut off in the last material's values.
+        std::ofstream(name, std::ios::binary)
+            .write(whole.data(), static_cast<std::streamsize>(whole.size() - 100));
+    }
+    const auto materials = [](const std::string& out) {
+        return std::count(out.begin(), out.end(), '\n');
+    };
+    const auto [status, out] = Run("build db --pieces 2 --resume");
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(read("db/endgame-draw.bin"), whole);
+    EXPECT_FALSE(std::filesystem::exists("db/endgame-draw.bin.part"));
+    // Each rule's two lines and the last material solved again; the loss rule's .part held the
+    // other rule's bytes, so all of its materials are.
+    const auto [again, fresh] = Run("build db --pieces 2");
+    ASSERT_EQ(again, 0) << fresh;
+    EXPECT_EQ(materials(out), 2 + 1 + 2 + 4) << out;
+    EXPECT_EQ(materials(fresh), 2 + 4 + 2 + 4) << fresh;
+    EXPECT_EQ(read("db/endgame-draw.bin"), whole);
+    EXPECT_EQ(read("db/endgame-loss.bin"), read("whole/endgame-loss.bin"));
+}
+
 TEST_F(EndgameTool, RefusesOptionsOutOfRange) {
     for (const char* args : {"build db --pieces 6", "build db --pieces 1", "build db --threads 0",
                              "build db --threads", "verify db --depth 13", "build"}) {
