@@ -48,9 +48,10 @@ inline constexpr int kEndgameMaxPieces = 4;
 // Five pieces are 44 materials more, some 360 million positions.
 inline constexpr int kEndgameLargestPieces = 5;
 // Which materials of five pieces a build holds: those EndgameFivePieceMaterial names (four
-// kings against a king or a man, 7.5 million positions that take some 15 s a rule on two
-// threads), or every one. Kings against kings are the slow ones: their steps nearly all offer
-// a huff, each worked out through the positions it leads to.
+// kings against a king or a man, 7.5 million positions that take some 19 s and 92 MB a rule on
+// two threads), or every one (278 million positions, some 8 minutes a rule on two threads, but
+// over 600 MB: where kings face kings nearly every step offers a huff, kept while its material
+// is solved).
 enum class EndgameFivePieces : std::uint8_t { Named, Every };
 // Whether a build of the named materials of five pieces holds this one (black men, black
 // kings, white men, white kings).

@@ -217,7 +217,7 @@ int EgdbBuild(const Arguments& args) {
         {PiecesOption("every position of up to N pieces, default 4", o.pieces),
          Flag("--every",
               "with --pieces 5, every material of five pieces, not only four kings against one "
-              "piece (some 20 minutes a rule on two threads)",
+              "piece (some 8 minutes and 600 MB a rule on two threads)",
               [&o] { o.every = true; }),
          Flag("--resume", "goes on from what a stopped build left in DIR",
               [&o] { o.resume = true; }),
