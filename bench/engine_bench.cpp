@@ -204,7 +204,7 @@ void BM_EndgameProbe(benchmark::State& state) {
 BENCHMARK(BM_EndgameProbe);
 
 // Lookups of five-piece positions in the whole database of five pieces (pelmo-engine egdb
-// build DIR --pieces 5 --every), named by PELMO_BENCH_EGDB=DIR: some 170 MB, so that nearly
+// build DIR --pieces 5 --every), named by PELMO_BENCH_EGDB=DIR: some 260 MB, so that nearly
 // every lookup reads memory no cache holds. Skipped without it.
 void BM_EndgameProbeFive(benchmark::State& state) {
     const char* folder = std::getenv("PELMO_BENCH_EGDB");
