@@ -51,6 +51,14 @@
         <source>Hĺbka %1 · %2 M pozícií za sekundu</source>
         <translation>Depth %1 · %2 M positions a second</translation>
     </message>
+    <message>
+        <source>O ťah späť (šípka doľava)</source>
+        <translation>One turn back (Left arrow)</translation>
+    </message>
+    <message>
+        <source>O ťah ďalej (šípka doprava)</source>
+        <translation>One turn on (Right arrow)</translation>
+    </message>
 </context>
 <context>
     <name>ComputerPlayer</name>
@@ -497,6 +505,14 @@ Please remove it yourself</translation>
     <message>
         <source>Kliknutím na ťah zobrazíte pozíciu po ňom.</source>
         <translation>Click a turn to see the position after it.</translation>
+    </message>
+    <message>
+        <source>Hrať od tejto pozície</source>
+        <translation>Play on from this position</translation>
+    </message>
+    <message>
+        <source>Začať novú hru z pozície na šachovnici</source>
+        <translation>Start a new game from the position on the board</translation>
     </message>
 </context>
 <context>

@@ -248,6 +248,7 @@ void TForm1::ConnectController() {
         messages_->Say(MessagePlace::Topic::Failure,
                        {.Text = TranslatedMessage(message).simplified(), .ForMs = kFailureShownMs});
     };
+    records_->PlayOn = [this] { PlayOnClick(); };
     controller_->GameChanged = [this] { records_->JournalGame(); };
 }
 
@@ -571,6 +572,7 @@ void TForm1::AnalysisViewClick() {
                 return computer_ != nullptr ? computer_->Endgames().For(rules) : nullptr;
             },
             this);
+        analysis_->PlayOn = [this] { PlayOnClick(); };
     }
     analysis_->show();
     analysis_->raise();
@@ -633,7 +635,17 @@ void TForm1::SetUpPositionClick() {
 }
 
 void TForm1::NewGameAskedClick() {
-    NewGameDialog dialog(*controller_, this);
+    AskForNewGame(std::nullopt);
+}
+
+void TForm1::PlayOnClick() {
+    if (controller_->Browsed()) {
+        AskForNewGame(*controller_->Browsed());
+    }
+}
+
+void TForm1::AskForNewGame(std::optional<GameSnapshot> from) {
+    NewGameDialog dialog(*controller_, this, std::move(from));
     if (dialog.exec() == QDialog::Accepted) {
         dialog.Apply();
         WhoPlays_->Show();

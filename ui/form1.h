@@ -131,6 +131,9 @@ class TForm1 : public QMainWindow {
     void MenuItem31Click() { records_->ToggleLastTurnMark(); }
     void AnalyzeClick();      // the review of the game
     void NewGameAskedClick(); // a new game, its players chosen first
+    // "Hrať od tejto pozície" (the move list, the analysis view): the same, from the position
+    // shown read-only.
+    void PlayOnClick();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -162,6 +165,7 @@ class TForm1 : public QMainWindow {
     void ShowCounters();
 
     void GiveButtonsKeys(bool retranslating = false);
+    void AskForNewGame(std::optional<GameSnapshot> from);
 
     // Runs a handler so that no exception reaches Qt's event loop.
     template <typename Body> void Guarded(Body&& body) {

@@ -118,7 +118,8 @@ void RecordCommands::Show() {
         }
     }
     std::vector<SquareOutline> outlines;
-    if (markLastTurn_) {
+    // A position off the record (along a line of the analysis view) has no turn to mark.
+    if (markLastTurn_ && !(controller_.Browsed() && controller_.BrowsedTurn() < 0)) {
         GameRecord shown = controller_.Record();
         if (controller_.Browsed()) {
             // The marks of the turn whose position is shown.
@@ -173,6 +174,11 @@ void RecordCommands::ShowMoveList() {
         };
         moveList_->BackToGame = [this] {
             controller_.Guarded([this] { controller_.ReturnToGame(); });
+        };
+        moveList_->PlayOn = [this] {
+            if (PlayOn) {
+                controller_.Guarded([this] { PlayOn(); });
+            }
         };
         // As tall as the main window, beside it (the side windows' rule).
         moveList_->resize(moveList_->width(), window_.height());

@@ -62,6 +62,8 @@ class RecordCommands {
     // export. Unset, the list and the export hold the turns alone.
     std::function<void(MoveListWindow& list, int highlighted)> AnnotateMoveList;
     std::function<std::vector<PdnTurnNote>()> ReviewNotes;
+    // "Hrať od tejto pozície" of the move list: a new game from the past position shown.
+    std::function<void()> PlayOn;
     // Writes the players into the exported record's White and Black tags.
     std::function<void(PdnTags&)> NamePlayers;
     // Told on the window's thread when the game in progress could not be kept, instead of a
