@@ -61,6 +61,17 @@
     </message>
 </context>
 <context>
+    <name>BoardPicture</name>
+    <message>
+        <source>Obrázok PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Uložiť pozíciu ako obrázok</source>
+        <translation>Save the position as a picture</translation>
+    </message>
+</context>
+<context>
     <name>ComputerPlayer</name>
     <message>
         <source>Začiatočník</source>
@@ -474,6 +485,10 @@ Please remove it yourself</translation>
     <message>
         <source>Schránka neobsahuje pozíciu ani záznam hry.</source>
         <translation>The clipboard holds no position and no game record.</translation>
+    </message>
+    <message>
+        <source>Obrázok pozície sa nepodarilo uložiť.</source>
+        <translation>The picture of the position could not be saved.</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1073,14 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
     <message>
         <source>Analýza pozície</source>
         <translation>Analyse the position</translation>
+    </message>
+    <message>
+        <source>Uložiť pozíciu ako obrázok…</source>
+        <translation>Save the position as a picture…</translation>
+    </message>
+    <message>
+        <source>Čísla polí</source>
+        <translation>Square numbers</translation>
     </message>
 </context>
 <context>

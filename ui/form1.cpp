@@ -14,6 +14,7 @@
 #include "ui/play/turn_tip.h"
 #include "ui/records/move_list_window.h"
 #include "ui/study/analysis_window.h"
+#include "ui/study/board_picture.h"
 #include "ui/study/position_editor.h"
 #include "ui/teaching/lessons.h"
 #include "ui/teaching/manual.h"
@@ -482,6 +483,9 @@ void TForm1::CreateGame(StartUpPictures& pictures) {
     Board_.emplace(Ui_, *Image1, BoardBitmap_, Random_, pictures.Strips);
     Board_->PixelRatio = Image1->PixelRatio;
     controller_->CreateGame();
+    picture_ = std::make_unique<BoardPicture>(*controller_, *this, *Board_, Settings_);
+    picture_->LastTurnMarks = [this](int boardSize) { return records_->ShownTurnMarks(boardSize); };
+    Menu_->Item(MenuRole::SquareNumbers)->setChecked(picture_->NumbersOnBoard());
     Sprites_.Load(Ui_, std::move(pictures.SpriteSheet));
     Settings_.Create(Ui_);
     records_->Show();
@@ -594,6 +598,11 @@ void TForm1::HandOverlaysToPainter(std::function<std::vector<SquareOutline>()> l
     });
     Overlays_.AddFrames(
         [this](QImage& canvas, const TPlocha& board) { review_->DrawBestTurn(canvas, board); });
+    Overlays_.AddFrames([this](QImage& canvas, const TPlocha& board) {
+        if (picture_ != nullptr) {
+            picture_->DrawOverBoard(canvas, board);
+        }
+    });
 }
 
 void TForm1::ShowCounters() {
@@ -632,6 +641,15 @@ void TForm1::SetUpPositionClick() {
     record.Start = SetupStart(editor.Setup());
     const GameSnapshot start = record.Start;
     controller_->Adopt(start, std::move(record), false);
+}
+
+void TForm1::SavePictureClick() {
+    picture_->Save();
+}
+
+// Qt has toggled the mark; the board follows it.
+void TForm1::SquareNumbersClick() {
+    picture_->SetNumbersOnBoard(Menu_->Item(MenuRole::SquareNumbers)->isChecked());
 }
 
 void TForm1::NewGameAskedClick() {

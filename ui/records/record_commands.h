@@ -100,9 +100,14 @@ class RecordCommands {
 
     // The last-turn marks for a board of that size.
     std::vector<SquareOutline> Outlines(int boardSize) const;
+    // The marks of the last turn before the position shown, whether the board shows them or
+    // not (the picture of the board asks for them).
+    std::vector<SquareOutline> ShownTurnMarks(int boardSize) const;
     MoveListWindow* MoveList() const { return moveList_; }
 
   private:
+    std::vector<SquareOutline> TurnMarksShown() const;
+    static std::vector<SquareOutline> Widened(std::vector<SquareOutline> outlines, int boardSize);
     void ShowTurnsInList();
     std::optional<std::string> RunRecordFileDialog(bool save);
     std::optional<std::string> RunQtRecordDialog(bool save, const QString& folder);
