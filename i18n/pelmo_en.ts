@@ -596,6 +596,10 @@ Please remove it yourself</translation>
         <source>%1 – %2</source>
         <translation>%1 – %2</translation>
     </message>
+    <message>
+        <source>Hra sa začne z pozície, ktorá je práve na šachovnici.</source>
+        <translation>The game starts from the position now on the board.</translation>
+    </message>
 </context>
 <context>
     <name>PositionEditor</name>

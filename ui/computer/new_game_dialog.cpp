@@ -136,6 +136,11 @@ NewGameDialog::NewGameDialog(GameController& controller, QWidget* parent,
     form->addRow(tr("Meno bieleho:"), WhiteName);
     form->addRow(tr("Meno čierneho:"), BlackName);
     auto* layout = new QVBoxLayout(this);
+    if (from_) {
+        auto* where = new QLabel(tr("Hra sa začne z pozície, ktorá je práve na šachovnici."), this);
+        where->setWordWrap(true);
+        layout->addWidget(where);
+    }
     layout->addWidget(TwoPeople);
     layout->addWidget(AgainstComputer);
     layout->addLayout(form);

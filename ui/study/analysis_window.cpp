@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -279,13 +280,14 @@ void AnalysisWindow::Show(const engine::AnalysisUpdate& update) {
 // tooltip.
 void AnalysisWindow::ShowLines() {
     for (std::size_t i = 0; i < kLines; ++i) {
-        const QString whole = LineText(i);
-        lines_[i]->setText(
-            lines_[i]->fontMetrics().elidedText(whole, Qt::ElideRight, lines_[i]->width()));
-        lines_[i]->setToolTip(whole);
         QFont font = lines_[i]->font();
         font.setBold(Stepping() && i == steppedLine_); // the line on the board
         lines_[i]->setFont(font);
+        // Shortened by the font it is shown in, the bold one wider.
+        const QString whole = LineText(i);
+        lines_[i]->setText(
+            QFontMetrics(font).elidedText(whole, Qt::ElideRight, lines_[i]->width()));
+        lines_[i]->setToolTip(whole);
     }
     ShowStepButtons();
 }
