@@ -3,12 +3,14 @@
 // marks when asked; a file that cannot be written says so. "Čísla polí" puts the numbers on
 // the board itself, kept for the next start, and with it off the board is as it always was.
 
+#include "core/notation.h"
 #include "ui/desktop/stored_options.h"
 #include "ui/main_menu.h"
 #include "ui/study/board_picture.h"
 #include "window_fixture.h"
 
 #include <QAction>
+#include <algorithm>
 
 namespace pelmo::testing {
 namespace {
@@ -89,6 +91,41 @@ TEST_F(BoardPictureTest, ThePictureShowsTheNumbersAndTheLastTurnWhenAsked) {
     const QPoint edge = left.topLeft() + QPoint(1, left.height() / 2);
     EXPECT_EQ(marks.pixel(edge) | 0xff000000, qRgb(255, 200, 0));
     EXPECT_NE(plain.pixel(edge), marks.pixel(edge));
+}
+
+// Light figures on a dark plate: on every scheme, flat or textured, empty square or a piece's
+// rim, the number's corner holds a bright figure pixel and a dark plate pixel.
+TEST_F(BoardPictureTest, TheNumbersReadOnEverySchemeAndTexture) {
+    TForm1& form = ShowForm();
+    const MenuRole schemes[] = {MenuRole::Scheme1, MenuRole::Scheme2, MenuRole::Scheme3,
+                                MenuRole::Scheme4};
+    for (const bool textures : {false, true}) {
+        if (textures) {
+            form.Menu().Item(MenuRole::Textures)->trigger();
+        }
+        ASSERT_EQ(form.Controller().Settings().UseTextures, textures);
+        for (const MenuRole scheme : schemes) {
+            form.Menu().Item(scheme)->trigger();
+            const QImage picture = form.Picture().Draw(true, false);
+            for (const Cell at : {Cell{1, 4}, Cell{0, 1}}) { // 17 empty, 5 under a Black man
+                SCOPED_TRACE(::testing::Message()
+                             << "textures " << textures << ", scheme " << static_cast<int>(scheme)
+                             << ", square " << SquareNumber(at));
+                const QRect square = form.BoardView().SquareRect(at.X, at.Y);
+                int brightest = 0;
+                int darkest = 255;
+                for (int y = square.top(); y < square.top() + square.height() / 4; ++y) {
+                    for (int x = square.left(); x < square.left() + square.width() / 3; ++x) {
+                        const int lightness = QColor(picture.pixel(x, y)).lightness();
+                        brightest = std::max(brightest, lightness);
+                        darkest = std::min(darkest, lightness);
+                    }
+                }
+                EXPECT_GE(brightest, 200);
+                EXPECT_LE(darkest, 40);
+            }
+        }
+    }
 }
 
 TEST_F(BoardPictureTest, AFileThatCannotBeWrittenSaysSo) {
