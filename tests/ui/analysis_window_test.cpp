@@ -8,6 +8,8 @@
 #include "support/positions.h"
 #include "ui/computer/new_game_dialog.h"
 #include "ui/main_menu.h"
+#include "ui/records/move_list_window.h"
+#include "ui/records/record_commands.h"
 #include "ui/study/analysis_window.h"
 #include "window_fixture.h"
 
@@ -131,6 +133,10 @@ TEST_F(AnalysisWindowTest, AClickedLineIsSteppedThroughOnTheBoardReadOnly) {
     EXPECT_EQ(controller.BrowsedTurn(), -1);
     EXPECT_EQ(shown(), along[0]);
     EXPECT_FALSE(controller.PersonMayAct());
+    form_->Menu().Item(MenuRole::MoveList)->trigger();
+    EXPECT_FALSE(form_->Records().MoveList()->PlayOnButton()->isVisible())
+        << "the move list speaks of its own turns only";
+    view.activateWindow();
     ClickCell(1, 6); // a click on the board plays nothing
     ClickCell(2, 5);
     EXPECT_TRUE(controller.Record().Steps.empty());

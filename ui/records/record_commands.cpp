@@ -112,7 +112,8 @@ void RecordCommands::Show() {
     menuItems_.at(kRedoItem)->setEnabled(keeper.CanRedo());
     menuItems_.at(kMarkLastTurnItem)->setChecked(markLastTurn_);
     if (moveList_ != nullptr) {
-        moveList_->SetBrowsing(controller_.Browsed().has_value());
+        // Its own browsing only: a position off the record is the analysis view's to leave.
+        moveList_->SetBrowsing(controller_.Browsed() && controller_.BrowsedTurn() >= 0);
         if (moveList_->isVisible()) {
             ShowTurnsInList();
         }
