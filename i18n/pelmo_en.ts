@@ -483,6 +483,26 @@ Please remove it yourself</translation>
         <source>Úroveň %1 ste porazili trikrát za sebou. Silnejšiu úroveň počítač nemá.</source>
         <translation>You have beaten the level %1 three times in a row. The computer has no stronger level.</translation>
     </message>
+    <message>
+        <source>Biely sa vzdal. Vyhral Čierny</source>
+        <translation>White resigned. Black wins</translation>
+    </message>
+    <message>
+        <source>Čierny sa vzdal. Vyhral Biely</source>
+        <translation>Black resigned. White wins</translation>
+    </message>
+    <message>
+        <source>Bielemu uplynul čas. Vyhral Čierny</source>
+        <translation>White&apos;s time ran out. Black wins</translation>
+    </message>
+    <message>
+        <source>Čiernemu uplynul čas. Vyhral Biely</source>
+        <translation>Black&apos;s time ran out. White wins</translation>
+    </message>
+    <message>
+        <source>Remíza dohodou</source>
+        <translation>Draw by agreement</translation>
+    </message>
 </context>
 <context>
     <name>MoveListWindow</name>
@@ -1059,6 +1079,14 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
         <source>Analýza pozície</source>
         <translation>Analyse the position</translation>
     </message>
+    <message>
+        <source>Vzdať sa</source>
+        <translation>Resign</translation>
+    </message>
+    <message>
+        <source>Ponúknuť remízu</source>
+        <translation>Offer a draw</translation>
+    </message>
 </context>
 <context>
     <name>TurnTip</name>
@@ -1069,6 +1097,21 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
     <message>
         <source>Ťah ukončíš Enterom</source>
         <translation>End your turn with Enter</translation>
+    </message>
+</context>
+<context>
+    <name>GameEndCommands</name>
+    <message>
+        <source>Počítač remízu odmieta.</source>
+        <translation>The computer declines the draw.</translation>
+    </message>
+    <message>
+        <source>Biely ponúka remízu. Prijímate ju?</source>
+        <translation>White offers a draw. Do you accept it?</translation>
+    </message>
+    <message>
+        <source>Čierny ponúka remízu. Prijímate ju?</source>
+        <translation>Black offers a draw. Do you accept it?</translation>
     </message>
 </context>
 </TS>

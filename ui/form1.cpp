@@ -4,6 +4,7 @@
 #include "ui/board/picture_files.h"
 #include "ui/board/picture_loading.h"
 #include "ui/computer/computer_player.h"
+#include "ui/computer/game_end_commands.h"
 #include "ui/computer/game_review.h"
 #include "ui/computer/new_game_dialog.h"
 #include "ui/desktop/language.h"
@@ -148,6 +149,7 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     };
     review_->SetMessagePlace(messages_);
     tip_ = std::make_unique<TurnTip>(*controller_);
+    gameEnd_ = std::make_unique<GameEndCommands>(*controller_, *this, messages_);
     tip_->Changed = [this](bool showing) {
         messages_->Say(MessagePlace::Topic::Tip, {.Text = showing ? TurnTip::Text() : QString(),
                                                   .Short = TurnTip::ShortText()});
@@ -630,6 +632,14 @@ void TForm1::SetUpPositionClick() {
     record.Start = SetupStart(editor.Setup());
     const GameSnapshot start = record.Start;
     controller_->Adopt(start, std::move(record), false);
+}
+
+void TForm1::ResignClick() {
+    gameEnd_->Resign();
+}
+
+void TForm1::OfferDrawClick() {
+    gameEnd_->OfferDraw();
 }
 
 void TForm1::NewGameAskedClick() {

@@ -35,6 +35,7 @@ namespace pelmo {
 
 class AnalysisWindow;
 class ComputerPlayer;
+class GameEndCommands;
 class GameReview;
 class MessagePlace;
 class SquareWindowRule;
@@ -87,6 +88,7 @@ class TForm1 : public QMainWindow {
     ComputerPlayer& Computer() { return *computer_; }
     RecordCommands& Records() { return *records_; }
     GameReview& Review() { return *review_; }
+    GameEndCommands& GameEnd() { return *gameEnd_; }
     MessagePlace& Messages() { return *messages_; }
     TurnTip& Tip() { return *tip_; }
     MainMenu& Menu() { return *Menu_; }
@@ -131,6 +133,8 @@ class TForm1 : public QMainWindow {
     void MenuItem31Click() { records_->ToggleLastTurnMark(); }
     void AnalyzeClick();      // the review of the game
     void NewGameAskedClick(); // a new game, its players chosen first
+    void ResignClick();
+    void OfferDrawClick();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -185,6 +189,7 @@ class TForm1 : public QMainWindow {
     MessagePlace* messages_ = nullptr;   // a child of the menu bar
     AnalysisWindow* analysis_ = nullptr; // a window of its own, once opened
     std::unique_ptr<TurnTip> tip_;
+    std::unique_ptr<GameEndCommands> gameEnd_;
 
     std::unique_ptr<MainMenu> Menu_;
     SquareWindowRule* Square_ = nullptr; // the resize rule, a child of this window

@@ -38,6 +38,8 @@ enum class MenuRole {
     CopyGame,
     Paste,
     Resume,
+    Resign,    // "Vzdať sa"
+    OfferDraw, // "Ponúknuť remízu"
     Analyze,
     AnalysisView, // "Analýza pozície", the engine thinking about the position shown
     Quit,

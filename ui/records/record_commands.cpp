@@ -215,6 +215,7 @@ std::optional<std::string> RecordCommands::RunQtRecordDialog(bool save, const QS
 std::string RecordCommands::RecordText() const {
     PdnTags tags;
     tags.Date = QDate::currentDate().toString("yyyy.MM.dd").toStdString();
+    tags.Termination = PdnTermination(controller_.Game());
     if (NamePlayers) {
         NamePlayers(tags);
     }
@@ -344,9 +345,12 @@ bool RecordCommands::WorthKeeping() const {
 }
 
 JournalWriter::Entry RecordCommands::CurrentEntry() const {
-    return {QFile::encodeName(ResumeFolder).toStdString(), FormatSavedGame(controller_.Game()),
-            controller_.Record(), PdnResult(controller_.Game()),
-            QDate::currentDate().toString("yyyy.MM.dd").toStdString()};
+    return {QFile::encodeName(ResumeFolder).toStdString(),
+            FormatSavedGame(controller_.Game()),
+            controller_.Record(),
+            PdnResult(controller_.Game()),
+            QDate::currentDate().toString("yyyy.MM.dd").toStdString(),
+            PdnTermination(controller_.Game())};
 }
 
 void RecordCommands::JournalGame() {
