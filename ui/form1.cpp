@@ -6,6 +6,7 @@
 #include "ui/computer/computer_player.h"
 #include "ui/computer/game_end_commands.h"
 #include "ui/computer/game_review.h"
+#include "ui/computer/library_window.h"
 #include "ui/computer/new_game_dialog.h"
 #include "ui/desktop/language.h"
 #include "ui/desktop/message_place.h"
@@ -150,6 +151,8 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     review_->SetMessagePlace(messages_);
     tip_ = std::make_unique<TurnTip>(*controller_);
     gameEnd_ = std::make_unique<GameEndCommands>(*controller_, *this, messages_);
+    library_ = new LibraryWindow(*controller_, *records_, messages_, this);
+    controller_->GameEnded = [this] { library_->Keep(); };
     tip_->Changed = [this](bool showing) {
         messages_->Say(MessagePlace::Topic::Tip, {.Text = showing ? TurnTip::Text() : QString(),
                                                   .Short = TurnTip::ShortText()});
@@ -640,6 +643,12 @@ void TForm1::ResignClick() {
 
 void TForm1::OfferDrawClick() {
     gameEnd_->OfferDraw();
+}
+
+void TForm1::LibraryClick() {
+    library_->Refresh();
+    library_->show();
+    library_->raise();
 }
 
 void TForm1::NewGameAskedClick() {

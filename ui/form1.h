@@ -36,6 +36,7 @@ namespace pelmo {
 class AnalysisWindow;
 class ComputerPlayer;
 class GameEndCommands;
+class LibraryWindow;
 class GameReview;
 class MessagePlace;
 class SquareWindowRule;
@@ -89,6 +90,7 @@ class TForm1 : public QMainWindow {
     RecordCommands& Records() { return *records_; }
     GameReview& Review() { return *review_; }
     GameEndCommands& GameEnd() { return *gameEnd_; }
+    LibraryWindow& Library() { return *library_; }
     MessagePlace& Messages() { return *messages_; }
     TurnTip& Tip() { return *tip_; }
     MainMenu& Menu() { return *Menu_; }
@@ -135,6 +137,7 @@ class TForm1 : public QMainWindow {
     void NewGameAskedClick(); // a new game, its players chosen first
     void ResignClick();
     void OfferDrawClick();
+    void LibraryClick(); // "Moje hry"
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -188,6 +191,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<GameReview> review_;
     MessagePlace* messages_ = nullptr;   // a child of the menu bar
     AnalysisWindow* analysis_ = nullptr; // a window of its own, once opened
+    LibraryWindow* library_ = nullptr;   // a window of its own, shown by "Moje hry"
     std::unique_ptr<TurnTip> tip_;
     std::unique_ptr<GameEndCommands> gameEnd_;
 

@@ -40,6 +40,7 @@ enum class MenuRole {
     Resume,
     Resign,    // "Vzdať sa"
     OfferDraw, // "Ponúknuť remízu"
+    Library,   // "Moje hry"
     Analyze,
     AnalysisView, // "Analýza pozície", the engine thinking about the position shown
     Quit,

@@ -224,12 +224,16 @@ std::string RecordCommands::RecordText() const {
 }
 
 void RecordCommands::Export() {
+    ExportText(RecordText());
+}
+
+void RecordCommands::ExportText(const std::string& text) {
     const std::optional<std::string> chosen = RunRecordFileDialog(true);
     if (!chosen) {
         return;
     }
     try {
-        WritePdnFile(*chosen, RecordText());
+        WritePdnFile(*chosen, text);
     } catch (const std::exception&) {
         controller_.Ui().ShowMessage(ExportFailedMessage);
     }
