@@ -158,6 +158,45 @@ TEST_F(LibraryWindowTest, ADamagedLibraryIsSaidOnceAndTheRestListed) {
     EXPECT_EQ(form.Messages().Shown(), nullptr);
 }
 
+// The player's record: each level and people, the current streak, and a level beaten three
+// times in a row says so with the next to try.
+TEST_F(LibraryWindowTest, TheRecordCountsEachOpponentWithItsStreakAndAdvice) {
+    Form();
+    const std::filesystem::path folder = QDir::current().filePath("data").toStdString();
+    const auto add = [&](int level, const char* result) {
+        FinishedGame game;
+        game.Result = result;
+        game.Ending = std::string(result) == "1-1" ? GameEnding::DrawAgreed : GameEnding::Resigned;
+        game.ComputerSide = level != 0 ? Black : 0;
+        game.ComputerLevel = level;
+        ASSERT_FALSE(AddToGameLibrary(folder, game).has_value());
+    };
+    add(2, "0-2");
+    add(2, "2-0");
+    add(2, "2-0");
+    add(2, "2-0");
+    add(0, "1-1");
+    add(0, "1-1");
+    add(5, "0-2");
+    Library().Refresh();
+    EXPECT_EQ(
+        Library().RecordText(),
+        QString::fromUtf8("Mierne pokročilý: výhry 3, remízy 0, prehry 1 (posledné 3: výhry)\n"
+                          "Veľmajster: výhry 0, remízy 0, prehry 1\n"
+                          "Ľudia: výhry 0, remízy 2, prehry 0 (posledné 2: remízy)\n"
+                          "Úroveň Mierne pokročilý ste porazili trikrát za sebou. "
+                          "Skúste silnejšiu: Pokročilý."));
+    Library().SetFilter(2, GameOutcome::Win);
+    EXPECT_EQ(Library().RowCount(), 3);
+    // Against the strongest level there is none stronger to suggest.
+    add(5, "2-0");
+    add(5, "2-0");
+    add(5, "2-0");
+    Library().Refresh();
+    EXPECT_TRUE(Library().RecordText().endsWith(QString::fromUtf8(
+        "Úroveň Veľmajster ste porazili trikrát za sebou. Silnejšiu úroveň počítač nemá.")));
+}
+
 TEST_F(LibraryWindowTest, WithoutAFolderNothingIsKept) {
     ShowForm();
     ASSERT_TRUE(Library().Folder.isEmpty());
