@@ -1117,6 +1117,14 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
         <source>Čierny ponúka remízu. Prijímate ju?</source>
         <translation>Black offers a draw. Do you accept it?</translation>
     </message>
+    <message>
+        <source>Áno</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nie</source>
+        <translation>No</translation>
+    </message>
 </context>
 <context>
     <name>LibraryWindow</name>
@@ -1239,6 +1247,22 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
     <message>
         <source>Hru sa nepodarilo vymazať z Mojich hier.</source>
         <translation>The game could not be deleted from My games.</translation>
+    </message>
+    <message>
+        <source>Vaše výsledky</source>
+        <translation>Your results</translation>
+    </message>
+    <message>
+        <source>počítač (%1)</source>
+        <translation>computer (%1)</translation>
+    </message>
+    <message>
+        <source>Biely</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Čierny</source>
+        <translation>Black</translation>
     </message>
 </context>
 </TS>

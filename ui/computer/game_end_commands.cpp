@@ -7,6 +7,7 @@
 #include "ui/play/qt_toolkit.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace pelmo {
 
@@ -16,6 +17,16 @@ namespace {
 constexpr int kRefusalShownMs = 5000;
 
 } // namespace
+
+bool AskYesNo(QWidget& parent, const QString& question, bool yesByDefault) {
+    QMessageBox box(QMessageBox::Question, "Pelmo", question, QMessageBox::NoButton, &parent);
+    QPushButton* yes = box.addButton(GameEndCommands::tr("Áno"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(GameEndCommands::tr("Nie"), QMessageBox::NoRole);
+    box.setDefaultButton(yesByDefault ? yes : no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
 
 GameEndCommands::GameEndCommands(GameController& controller, QWidget& window,
                                  MessagePlace* messages)
@@ -62,8 +73,7 @@ bool GameEndCommands::Ask(const QString& question) const {
     if (AskOpponent) {
         return AskOpponent(question);
     }
-    return QMessageBox::question(&window_, "Pelmo", question, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return AskYesNo(window_, question, true);
 }
 
 } // namespace pelmo

@@ -19,6 +19,10 @@ class MessagePlace;
 inline constexpr const char* kComputerDeclinesDraw =
     QT_TRANSLATE_NOOP("GameEndCommands", "Počítač remízu odmieta.");
 
+// A question in the game's own words, its buttons Áno and Nie included (Qt's would speak the
+// language of Qt's translations, which a desktop may lack); Enter takes the default.
+bool AskYesNo(QWidget& parent, const QString& question, bool yesByDefault);
+
 class GameEndCommands {
     Q_DECLARE_TR_FUNCTIONS(GameEndCommands)
 

@@ -1,6 +1,7 @@
 #include "library_window.h"
 
 #include "engine/search.h"
+#include "game_end_commands.h"
 #include "new_game_dialog.h"
 #include "persistence/file_error.h"
 #include "persistence/nastavenia.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -103,6 +103,22 @@ class DateItem final : public QTableWidgetItem {
     }
 };
 
+// Who played, in the window's language: the computer by its level, a person by name, or by
+// colour where the record has the colour's default.
+QString PlayersText(const LibraryEntry& game) {
+    const auto side = [&](int color, const std::string& tag) {
+        if (color == game.ComputerSide && game.ComputerLevel != 0) {
+            return LibraryWindow::tr("počítač (%1)").arg(LevelName(game.ComputerLevel));
+        }
+        const PdnTags defaults;
+        if (tag == (color == White ? defaults.White : defaults.Black)) {
+            return color == White ? LibraryWindow::tr("Biely") : LibraryWindow::tr("Čierny");
+        }
+        return QString::fromStdString(tag);
+    };
+    return side(White, game.White) + " – " + side(Black, game.Black);
+}
+
 QString OpponentName(int level) {
     return level == 0 ? LibraryWindow::tr("Ľudia") : LevelName(level);
 }
@@ -144,6 +160,10 @@ LibraryWindow::LibraryWindow(GameController& controller, RecordCommands& records
     });
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { OpenSelected(); });
 
+    recordHeading_ = new QLabel(this);
+    QFont bold = recordHeading_->font();
+    bold.setBold(true);
+    recordHeading_->setFont(bold);
     record_ = new QLabel(this);
     record_->setWordWrap(true);
     record_->setTextFormat(Qt::PlainText);
@@ -167,6 +187,7 @@ LibraryWindow::LibraryWindow(GameController& controller, RecordCommands& records
     layout->addLayout(filters);
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
+    layout->addWidget(recordHeading_);
     layout->addWidget(record_);
     Retranslate();
     resize(420, 460);
@@ -194,6 +215,7 @@ void LibraryWindow::Retranslate() {
     open_->setToolTip(tr("Prezrieť si hru v Priebehu hry"));
     export_->setText(tr("Exportovať…"));
     delete_->setText(tr("Vymazať…"));
+    recordHeading_->setText(tr("Vaše výsledky"));
     ShowGames();
 }
 
@@ -293,9 +315,7 @@ void LibraryWindow::ShowGames() {
         table_->insertRow(row);
         table_->setItem(row, DateColumn,
                         new DateItem(QString::fromStdString(game.Date), static_cast<int>(k)));
-        table_->setItem(row, PlayersColumn,
-                        new QTableWidgetItem(QString::fromStdString(game.White) + " – " +
-                                             QString::fromStdString(game.Black)));
+        table_->setItem(row, PlayersColumn, new QTableWidgetItem(PlayersText(game)));
         table_->setItem(row, ResultColumn, new QTableWidgetItem(ResultText(game)));
         auto* turns = new QTableWidgetItem;
         turns->setData(Qt::DisplayRole, game.Turns); // sorted as a number
@@ -399,10 +419,7 @@ void LibraryWindow::DeleteSelected() {
     }
     const QString question = tr("Vymazať hru %1 (%2) z Mojich hier?")
                                  .arg(QString::fromStdString(game->Date), ResultText(*game));
-    const bool sure = AskToDelete ? AskToDelete(question)
-                                  : QMessageBox::question(this, "Pelmo", question,
-                                                          QMessageBox::Yes | QMessageBox::No,
-                                                          QMessageBox::No) == QMessageBox::Yes;
+    const bool sure = AskToDelete ? AskToDelete(question) : AskYesNo(*this, question, false);
     if (!sure) {
         return;
     }

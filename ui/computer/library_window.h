@@ -87,6 +87,7 @@ class LibraryWindow : public QWidget {
     QComboBox* opponentFilter_ = nullptr;
     QComboBox* resultFilter_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QLabel* recordHeading_ = nullptr;
     QLabel* record_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* export_ = nullptr;
