@@ -449,6 +449,17 @@ PdnEnd EndOf(const RecordReplay& replay, const std::string& stated, std::string_
     throw PdnError(message);
 }
 
+// A game its players ended ends so when read: the end takes no turn, as it took none when
+// played, and the referee holds it as the game did.
+void EndAsRecorded(ImportedGame& imported) {
+    const std::string& termination = imported.Tags.Termination;
+    TRozhodca& referee = imported.State.Referee;
+    referee.EndedBy = termination == PdnTerminationDrawAgreement ? PlayersEnd::DrawAgreement
+                      : termination == PdnTerminationResignation ? PlayersEnd::Resignation
+                                                                 : PlayersEnd::TimeForfeit;
+    referee.Loser = imported.Result == "1-1" ? 0 : imported.Result == "2-0" ? Black : White;
+}
+
 ImportedGame ReplayGame(const PdnGameText& pdn, const PlayOptions& rules) {
     if (!pdn.Damage.empty()) {
         throw PdnError(LooksForeign(pdn) ? VariantMessage : pdn.Damage.c_str());
@@ -477,13 +488,7 @@ ImportedGame ReplayGame(const PdnGameText& pdn, const PlayOptions& rules) {
     imported.Record = replay.Record();
     imported.State = replay.State();
     if (imported.End == PdnEnd::ByPlayers) {
-        // The end is part of the game read: it takes no turn, as it took none when played.
-        const std::string& termination = imported.Tags.Termination;
-        TRozhodca& referee = imported.State.Referee;
-        referee.EndedBy = termination == PdnTerminationDrawAgreement ? PlayersEnd::DrawAgreement
-                          : termination == PdnTerminationResignation ? PlayersEnd::Resignation
-                                                                     : PlayersEnd::TimeForfeit;
-        referee.Loser = imported.Result == "1-1" ? 0 : imported.Result == "2-0" ? Black : White;
+        EndAsRecorded(imported);
     }
     return imported;
 }
