@@ -96,6 +96,11 @@ void TRozhodca::EndByPlayers(PlayersEnd how, int loser, Toolkit& Ui) {
     }
     EndedBy = how;
     Loser = how == PlayersEnd::DrawAgreement ? 0 : loser;
+    GameOver = true;
+    // The buttons go off before the message, which waits for the player.
+    Ui.SetButtonEnabled(Button::Draw, false);
+    Ui.SetButtonEnabled(Button::FinishMove, false);
+    Ui.SetButtonEnabled(Button::Huff, false);
     const bool whiteLost = loser == White;
     switch (how) {
     case PlayersEnd::Resignation:
@@ -112,10 +117,6 @@ void TRozhodca::EndByPlayers(PlayersEnd how, int loser, Toolkit& Ui) {
         Ui.ShowMessage(PELMO_TRANSLATE_NOOP("Messages", "Remíza dohodou"));
         break;
     }
-    GameOver = true;
-    Ui.SetButtonEnabled(Button::Draw, false);
-    Ui.SetButtonEnabled(Button::FinishMove, false);
-    Ui.SetButtonEnabled(Button::Huff, false);
 }
 
 void TRozhodca::Update(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui) {
