@@ -233,6 +233,12 @@ void TForm1::ConnectController() {
     controller_->RecordChanged = [this] {
         review_->RecordChanged();
         records_->Show();
+        // Nobody resigns or offers a draw in a game that is over, nor in a lesson.
+        if (Menu_) {
+            for (const MenuRole role : {MenuRole::Resign, MenuRole::OfferDraw}) {
+                Menu_->Item(role)->setEnabled(controller_->PlayersMayEnd());
+            }
+        }
     };
     review_->Changed = [this] { records_->RefreshMoveList(); };
     // A review asked for from the menu alone shows its verdicts and graph where they are seen.

@@ -55,10 +55,13 @@ TEST_F(GameEndCommandsTest, TheSideToMoveResignsAndUndoTakesItBack) {
     ClickCell(1, 6);
     ClickCell(0, 5);
     EXPECT_EQ(form.Controller().Record().Steps.size(), steps); // refused
-    form.Menu().Item(MenuRole::Resign)->trigger();             // over already: nothing
+    EXPECT_FALSE(form.Menu().Item(MenuRole::Resign)->isEnabled());
+    EXPECT_FALSE(form.Menu().Item(MenuRole::OfferDraw)->isEnabled());
+    form.GameEnd().Resign(); // over already: nothing
     EXPECT_EQ(ends_, 1);
 
     form.Controller().Undo();
+    EXPECT_TRUE(form.Menu().Item(MenuRole::Resign)->isEnabled());
     EXPECT_FALSE(Referee().GameOver);
     EXPECT_EQ(form.Controller().Record().Steps.size(), steps);
     form.Controller().Redo();
