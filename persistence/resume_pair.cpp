@@ -175,6 +175,9 @@ std::optional<ResumedGame> ReadResumedGame(const std::filesystem::path& folder,
         if (SameSavedState(imported.State, resumed.State)) {
             resumed.Record = std::move(imported.Record);
             resumed.EndedByDraw = imported.End == PdnEnd::DrawButton;
+            // A saved game knows nothing of a resignation or an agreed draw; the record does.
+            resumed.State.Referee.EndedBy = imported.State.Referee.EndedBy;
+            resumed.State.Referee.Loser = imported.State.Referee.Loser;
             if (!resumed.State.Pieces.Selected) {
                 resumed.State.Pieces.SelX = lastSelected.X;
                 resumed.State.Pieces.SelY = lastSelected.Y;

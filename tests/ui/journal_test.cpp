@@ -218,10 +218,13 @@ TEST_F(JournalTest, AFinishedGameComesBackFinished) {
         TFigurky start;
         bool drawButton;
         const char* result;
+        bool resigned = false;
     } cases[] = {
         {"the last piece taken", MakePosition({{White, false, 2, 5}, {Black, false, 3, 4}}), false,
          "2-0"},
         {"the draw button", MakePosition({{White, true, 2, 5}, {Black, true, 5, 0}}), true, "1-1"},
+        {"a resignation", MakePosition({{White, false, 2, 5}, {Black, false, 3, 4}}), false, "0-2",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ending);
@@ -230,6 +233,8 @@ TEST_F(JournalTest, AFinishedGameComesBackFinished) {
         OpenPosition(c.start);
         if (c.drawButton) {
             QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        } else if (c.resigned) {
+            form.Menu().Item(MenuRole::Resign)->trigger();
         } else {
             ClickCell(2, 5);
             ClickCell(4, 3);

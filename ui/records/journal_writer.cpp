@@ -63,6 +63,7 @@ void JournalWriter::Run() {
 void JournalWriter::Write(const Entry& entry) {
     PdnTags tags;
     tags.Date = entry.Date;
+    tags.Termination = entry.Termination;
     std::string record = FormatPdn(entry.Record, tags, entry.Result);
     if (entry.Folder == writtenFolder_ && entry.SavedGame == writtenGame_ &&
         record == writtenRecord_) {

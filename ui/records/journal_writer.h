@@ -27,8 +27,9 @@ class JournalWriter {
         std::filesystem::path Folder;
         std::string SavedGame;
         GameRecord Record;
-        std::string Result; // the record's result: "*" while the game goes on
-        std::string Date;   // the record's date tag
+        std::string Result;      // the record's result: "*" while the game goes on
+        std::string Date;        // the record's date tag
+        std::string Termination; // how the players ended it (PdnTermination), or empty
     };
 
     // `failed` is called on the worker thread with the message for the player when a write

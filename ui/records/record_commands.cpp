@@ -237,6 +237,7 @@ std::optional<std::string> RecordCommands::RunQtRecordDialog(bool save, const QS
 std::string RecordCommands::RecordText() const {
     PdnTags tags;
     tags.Date = QDate::currentDate().toString("yyyy.MM.dd").toStdString();
+    tags.Termination = PdnTermination(controller_.Game());
     if (NamePlayers) {
         NamePlayers(tags);
     }
@@ -245,12 +246,16 @@ std::string RecordCommands::RecordText() const {
 }
 
 void RecordCommands::Export() {
+    ExportText(RecordText());
+}
+
+void RecordCommands::ExportText(const std::string& text) {
     const std::optional<std::string> chosen = RunRecordFileDialog(true);
     if (!chosen) {
         return;
     }
     try {
-        WritePdnFile(*chosen, RecordText());
+        WritePdnFile(*chosen, text);
     } catch (const std::exception&) {
         controller_.Ui().ShowMessage(ExportFailedMessage);
     }
@@ -366,9 +371,12 @@ bool RecordCommands::WorthKeeping() const {
 }
 
 JournalWriter::Entry RecordCommands::CurrentEntry() const {
-    return {QFile::encodeName(ResumeFolder).toStdString(), FormatSavedGame(controller_.Game()),
-            controller_.Record(), PdnResult(controller_.Game()),
-            QDate::currentDate().toString("yyyy.MM.dd").toStdString()};
+    return {QFile::encodeName(ResumeFolder).toStdString(),
+            FormatSavedGame(controller_.Game()),
+            controller_.Record(),
+            PdnResult(controller_.Game()),
+            QDate::currentDate().toString("yyyy.MM.dd").toStdString(),
+            PdnTermination(controller_.Game())};
 }
 
 void RecordCommands::JournalGame() {

@@ -77,6 +77,8 @@ class RecordCommands {
     // The move list anew, when it is open (a review came or went).
     void RefreshMoveList();
     void Export();
+    // A record of another game (one of the library's), through the export's dialog and messages.
+    void ExportText(const std::string& text);
     void Import();
     // The clipboard: the position shown as FEN, the game as the export writes it, and a paste
     // of either (a position, a game or a file's worth of games) through the import's reader
