@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace pelmo {
+class FileLock;
+}
+
 namespace pelmo::internal {
 
 struct WriteFaults {
@@ -29,8 +33,10 @@ struct WriteHooks {
     std::function<void()> beforeTemporaryLocked;
 };
 
+// `lock`, when given, holds the lock on the file written afterwards (WriteWholeFileLocked).
 void WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
-                              const WriteFaults& faults, const WriteHooks& hooks = {});
+                              const WriteFaults& faults, const WriteHooks& hooks = {},
+                              FileLock* lock = nullptr);
 
 // WriteResumePair (resume_pair.h) meeting the same faults.
 std::optional<std::string> WriteResumePairWithFaults(const std::filesystem::path& folder,

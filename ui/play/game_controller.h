@@ -79,6 +79,8 @@ class GameController {
     // The computer opponent, which the controller keeps until Stop. Until one is given, and
     // after Stop, nobody plays for the computer.
     void SetOpponent(std::unique_ptr<Opponent> computer);
+    // The side the computer plays: 0 when two people play.
+    int ComputerSide() const { return computer_->Side(); }
     TNastavenia& Settings() { return settings_; }
     QtToolkit& Ui() { return ui_; }
 
