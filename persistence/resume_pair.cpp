@@ -1,12 +1,11 @@
 #include "resume_pair.h"
 
+#include "core/notation.h"
 #include "line_format.h"
 #include "pdn.h"
 #include "saved_game.h"
 #include "whole_file.h"
 #include "write_faults.h"
-
-#include "core/notation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -195,7 +194,8 @@ void MoveEarlierLayout(const std::filesystem::path& folder, std::time_t now) {
     } else if (::lstat((folder / OldResumeGameFileName).c_str(), &status) == 0) {
         try {
             const std::optional<ResumePair> halves = ReadResumePair(folder);
-            if (!halves || WritePair(games, moved, halves->SavedGame, halves->Record, {}, nullptr)) {
+            if (!halves ||
+                WritePair(games, moved, halves->SavedGame, halves->Record, {}, nullptr)) {
                 return;
             }
             RemoveOldHalves(folder);
@@ -380,6 +380,9 @@ KeptGamesAtStart ExamineKeptGames(const std::filesystem::path& folder, const Pla
     MoveEarlierLayout(folder, now);
     const std::filesystem::path games = folder / WindowGamesFolderName;
     std::error_code error;
+    // Made now rather than at the first turn: a folder that cannot be made is told at once by
+    // the first write's failure all the same, and the start shows that it looked.
+    std::filesystem::create_directories(games, error);
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::directory_iterator(games, error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
@@ -400,8 +403,8 @@ KeptGamesAtStart ExamineKeptGames(const std::filesystem::path& folder, const Pla
             PdnTags tags;
             tags.White.clear();
             tags.Black.clear();
-            game.Game = ResumeFromPair(ParseResumePair(ReadWholeFile(file, kMaxPairSize)), rules,
-                                       &tags);
+            game.Game =
+                ResumeFromPair(ParseResumePair(ReadWholeFile(file, kMaxPairSize)), rules, &tags);
             game.File = file;
             game.Turns = SplitTurns(game.Game.Record).size();
             game.White = tags.White;

@@ -18,7 +18,6 @@
 #include "core/game_history.h"
 #include "core/options.h"
 #include "core/translatable.h"
-
 #include "whole_file.h"
 
 #include <cstddef>

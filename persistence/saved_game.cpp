@@ -331,13 +331,13 @@ void SetAsideDamagedBackup(Toolkit& Ui) {
     } catch (const TextFileError& error) {
         Report("the backup found does not read", error);
         text = std::string(BackupDamagedMessage) + "\r\n" +
-               std::filesystem::absolute(BackupFileName).string() + "\r\n" + error.what() +
-               "\r\n";
+               std::filesystem::absolute(BackupFileName).string() + "\r\n" + error.what() + "\r\n";
     }
     try {
         const std::filesystem::path copy = SetAside(BackupFileName, ".", "zaloha_save", ".zal",
                                                     std::time(nullptr), kKeptDamagedBackups);
-        text += std::string(BackupCopyMessage) + "\r\n" + std::filesystem::absolute(copy).lexically_normal().string();
+        text += std::string(BackupCopyMessage) + "\r\n" +
+                std::filesystem::absolute(copy).lexically_normal().string();
     } catch (const TextFileError& error) {
         Report("cannot set the backup aside", error);
         text += BackupNotMovedMessage;

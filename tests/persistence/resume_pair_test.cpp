@@ -17,8 +17,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <signal.h>
@@ -374,7 +374,8 @@ TEST_F(ResumePairTest, GamesNotTakenBackAreLetGoOf) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } // both let go of as a kill would: the files stay, their locks go
     KeptGamesAtStart found = ExamineKeptGames(".", kRules, 0);
-    ASSERT_EQ(SavedGamesOf(found.Interrupted), (std::vector<std::string>{b.SavedGame, a.SavedGame}));
+    ASSERT_EQ(SavedGamesOf(found.Interrupted),
+              (std::vector<std::string>{b.SavedGame, a.SavedGame}));
     LetGoOfInterruptedGames(".", std::move(found.Interrupted));
     EXPECT_TRUE(ExamineKeptGames(".", kRules, 0).Interrupted.empty());
     EXPECT_EQ(ReadResumePair(".")->SavedGame, b.SavedGame);
@@ -447,7 +448,8 @@ TEST_F(ResumePairTest, TheFilesOfEarlierVersionsAreReadOnce) {
          [&] { WriteFile(mark(std::to_string(::getppid())), ""); }},
         {"this very process", [&] { WriteFile(mark(std::to_string(::getpid())), ""); }},
         {"a dead process", [&] { WriteFile(mark(std::to_string(dead)), ""); }},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(mark(std::to_string(::getppid())).c_str(), 0600), 0); }},
+        {"a FIFO",
+         [&] { ASSERT_EQ(::mkfifo(mark(std::to_string(::getppid())).c_str(), 0600), 0); }},
         {"a folder",
          [&] {
              std::filesystem::create_directory(mark(std::to_string(::getppid())));
@@ -514,7 +516,8 @@ TEST_F(ResumePairTest, ADamagedKeptGameIsSetAsideAndNamed) {
         const char* reason;
     } damages[] = {
         {"one byte flipped", [&](const auto& path) { WriteFile(path, flipped); }, "damaged"},
-        {"cut in half", [&](const auto& path) { WriteFile(path, sound.substr(0, sound.size() / 2)); },
+        {"cut in half",
+         [&](const auto& path) { WriteFile(path, sound.substr(0, sound.size() / 2)); },
          "cut short"},
         {"empty", [&](const auto& path) { WriteFile(path, ""); }, "cut short"},
         {"6 MB", [&](const auto& path) { WriteFile(path, sound + std::string(6 << 20, 'x')); },
@@ -524,10 +527,10 @@ TEST_F(ResumePairTest, ADamagedKeptGameIsSetAsideAndNamed) {
         {"a folder", [&](const auto& path) { std::filesystem::create_directory(path); },
          "not a regular file"},
     };
-    const std::filesystem::path places[] = {ResumePairFileName,
-                                            std::filesystem::path(WindowGamesFolderName) /
-                                                ("20270101-000000-0000000100000000" +
-                                                 std::string(KeptGameExtension))};
+    const std::filesystem::path places[] = {
+        ResumePairFileName,
+        std::filesystem::path(WindowGamesFolderName) /
+            ("20270101-000000-0000000100000000" + std::string(KeptGameExtension))};
     std::time_t when = 1'800'000'000;
     for (const std::filesystem::path& place : places) {
         for (const auto& damage : damages) {

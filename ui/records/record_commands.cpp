@@ -19,9 +19,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -90,8 +90,9 @@ QString PlayerText(const std::string& name) {
 
 // "4. 1. 2027 20:45, ťahov: 12, Človek – Počítač": when, how far, who.
 QString InterruptedGameRow(const InterruptedGame& game) {
-    const QString when = QLocale().toString(
-        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(game.Written.tv_sec)), QLocale::ShortFormat);
+    const QString when =
+        QLocale().toString(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(game.Written.tv_sec)),
+                           QLocale::ShortFormat);
     return QCoreApplication::translate("RecordCommands", "%1, ťahov: %2, %3 – %4")
         .arg(when)
         .arg(game.Turns)
@@ -329,8 +330,7 @@ RecordCommands::AskWhichToContinue(const std::vector<InterruptedGame>& games) {
         return AskToContinue(games);
     }
     if (games.size() == 1) {
-        return AskToContinueInterruptedGame(window_) ? std::optional<std::size_t>(0)
-                                                     : std::nullopt;
+        return AskToContinueInterruptedGame(window_) ? std::optional<std::size_t>(0) : std::nullopt;
     }
     QStringList rows;
     for (const InterruptedGame& game : games) {
