@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelmo {
 
@@ -23,6 +26,11 @@ std::optional<int> ChooseInterruptedGame(QWidget* parent, const QStringList& row
     auto* list = new QListWidget(&dialog);
     list->addItems(rows);
     list->setCurrentRow(0);
+    // Wide enough for the longest row, so that no row is cut; never wider than the screen's
+    // half, where the rows scroll instead.
+    list->setMinimumWidth(std::min(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                                       list->verticalScrollBar()->sizeHint().width(),
+                                   std::max(320, dialog.screen()->availableSize().width() / 2)));
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(&dialog);
     QPushButton* yes = buttons->addButton(QCoreApplication::translate("RecordCommands", "Áno"),
