@@ -162,48 +162,63 @@ bool OldWindowRuns(const std::filesystem::path& folder, const std::string& name)
     return command == "pelmo" && !zombie;
 }
 
-// Reads the layout of earlier versions into this one: when a mark says a window did not close
-// (and no window of an earlier version still runs), the one pair of the folder was that
-// window's game, interrupted. The marks go either way.
-void MoveEarlierLayout(const std::filesystem::path& folder, std::time_t now) {
+// The marks of earlier versions in the folder; nothing when one names a window of an earlier
+// version that still runs (it still writes the pair; a later start moves it).
+std::optional<std::vector<std::string>> OldMarks(const std::filesystem::path& folder) {
     std::vector<std::string> marks;
     std::error_code error;
     for (auto it = std::filesystem::directory_iterator(folder, error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(OldRunningMarkPrefix, 0) == 0) {
+        if (name.starts_with(OldRunningMarkPrefix)) {
             if (OldWindowRuns(folder, name)) {
-                return; // that window still writes the pair; a later start moves it
+                return std::nullopt;
             }
             marks.push_back(name);
         }
     }
-    if (marks.empty()) {
-        return;
-    }
-    const std::filesystem::path games = folder / WindowGamesFolderName;
-    std::filesystem::create_directories(games, error);
+    return marks;
+}
+
+// Moves the folder's pair (or an earlier version's halves) into `moved`. False when it stays.
+bool MoveOldPair(const std::filesystem::path& folder, const std::filesystem::path& moved) {
     const std::filesystem::path pair = folder / ResumePairFileName;
-    const std::filesystem::path moved = games / FreshGameName(now);
     struct stat status {};
     if (::lstat(pair.c_str(), &status) == 0) {
         // Whatever it is, it goes on as the interrupted game, to be read (or set aside) there.
-        if (::rename(pair.c_str(), moved.c_str()) != 0) {
-            return; // the marks stay, and a later start tries again
-        }
-    } else if (::lstat((folder / OldResumeGameFileName).c_str(), &status) == 0) {
-        try {
-            const std::optional<ResumePair> halves = ReadResumePair(folder);
-            if (!halves ||
-                WritePair(games, moved, halves->SavedGame, halves->Record, {}, nullptr)) {
-                return;
-            }
-            RemoveOldHalves(folder);
-        } catch (const TextFileError&) {
-            // Halves that do not read stay the last game, which the start then sets aside.
-        }
+        return ::rename(pair.c_str(), moved.c_str()) == 0;
     }
-    for (const std::string& mark : marks) {
+    if (::lstat((folder / OldResumeGameFileName).c_str(), &status) != 0) {
+        return true; // nothing to move
+    }
+    try {
+        const std::optional<ResumePair> halves = ReadResumePair(folder);
+        if (!halves ||
+            WritePair(moved.parent_path(), moved, halves->SavedGame, halves->Record, {}, nullptr)) {
+            return false;
+        }
+        RemoveOldHalves(folder);
+    } catch (const TextFileError&) {
+        // Halves that do not read stay the last game, which the start then sets aside.
+    }
+    return true;
+}
+
+// Reads the layout of earlier versions into this one: when a mark says a window did not close
+// (and no window of an earlier version still runs), the one pair of the folder was that
+// window's game, interrupted. The marks go then.
+void MoveEarlierLayout(const std::filesystem::path& folder, std::time_t now) {
+    const std::optional<std::vector<std::string>> marks = OldMarks(folder);
+    if (!marks || marks->empty()) {
+        return;
+    }
+    const std::filesystem::path games = folder / WindowGamesFolderName;
+    std::error_code error;
+    std::filesystem::create_directories(games, error);
+    if (!MoveOldPair(folder, games / FreshGameName(now))) {
+        return; // the marks stay, and a later start tries again
+    }
+    for (const std::string& mark : *marks) {
         const std::filesystem::path path = folder / mark;
         if (::unlink(path.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) {
             std::filesystem::remove_all(path, error);
@@ -254,6 +269,49 @@ ResumedGame ResumeFromPair(const ResumePair& pair, const PlayOptions& rules, Pdn
         // A record that does not read costs only the record.
     }
     return resumed;
+}
+
+// One window's file: an interrupted game when nobody holds its lock and it reads, set aside
+// when it does not read, passed over while its window runs.
+void ExamineWindowGame(const std::filesystem::path& folder, const std::filesystem::path& file,
+                       const PlayOptions& rules, std::time_t now, KeptGamesAtStart& found) {
+    std::optional<FileLock> lock = TryLockFile(file);
+    if (!lock) {
+        return; // its window runs, or another start has just taken it
+    }
+    try {
+        InterruptedGame game;
+        game.Written = ModificationTime(file);
+        PdnTags tags;
+        tags.White.clear();
+        tags.Black.clear();
+        game.Game =
+            ResumeFromPair(ParseResumePair(ReadWholeFile(file, kMaxPairSize)), rules, &tags);
+        game.File = file;
+        game.Turns = SplitTurns(game.Game.Record).size();
+        game.White = tags.White;
+        game.Black = tags.Black;
+        game.Lock = std::move(*lock);
+        found.Interrupted.push_back(std::move(game));
+    } catch (const TextFileError& failure) {
+        found.Damaged.push_back(SetAsideDamaged(folder, file, failure.what(), now));
+    }
+}
+
+// The last closed game is checked as well, without the replay of its record (which costs only
+// the record when it fails): a game that does not read is said now, not at the moment the
+// player asks for it, and is not written over by the next close unseen.
+void CheckLastGame(const std::filesystem::path& folder, std::time_t now, KeptGamesAtStart& found) {
+    try {
+        if (const std::optional<ResumePair> last = ReadResumePair(folder)) {
+            (void)ParseSavedGame(last->SavedGame);
+        }
+    } catch (const TextFileError& failure) {
+        if (std::optional<SetAsideGame> damaged =
+                SetAsideDamagedResumePair(folder, failure.what(), now)) {
+            found.Damaged.push_back(std::move(*damaged));
+        }
+    }
 }
 
 } // namespace
@@ -393,46 +451,14 @@ KeptGamesAtStart ExamineKeptGames(const std::filesystem::path& folder, const Pla
         }
     }
     for (const std::filesystem::path& file : files) {
-        std::optional<FileLock> lock = TryLockFile(file);
-        if (!lock) {
-            continue; // its window runs, or another start has just taken it
-        }
-        try {
-            InterruptedGame game;
-            game.Written = ModificationTime(file);
-            PdnTags tags;
-            tags.White.clear();
-            tags.Black.clear();
-            game.Game =
-                ResumeFromPair(ParseResumePair(ReadWholeFile(file, kMaxPairSize)), rules, &tags);
-            game.File = file;
-            game.Turns = SplitTurns(game.Game.Record).size();
-            game.White = tags.White;
-            game.Black = tags.Black;
-            game.Lock = std::move(*lock);
-            found.Interrupted.push_back(std::move(game));
-        } catch (const TextFileError& failure) {
-            found.Damaged.push_back(SetAsideDamaged(folder, file, failure.what(), now));
-        }
+        ExamineWindowGame(folder, file, rules, now, found);
     }
     std::sort(found.Interrupted.begin(), found.Interrupted.end(),
               [](const InterruptedGame& a, const InterruptedGame& b) {
                   return Later(a.Written, b.Written) ||
                          (!Later(b.Written, a.Written) && a.File > b.File);
               });
-    // The last closed game is checked as well, without the replay of its record (which costs
-    // only the record when it fails): a game that does not read is said now, not at the
-    // moment the player asks for it.
-    try {
-        if (const std::optional<ResumePair> last = ReadResumePair(folder)) {
-            (void)ParseSavedGame(last->SavedGame);
-        }
-    } catch (const TextFileError& failure) {
-        if (std::optional<SetAsideGame> damaged =
-                SetAsideDamagedResumePair(folder, failure.what(), now)) {
-            found.Damaged.push_back(std::move(*damaged));
-        }
-    }
+    CheckLastGame(folder, now, found);
     return found;
 }
 
