@@ -307,6 +307,18 @@ TEST_F(JournalTest, ADamagedKeptGameIsSaidAtTheNextStart) {
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("cut short"), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find("/poskodene/posledna_hra."), std::string::npos) << messages_[0];
+
+    // Damaged while the window runs: "Pokračovať v poslednej hre" says the same, and the game
+    // on the board stays.
+    messages_.clear();
+    std::ofstream("data/posledna_hra.dvojica", std::ios::binary) << "Pelmo pokracovanie 1\r\n";
+    const std::string before = Saved();
+    form_->MenuItems.at(kResumeItem)->trigger();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("Uloženú rozohratú hru sa nepodarilo prečítať:\r\n", 0), 0u);
+    EXPECT_NE(messages_[0].find("cut short"), std::string::npos) << messages_[0];
+    EXPECT_FALSE(QFile::exists("data/posledna_hra.dvojica"));
+    EXPECT_EQ(Saved(), before);
 }
 
 // Two windows of one player: each keeps its own game. Whichever is killed and whichever
