@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -271,6 +272,19 @@ ResumedGame ResumeFromPair(const ResumePair& pair, const PlayOptions& rules, Pdn
     return resumed;
 }
 
+// Whether a hidden temporary file's name (".<name>.tmp-<8 digits of the writer's process>
+// <8 random>") names a writer that has ended: between making the file and locking it a live
+// writer holds no lock yet.
+bool TemporaryOfDeadWriter(const std::string& name) {
+    const std::size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || name.size() != at + 5 + 16) {
+        return false;
+    }
+    const pid_t writer =
+        static_cast<pid_t>(std::strtoul(name.substr(at + 5, 8).c_str(), nullptr, 16));
+    return writer != ::getpid() && ::kill(writer, 0) != 0 && errno != EPERM;
+}
+
 // One window's file: an interrupted game when nobody holds its lock and it reads, set aside
 // when it does not read, passed over while its window runs.
 void ExamineWindowGame(const std::filesystem::path& folder, const std::filesystem::path& file,
@@ -445,9 +459,18 @@ KeptGamesAtStart ExamineKeptGames(const std::filesystem::path& folder, const Pla
     for (auto it = std::filesystem::directory_iterator(games, error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
-        // Hidden names are the temporary files of writes under way.
-        if (!name.starts_with('.') && name.ends_with(KeptGameExtension)) {
-            files.push_back(it->path());
+        if (!name.starts_with('.')) {
+            if (name.ends_with(KeptGameExtension)) {
+                files.push_back(it->path());
+            }
+        } else if (TemporaryOfDeadWriter(name)) {
+            // A hidden name is a write's temporary file (where the file system has no unnamed
+            // ones); a window's own writes never meet the one a killed window left, so it
+            // goes here once nobody holds its lock.
+            if (std::optional<FileLock> unused = TryLockFile(it->path());
+                unused && unused->Held()) {
+                (void)::unlink(it->path().c_str());
+            }
         }
     }
     for (const std::filesystem::path& file : files) {

@@ -412,6 +412,31 @@ TEST_F(ResumePairTest, AGameTakenOverStaysLockedThroughItsWrites) {
     EXPECT_TRUE(std::filesystem::is_empty(WindowGamesFolderName));
 }
 
+// The named temporary file a killed window's write left (where the file system has no unnamed
+// ones) goes at the next start; one whose writer lives stays.
+TEST_F(ResumePairTest, TheTemporaryFileOfAKilledWriteGoes) {
+    const pid_t dead = ::fork();
+    if (dead == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const auto temporary = [](pid_t writer) {
+        char name[128];
+        std::snprintf(
+            name, sizeof name, "%s/.20270101-000000-00000001%08x.dvojica.tmp-%08x1234abcd",
+            WindowGamesFolderName, static_cast<unsigned>(writer), static_cast<unsigned>(writer));
+        return std::string(name);
+    };
+    std::filesystem::create_directories(WindowGamesFolderName);
+    WriteFile(temporary(dead), "half a game");
+    WriteFile(temporary(::getpid()), "a write under way");
+    const KeptGamesAtStart found = ExamineKeptGames(".", kRules, 0);
+    EXPECT_TRUE(found.Interrupted.empty() && found.Damaged.empty());
+    EXPECT_FALSE(std::filesystem::exists(temporary(dead)));
+    EXPECT_TRUE(std::filesystem::exists(temporary(::getpid())));
+}
+
 // A close that cannot make the game the last one (a folder in its place) says so and leaves
 // the game where it is, to be offered back.
 TEST_F(ResumePairTest, AGameThatCannotBecomeTheLastIsOfferedBack) {
