@@ -408,11 +408,6 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view content)
     internal::WriteWholeFileWithFaults(path, content, {});
 }
 
-void WriteWholeFileLocked(const std::filesystem::path& path, std::string_view content,
-                          FileLock& lock) {
-    internal::WriteWholeFileWithFaults(path, content, {}, {}, &lock);
-}
-
 void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
                                         const WriteFaults& faults, const WriteHooks& hooks,
                                         FileLock* lock) {

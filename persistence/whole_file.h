@@ -67,11 +67,6 @@ class FileLock {
 // names when this returns: an entry replaced in the meantime is tried again.
 std::optional<FileLock> TryLockFile(const std::filesystem::path& path);
 
-// WriteWholeFile, after which `lock` holds the lock on the file written (the new one when the
-// file was replaced, so that the lock moves along with every write and is never let go of).
-void WriteWholeFileLocked(const std::filesystem::path& path, std::string_view content,
-                          FileLock& lock);
-
 // Moves what is at `file` (a file that does not read, or a folder or a FIFO in a file's place)
 // out of the way, so that nothing writes over it, into `folder` (made when missing) as
 // "<stem>.<local date and time>[-n]<extension>". Of those copies only the `keep` newest stay.
