@@ -526,6 +526,30 @@ Please remove it yourself</translation>
         <source>Remíza dohodou</source>
         <translation>Draw by agreement</translation>
     </message>
+    <message>
+        <source>Záloha hry sa nedala prečítať:</source>
+        <translation>The game&apos;s backup could not be read:</translation>
+    </message>
+    <message>
+        <source>Poškodená záloha je odložená ako:</source>
+        <translation>The damaged backup has been set aside as:</translation>
+    </message>
+    <message>
+        <source>Poškodenú zálohu sa nepodarilo odložiť.</source>
+        <translation>The damaged backup could not be set aside.</translation>
+    </message>
+    <message>
+        <source>Uloženú rozohratú hru sa nepodarilo prečítať:</source>
+        <translation>The kept game in progress could not be read:</translation>
+    </message>
+    <message>
+        <source>Poškodený súbor je odložený ako:</source>
+        <translation>The damaged file has been set aside as:</translation>
+    </message>
+    <message>
+        <source>Poškodený súbor sa nepodarilo odložiť.</source>
+        <translation>The damaged file could not be set aside.</translation>
+    </message>
 </context>
 <context>
     <name>MoveListWindow</name>
@@ -791,6 +815,22 @@ Please remove it yourself</translation>
     <message>
         <source>Nie</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>Minule sa neukončilo správne viac hier. V ktorej chceš pokračovať?</source>
+        <translation>Several games did not end properly last time. Which one do you want to go on with?</translation>
+    </message>
+    <message>
+        <source>Človek</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>Počítač</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>%1, ťahov: %2, %3 – %4</source>
+        <translation>%1, turns: %2, %3 – %4</translation>
     </message>
 </context>
 <context>
