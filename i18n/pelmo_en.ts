@@ -53,6 +53,13 @@
     </message>
 </context>
 <context>
+    <name>ClockFaces</name>
+    <message>
+        <source>Hodiny</source>
+        <translation>Clock</translation>
+    </message>
+</context>
+<context>
     <name>ComputerPlayer</name>
     <message>
         <source>Začiatočník</source>
@@ -322,6 +329,14 @@
 <context>
     <name>Messages</name>
     <message>
+        <source>Čas vypršal: vyhral Čierny</source>
+        <translation>Time is up: Black wins</translation>
+    </message>
+    <message>
+        <source>Čas vypršal: vyhral Biely</source>
+        <translation>Time is up: White wins</translation>
+    </message>
+    <message>
         <source>Teraz môžte zobrať súperovi figúrku ktorou vás mohol vyhodiť.<byte value="xd"/>
 Pre pokračovanie v hre bez bratia figúrky znova stlačte červené X (vpravo).</source>
         <translation>Now you may take the opponent&apos;s piece that could have captured yours.<byte value="xd"/>
@@ -517,6 +532,30 @@ Please remove it yourself</translation>
 </context>
 <context>
     <name>NewGameDialog</name>
+    <message>
+        <source>Hodiny</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>Bez hodín</source>
+        <translation>No clock</translation>
+    </message>
+    <message>
+        <source>%1 min + %2 s</source>
+        <translation>%1 min + %2 s</translation>
+    </message>
+    <message>
+        <source>Vlastné</source>
+        <translation>Your own</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source> s za ťah</source>
+        <translation> s a turn</translation>
+    </message>
     <message>
         <source>počítač (%1)</source>
         <translation>computer (%1)</translation>
@@ -867,6 +906,10 @@ Please remove it yourself</translation>
 </context>
 <context>
     <name>TForm1</name>
+    <message>
+        <source>Zvuky</source>
+        <translation>Sounds</translation>
+    </message>
     <message>
         <source>ČIERNY:</source>
         <translation>BLACK:</translation>

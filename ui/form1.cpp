@@ -9,8 +9,11 @@
 #include "ui/desktop/language.h"
 #include "ui/desktop/message_place.h"
 #include "ui/desktop/side_windows.h"
+#include "ui/desktop/sounds.h"
+#include "ui/desktop/stored_options.h"
 #include "ui/desktop/window_geometry.h"
 #include "ui/play/board_keys.h"
+#include "ui/play/clock_faces.h"
 #include "ui/play/turn_tip.h"
 #include "ui/records/move_list_window.h"
 #include "ui/study/analysis_window.h"
@@ -155,6 +158,8 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     ConnectController();
     CreateMenu();
     FormCreate();
+    // A new game gets the clock the dialog chose last.
+    controller_->SetTimeControl(StoredTimeControl());
 }
 
 TForm1::~TForm1() {
@@ -228,6 +233,7 @@ void TForm1::ConnectController() {
     controller_->RecordChanged = [this] {
         review_->RecordChanged();
         records_->Show();
+        clocks_->Follow();
     };
     review_->Changed = [this] { records_->RefreshMoveList(); };
     // A review asked for from the menu alone shows its verdicts and graph where they are seen.
@@ -249,6 +255,11 @@ void TForm1::ConnectController() {
                        {.Text = TranslatedMessage(message).simplified(), .ForMs = kFailureShownMs});
     };
     controller_->GameChanged = [this] { records_->JournalGame(); };
+    clocks_ = new ClockFaces(*menuBar(), *controller_);
+    soundOptions_ = std::make_unique<StoredOptions>();
+    sounds_ = std::make_unique<Sounds>(*soundOptions_);
+    controller_->Sounded = [this](Sound sound) { sounds_->Play(sound); };
+    clocks_->Sounded = controller_->Sounded;
 }
 
 ClientArea* TForm1::CreateClientArea() {
@@ -350,6 +361,7 @@ void TForm1::CreateMenu() {
     LessonsItem lessons = AddLessonsItem(*menuBar(), *this, *controller_, Settings_);
     MenuItems[kLessonsItem] = lessons.Item;
     HandOverlaysToPainter(std::move(lessons.HintOutlines));
+    Menu_->Item(MenuRole::Sounds)->setChecked(sounds_->Enabled());
     Menu_->Finish();
     // The window says who plays, whether the dialog or the settings menu chose it.
     WhoPlays_ = std::make_unique<WhoPlaysNote>(*menuBar(), *controller_,
@@ -630,6 +642,10 @@ void TForm1::SetUpPositionClick() {
     record.Start = SetupStart(editor.Setup());
     const GameSnapshot start = record.Start;
     controller_->Adopt(start, std::move(record), false);
+}
+
+void TForm1::SoundsClick() {
+    sounds_->SetEnabled(Menu_->Item(MenuRole::Sounds)->isChecked());
 }
 
 void TForm1::NewGameAskedClick() {

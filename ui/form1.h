@@ -34,9 +34,12 @@ class QTimer;
 namespace pelmo {
 
 class AnalysisWindow;
+class ClockFaces;
 class ComputerPlayer;
 class GameReview;
 class MessagePlace;
+class Sounds;
+class StoredOptions;
 class SquareWindowRule;
 class TurnTip;
 class WhoPlaysNote;
@@ -88,6 +91,8 @@ class TForm1 : public QMainWindow {
     RecordCommands& Records() { return *records_; }
     GameReview& Review() { return *review_; }
     MessagePlace& Messages() { return *messages_; }
+    ClockFaces& Clocks() { return *clocks_; }
+    Sounds& GameSounds() { return *sounds_; }
     TurnTip& Tip() { return *tip_; }
     MainMenu& Menu() { return *Menu_; }
     AnalysisWindow* Analysis() const { return analysis_; } // none until first opened
@@ -131,6 +136,7 @@ class TForm1 : public QMainWindow {
     void MenuItem31Click() { records_->ToggleLastTurnMark(); }
     void AnalyzeClick();      // the review of the game
     void NewGameAskedClick(); // a new game, its players chosen first
+    void SoundsClick();       // sounds on or off
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -182,7 +188,10 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<RecordCommands> records_;
     // Declared after what it reads, so that it goes (and joins its worker) first.
     std::unique_ptr<GameReview> review_;
-    MessagePlace* messages_ = nullptr;   // a child of the menu bar
+    MessagePlace* messages_ = nullptr; // a child of the menu bar
+    ClockFaces* clocks_ = nullptr;     // a child of the menu bar
+    std::unique_ptr<StoredOptions> soundOptions_;
+    std::unique_ptr<Sounds> sounds_;
     AnalysisWindow* analysis_ = nullptr; // a window of its own, once opened
     std::unique_ptr<TurnTip> tip_;
 

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -29,10 +31,31 @@ class Nobody final : public Opponent {
     void ClearHint() override {}
 };
 
+ClockMs SteadyNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int AllPieces(const TFigurky& pieces, bool kings) {
+    return pieces.CountPieces(White, kings) + pieces.CountPieces(Black, kings);
+}
+
+// Which cells hold a piece of which colour: a step changes it, ending a turn does not.
+std::array<int, 64> Occupancy(const TFigurky& pieces) {
+    std::array<int, 64> cells{};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            cells[static_cast<std::size_t>(y * 8 + x)] = pieces.ColorAt(x, y);
+        }
+    }
+    return cells;
+}
+
 } // namespace
 
 GameController::GameController(QtToolkit& ui, TNastavenia& settings)
-    : ui_(ui), settings_(settings), computer_(std::make_unique<Nobody>()) {}
+    : ClockNow(SteadyNowMs), ui_(ui), settings_(settings), computer_(std::make_unique<Nobody>()) {}
 
 void GameController::SetOpponent(std::unique_ptr<Opponent> computer) {
     computer_ = std::move(computer);
@@ -161,6 +184,7 @@ void GameController::EndComputersOpenedTurn() {
 
 void GameController::Undo() {
     ReturnToGame();
+    KeepClocks();
     if (keeper_->CanUndo()) {
         // Against the computer, one undo takes back its replies too: the person lands at the
         // start of their own last turn instead of watching the computer play again at once.
@@ -171,12 +195,14 @@ void GameController::Undo() {
             keeper_->Undo();
         }
     }
+    RestoreClocks();
     NotifyRecordChanged();
 }
 
 void GameController::Redo() {
     ReturnToGame();
     computer_->Cancel();
+    KeepClocks();
     if (keeper_->CanRedo()) {
         // The mirror of undo: the person's turn and the computer's reply come back as they
         // were played.
@@ -186,6 +212,7 @@ void GameController::Redo() {
             keeper_->Redo();
         }
     }
+    RestoreClocks();
     NotifyRecordChanged();
 }
 
@@ -241,8 +268,10 @@ void GameController::NewGame() {
     computer_->Cancel();
     computer_->GameReplaced();
     ReturnToGame();
+    ClocksBeforeReplace(keeper_->Journal.History.UndoCount(), clock_.Snapshot(Now()));
     keeper_->Replace([this] { pelmo::NewGame(*game_); }); // undo brings the replaced game back
-    PieceSetReplaced();                                   // a new piece set loads its sheet afresh
+    StartClock(nextControl_);
+    PieceSetReplaced(); // a new piece set loads its sheet afresh
     NotifyRecordChanged();
     RequestRepaint();
 }
@@ -252,6 +281,8 @@ void GameController::OpenGame() {
     ReturnToGame();
     const GameSnapshot before = TakeSnapshot(*game_);
     const bool wasOver = game_->Referee.GameOver;
+    const std::size_t depth = keeper_->Journal.History.UndoCount();
+    const ClockSnapshot clocks = clock_.Snapshot(Now());
     ButtonStates buttons{};
     for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
         buttons[static_cast<std::size_t>(button)] = ui_.ButtonEnabled(button);
@@ -263,8 +294,10 @@ void GameController::OpenGame() {
         const GameSnapshot after = TakeSnapshot(*game_);
         if (!SameSavedState(before, after) || !Record().Steps.empty()) {
             keeper_->Journal.Replaced(before, GameRecord{after, {}});
+            ClocksBeforeReplace(depth, clocks);
         }
         computer_->GameReplaced();
+        StartClock(result == OpenResult::NewGameStarted ? nextControl_ : TimeControl{});
         PieceSetReplaced();
     } else if (result == OpenResult::BackupRestored) {
         // The backup brought back the position as a file keeps it, which knows nothing of the
@@ -291,7 +324,9 @@ void GameController::Adopt(const GameSnapshot& state, GameRecord record, bool en
     computer_->Cancel();
     computer_->GameReplaced();
     ReturnToGame();
+    ClocksBeforeReplace(keeper_->Journal.History.UndoCount(), clock_.Snapshot(Now()));
     keeper_->Adopt(state, std::move(record));
+    StartClock({});
     NotifyRecordChanged();
     if (endedByDraw && !game_->Referee.GameOver) {
         Guarded([this] { Recorded([this] { PressDraw(); }); });
@@ -366,6 +401,7 @@ void GameController::EnterLesson(const GameSnapshot& start) {
         parked->Game = std::move(game_);
         parked->Keeper = std::move(keeper_);
         parked->Computer = std::exchange(computer_, std::make_unique<Nobody>());
+        clock_.Stop(Now());
         parked_ = std::move(parked);
     }
     game_ = std::make_unique<TGame>(ui_, settings_);
@@ -393,6 +429,9 @@ void GameController::LeaveLesson() {
     }
     game_->Referee.ShowWhoseTurn(ui_);
     ui_.SetTimerEnabled(parked->Gliding); // a glide under way goes on where it stood
+    if (!game_->Referee.GameOver) {
+        clock_.Start(Now());
+    }
     PieceSetReplaced();
     NotifyRecordChanged();
     RequestRepaint();
@@ -411,6 +450,158 @@ void GameController::NotifyRecordChanged() {
     }
     if (!browsed_) {
         GameChanged();
+    }
+}
+
+ClockMs GameController::Now() const {
+    return ClockNow();
+}
+
+void GameController::StartClock(const TimeControl& control) {
+    clock_ = GameClock(control, game_->Referee.Turn);
+    turnClocks_.clear();
+    if (control.Enabled()) {
+        clockedControl_ = control;
+    }
+    if (!game_->Referee.GameOver) {
+        clock_.Start(Now());
+    }
+}
+
+void GameController::ClocksBeforeReplace(std::size_t depth, const ClockSnapshot& clocks) {
+    if (!parked_) {
+        trail_.Acted(depth, clocks);
+    }
+}
+
+void GameController::KeepClocks() {
+    if (!parked_) {
+        trail_.Keep(keeper_->Journal.History.UndoCount(), clock_.Snapshot(Now()));
+    }
+}
+
+void GameController::RestoreClocks() {
+    if (parked_) {
+        return;
+    }
+    const std::optional<ClockSnapshot> kept = trail_.At(keeper_->Journal.History.UndoCount());
+    // A game without a clock keeps the empty snapshot: no time on either side and no flag,
+    // which a game with one never has.
+    if (!kept || *kept == ClockSnapshot{}) {
+        clock_ = GameClock();
+    } else {
+        if (!clock_.Enabled()) {
+            clock_ =
+                GameClock(clockedControl_, kept->ToMove); // back into the game a new one replaced
+        }
+        clock_.Restore(*kept, Now());
+    }
+    turnClocks_.resize(std::min(turnClocks_.size(), SplitTurns(Record()).size()));
+}
+
+void GameController::CheckClock() {
+    if (parked_ || !clock_.Enabled() || game_ == nullptr || game_->Referee.GameOver) {
+        return;
+    }
+    const ClockMs now = Now();
+    const int flagged = clock_.Flagged(now);
+    if (flagged == 0) {
+        return;
+    }
+    computer_->Cancel();
+    clock_.Stop(now);
+    game_->Referee.GameOver = true;
+    for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
+        ui_.SetButtonEnabled(button, false);
+    }
+    NotifyRecordChanged();
+    RequestRepaint();
+    Sounded(Sound::GameEnd);
+    ui_.ShowMessage(flagged == White ? QT_TRANSLATE_NOOP("Messages", "Čas vypršal: vyhral Čierny")
+                                     : QT_TRANSLATE_NOOP("Messages", "Čas vypršal: vyhral Biely"));
+}
+
+int GameController::LostOnTime() const {
+    return game_ != nullptr && game_->Referee.GameOver ? clock_.Flagged(Now()) : 0;
+}
+
+std::vector<std::optional<ClockMs>> GameController::TurnClocks() const {
+    if (turnClocks_.empty()) {
+        return {};
+    }
+    std::vector<std::optional<ClockMs>> clocks = turnClocks_;
+    clocks.resize(SplitTurns(Record()).size());
+    return clocks;
+}
+
+ClockMs GameController::ComputerBudget(ClockMs levelBudget) const {
+    if (!clock_.Enabled()) {
+        return levelBudget;
+    }
+    return ComputerTurnBudget(levelBudget, clock_.TimeLeft(clock_.ToMove(), Now()),
+                              clock_.Control().IncrementMs());
+}
+
+void GameController::ComputerThinks() {
+    if (!parked_ && !game_->Referee.GameOver) {
+        clock_.Start(Now());
+    }
+}
+
+void GameController::ComputerTurnChosen() {
+    CheckClock();
+    if (!parked_) {
+        clock_.Stop(Now());
+    }
+}
+
+GameController::ActionWitness GameController::Witness() const {
+    const TFigurky pieces = game_->PositionAfterGlide();
+    return {.Depth = keeper_->Journal.History.UndoCount(),
+            .Clocks = clock_.Snapshot(Now()),
+            .Turn = game_->Referee.Turn,
+            .Over = game_->Referee.GameOver,
+            .Huffing = game_->Pieces.HuffMode != 0,
+            .Pieces = AllPieces(pieces, false) + AllPieces(pieces, true),
+            .Kings = AllPieces(pieces, true),
+            .Cells = Occupancy(pieces)};
+}
+
+void GameController::Heard(const ActionWitness& before, bool acted) {
+    const TRozhodca& referee = game_->Referee;
+    const bool ended = referee.GameOver && !before.Over;
+    if (acted && !parked_) {
+        trail_.Acted(before.Depth, before.Clocks);
+    }
+    if (acted && clock_.Enabled() && !parked_) {
+        const ClockMs now = Now();
+        if (ended || referee.Turn != before.Turn) {
+            const int mover = clock_.ToMove();
+            clock_.EndTurn(now);
+            const std::size_t turns = SplitTurns(Record()).size();
+            if (turns > 0) {
+                turnClocks_.resize(turns - 1);
+                turnClocks_.push_back(clock_.TimeLeft(mover, now));
+            }
+        }
+        if (referee.GameOver) {
+            clock_.Stop(now);
+        }
+    }
+    if (ended) {
+        Sounded(Sound::GameEnd);
+        return;
+    }
+    if (!acted) {
+        return;
+    }
+    const TFigurky pieces = game_->PositionAfterGlide();
+    if (AllPieces(pieces, false) + AllPieces(pieces, true) < before.Pieces) {
+        Sounded(before.Huffing ? Sound::Huff : Sound::Capture);
+    } else if (AllPieces(pieces, true) > before.Kings) {
+        Sounded(Sound::Crown);
+    } else if (Occupancy(pieces) != before.Cells) {
+        Sounded(Sound::Step);
     }
 }
 
