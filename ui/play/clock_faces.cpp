@@ -45,10 +45,12 @@ void ClockFaces::Follow() {
         raise();
         QCoreApplication::postEvent(&bar_, new QEvent(QEvent::LayoutRequest));
     }
-    if (clock.Running()) {
-        timer_.start();
-    } else {
+    // While the game goes on: a stopped clock (the computer's, its turn chosen) runs again
+    // without the record changing.
+    if (controller_.Game().Referee.GameOver) {
         timer_.stop();
+    } else if (!timer_.isActive()) {
+        timer_.start();
     }
     update();
 }
