@@ -46,7 +46,8 @@ std::array<int, 64> Occupancy(const TFigurky& pieces) {
     std::array<int, 64> cells{};
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            cells[static_cast<std::size_t>(y * 8 + x)] = pieces.ColorAt(x, y);
+            cells[static_cast<std::size_t>(y) * 8 + static_cast<std::size_t>(x)] =
+                pieces.ColorAt(x, y);
         }
     }
     return cells;
@@ -568,41 +569,47 @@ GameController::ActionWitness GameController::Witness() const {
 }
 
 void GameController::Heard(const ActionWitness& before, bool acted) {
-    const TRozhodca& referee = game_->Referee;
-    const bool ended = referee.GameOver && !before.Over;
+    const bool ended = game_->Referee.GameOver && !before.Over;
     if (acted && !parked_) {
         trail_.Acted(before.Depth, before.Clocks);
-    }
-    if (acted && clock_.Enabled() && !parked_) {
-        const ClockMs now = Now();
-        if (ended || referee.Turn != before.Turn) {
-            const int mover = clock_.ToMove();
-            clock_.EndTurn(now);
-            const std::size_t turns = SplitTurns(Record()).size();
-            if (turns > 0) {
-                turnClocks_.resize(turns - 1);
-                turnClocks_.push_back(clock_.TimeLeft(mover, now));
-            }
-        }
-        if (referee.GameOver) {
-            clock_.Stop(now);
+        if (clock_.Enabled()) {
+            ChargeTurn(before, ended);
         }
     }
     if (ended) {
         Sounded(Sound::GameEnd);
-        return;
+    } else if (const std::optional<Sound> sound = acted ? SoundOf(before) : std::nullopt) {
+        Sounded(*sound);
     }
-    if (!acted) {
-        return;
+}
+
+void GameController::ChargeTurn(const ActionWitness& before, bool ended) {
+    const ClockMs now = Now();
+    if (ended || game_->Referee.Turn != before.Turn) {
+        const int mover = clock_.ToMove();
+        clock_.EndTurn(now);
+        if (const std::size_t turns = SplitTurns(Record()).size(); turns > 0) {
+            turnClocks_.resize(turns - 1);
+            turnClocks_.push_back(clock_.TimeLeft(mover, now));
+        }
     }
+    if (game_->Referee.GameOver) {
+        clock_.Stop(now);
+    }
+}
+
+std::optional<Sound> GameController::SoundOf(const ActionWitness& before) const {
     const TFigurky pieces = game_->PositionAfterGlide();
     if (AllPieces(pieces, false) + AllPieces(pieces, true) < before.Pieces) {
-        Sounded(before.Huffing ? Sound::Huff : Sound::Capture);
-    } else if (AllPieces(pieces, true) > before.Kings) {
-        Sounded(Sound::Crown);
-    } else if (Occupancy(pieces) != before.Cells) {
-        Sounded(Sound::Step);
+        return before.Huffing ? Sound::Huff : Sound::Capture;
     }
+    if (AllPieces(pieces, true) > before.Kings) {
+        return Sound::Crown;
+    }
+    if (Occupancy(pieces) != before.Cells) {
+        return Sound::Step;
+    }
+    return std::nullopt; // a turn ended, or the huff mode turned on or off
 }
 
 void GameController::RequestRepaint() {

@@ -238,6 +238,10 @@ class GameController {
     };
     ActionWitness Witness() const;
     void Heard(const ActionWitness& before, bool acted);
+    // A turn ended (or the game did): the mover is charged and the other side's clock runs.
+    void ChargeTurn(const ActionWitness& before, bool ended);
+    // What the action sounded like; nothing for one that moved no piece.
+    std::optional<Sound> SoundOf(const ActionWitness& before) const;
     // A new game's clock, or none.
     void StartClock(const TimeControl& control);
     // Around undo and redo: the clocks of the state left, and those of the state reached.
