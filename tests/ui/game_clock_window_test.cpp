@@ -94,6 +94,35 @@ TEST_F(GameClockWindowTest, WithoutAClockTheWindowIsAsItWas) {
     EXPECT_EQ(CopiedRecord().find("TimeControl"), std::string::npos);
 }
 
+// The clocks never cover a menu's caption: with little room beside the menus they go without
+// their discs, and stop short of the last caption whatever the bar's font.
+TEST_F(GameClockWindowTest, TheClocksKeepOffTheMenus) {
+    TForm1& form = StartUnder(kOnePlusOne);
+    QMenuBar& bar = *form.menuBar();
+    const auto menusEnd = [&] {
+        int end = 0;
+        for (QAction* action : bar.actions()) {
+            end = std::max(end, bar.actionGeometry(action).right() + 1);
+        }
+        return end;
+    };
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.Clocks().Compact());
+    EXPECT_GE(form.Clocks().geometry().left(), menusEnd());
+    for (const int pixels : {16, 19, 24}) {
+        QFont font = bar.font();
+        font.setPixelSize(pixels);
+        bar.setFont(font);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        // Where the menus themselves leave no room, nothing of the clocks shows.
+        EXPECT_TRUE(form.Clocks().geometry().left() >= menusEnd() || form.Clocks().width() == 0)
+            << pixels;
+        EXPECT_LE(form.Clocks().geometry().right(), bar.width()) << pixels;
+    }
+    EXPECT_TRUE(form.Clocks().Compact());
+}
+
 // The side to move's clock runs; a turn's end charges it and adds the increment; the last ten
 // seconds are red and tick once a second; the flag ends the game for the other side, with the
 // game's message, and a turn made after it does not count.

@@ -3,9 +3,11 @@
 #include "game_controller.h"
 #include "ui/desktop/menu_bar_note.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <algorithm>
 
 namespace pelmo {
 
@@ -81,12 +83,24 @@ bool ClockFaces::MarksLastSeconds(int color) const {
 }
 
 int ClockFaces::FaceWidth() const {
-    return kPad + kDisc + kPad + fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + kPad;
+    return (compact_ ? 0 : kDisc + kPad) + 2 * kPad +
+           fontMetrics().horizontalAdvance(QStringLiteral("00:00"));
 }
 
 void ClockFaces::Place() {
     setFont(bar_.font());
-    const int width = 2 * FaceWidth() + kBetween;
+    int menusEnd = 0;
+    for (QAction* action : bar_.actions()) {
+        if (action->isVisible()) {
+            menusEnd = std::max(menusEnd, bar_.actionGeometry(action).right() + 1);
+        }
+    }
+    // Never over a menu's caption: where both faces with their discs do not fit beside the
+    // menus, they go without the discs (White's stays first), and at worst they are cut short.
+    const int room = bar_.width() - kMargin - kBetween - menusEnd;
+    compact_ = false;
+    compact_ = 2 * FaceWidth() + kBetween > room;
+    const int width = std::min(2 * FaceWidth() + kBetween, std::max(room, 0));
     const QRect place(bar_.width() - kMargin - width, 0, width, bar_.height());
     if (place != geometry()) {
         setGeometry(place);
@@ -114,25 +128,31 @@ void ClockFaces::paintEvent(QPaintEvent* /*event*/) {
             painter.setBrush(lit);
             painter.drawRoundedRect(face, 3, 3);
         }
-        const QRectF disc(left + kPad, (height() - kDisc) / 2.0, kDisc, kDisc);
-        painter.setPen(QPen(QColor(40, 40, 40), 1));
-        painter.setBrush(color == White ? QColor(245, 245, 240) : QColor(20, 20, 20));
-        painter.drawEllipse(disc);
+        if (!compact_) {
+            const QRectF disc(left + kPad, (height() - kDisc) / 2.0, kDisc, kDisc);
+            painter.setPen(QPen(QColor(40, 40, 40), 1));
+            painter.setBrush(color == White ? QColor(245, 245, 240) : QColor(20, 20, 20));
+            painter.drawEllipse(disc);
+        }
         QFont font = this->font();
         font.setBold(toMove);
         painter.setFont(font);
         painter.setPen(MarksLastSeconds(color) ? kLastSecondsColor : ink);
-        const QRect text(left + kPad + kDisc + kPad, 0, faceWidth - 2 * kPad - kDisc - kPad,
-                         height());
+        const int textLeft = left + kPad + (compact_ ? 0 : kDisc + kPad);
+        const QRect text(textLeft, 0, left + faceWidth - kPad - textLeft, height());
         painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, FaceText(color));
         left += faceWidth + kBetween;
     }
 }
 
 bool ClockFaces::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &bar_ &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
-        Place();
+    const QEvent::Type type = event->type();
+    if (watched == &bar_ && (type == QEvent::Resize || type == QEvent::FontChange ||
+                             type == QEvent::ActionAdded || type == QEvent::ActionChanged ||
+                             type == QEvent::LanguageChange || type == QEvent::LayoutRequest)) {
+        // Once the bar has laid its captions out anew.
+        QMetaObject::invokeMethod(
+            this, [this] { Place(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -45,13 +45,14 @@ class ClockFaces : public QWidget {
     // A face as it reads ("0:59"), and whether it shows its last seconds.
     QString FaceText(int color) const;
     bool MarksLastSeconds(int color) const;
+    bool Compact() const { return compact_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // At the bar's right end, as wide as the two faces.
+    // At the bar's right end, as wide as the two faces, and never over a menu.
     void Place();
     int FaceWidth() const;
 
@@ -59,6 +60,7 @@ class ClockFaces : public QWidget {
     GameController& controller_;
     QTimer timer_{this};
     long long lastTicked_ = -1; // the last second a tick was heard for
+    bool compact_ = false;      // without the discs: the bar has little room beside its menus
 };
 
 } // namespace pelmo
