@@ -113,36 +113,36 @@ void ClockFaces::Place() {
 void ClockFaces::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // White's face first, as the record names White first.
+    DrawFace(painter, White, 0);
+    DrawFace(painter, Black, FaceWidth() + kBetween);
+}
+
+void ClockFaces::DrawFace(QPainter& painter, int color, int left) const {
     const GameClock& clock = controller_.Clock();
     const int faceWidth = FaceWidth();
-    const QColor ink = palette().color(QPalette::WindowText);
-    // White's face first, as the record names White first.
-    int left = 0;
-    for (const int color : {White, Black}) {
-        const QRectF face(left + 0.5, 1.5, faceWidth - 1.0, height() - 3.0);
-        const bool toMove = clock.ToMove() == color && !controller_.Game().Referee.GameOver;
-        if (toMove) {
-            QColor lit = palette().color(QPalette::Highlight);
-            lit.setAlpha(clock.Running() ? 90 : 45);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(lit);
-            painter.drawRoundedRect(face, 3, 3);
-        }
-        if (!compact_) {
-            const QRectF disc(left + kPad, (height() - kDisc) / 2.0, kDisc, kDisc);
-            painter.setPen(QPen(QColor(40, 40, 40), 1));
-            painter.setBrush(color == White ? QColor(245, 245, 240) : QColor(20, 20, 20));
-            painter.drawEllipse(disc);
-        }
-        QFont font = this->font();
-        font.setBold(toMove);
-        painter.setFont(font);
-        painter.setPen(MarksLastSeconds(color) ? kLastSecondsColor : ink);
-        const int textLeft = left + kPad + (compact_ ? 0 : kDisc + kPad);
-        const QRect text(textLeft, 0, left + faceWidth - kPad - textLeft, height());
-        painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, FaceText(color));
-        left += faceWidth + kBetween;
+    const bool toMove = clock.ToMove() == color && !controller_.Game().Referee.GameOver;
+    if (toMove) {
+        QColor lit = palette().color(QPalette::Highlight);
+        lit.setAlpha(clock.Running() ? 90 : 45);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(lit);
+        painter.drawRoundedRect(QRectF(left + 0.5, 1.5, faceWidth - 1.0, height() - 3.0), 3, 3);
     }
+    if (!compact_) {
+        const QRectF disc(left + kPad, (height() - kDisc) / 2.0, kDisc, kDisc);
+        painter.setPen(QPen(QColor(40, 40, 40), 1));
+        painter.setBrush(color == White ? QColor(245, 245, 240) : QColor(20, 20, 20));
+        painter.drawEllipse(disc);
+    }
+    QFont font = this->font();
+    font.setBold(toMove);
+    painter.setFont(font);
+    painter.setPen(MarksLastSeconds(color) ? kLastSecondsColor
+                                           : palette().color(QPalette::WindowText));
+    const int textLeft = left + kPad + (compact_ ? 0 : kDisc + kPad);
+    const QRect text(textLeft, 0, left + faceWidth - kPad - textLeft, height());
+    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, FaceText(color));
 }
 
 bool ClockFaces::eventFilter(QObject* watched, QEvent* event) {

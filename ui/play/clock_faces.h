@@ -18,6 +18,7 @@
 #include <functional>
 
 class QMenuBar;
+class QPainter;
 
 namespace pelmo {
 
@@ -55,6 +56,8 @@ class ClockFaces : public QWidget {
     // At the bar's right end, as wide as the two faces, and never over a menu.
     void Place();
     int FaceWidth() const;
+    // One side's face, from `left`: lit for the side to move, red in its last seconds.
+    void DrawFace(QPainter& painter, int color, int left) const;
 
     QMenuBar& bar_;
     GameController& controller_;
