@@ -7,8 +7,8 @@
 // nothing; "Nová hra" of the game's own menu still starts a new game at once. Given a
 // position ("Hrať od tejto pozície"), the game starts there instead, its record too.
 
-#include "core/game_snapshot.h"
 #include "core/game_clock.h"
+#include "core/game_snapshot.h"
 #include "persistence/pdn.h"
 
 #include <QCoreApplication>
