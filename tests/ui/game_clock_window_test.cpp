@@ -15,6 +15,7 @@
 #include "ui/desktop/menu_bar_note.h"
 #include "ui/desktop/sounds.h"
 #include "ui/desktop/stored_options.h"
+#include "ui/main_menu.h"
 #include "ui/play/clock_faces.h"
 #include "window_fixture.h"
 
@@ -128,6 +129,22 @@ TEST_F(GameClockWindowTest, TheClocksKeepOffTheMenus) {
 // The side to move's clock runs; a turn's end charges it and adds the increment; the last ten
 // seconds are red and tick once a second; the flag ends the game for the other side, with the
 // game's message, and a turn made after it does not count.
+// A game the players end stops the clocks: a resignation, or a draw agreed, is on nobody's
+// clock afterwards.
+TEST_F(GameClockWindowTest, AResignationStopsTheClocks) {
+    TForm1& form = StartUnder(kOnePlusOne);
+    now_ += 2'000;
+    PlayTurn(0);
+    now_ += 3'000;
+    form.Menu().Item(MenuRole::Resign)->trigger();
+    ASSERT_TRUE(form.Controller().Game().Referee.GameOver);
+    const ClockMs black = Left(Black);
+    const ClockMs white = Left(White);
+    now_ += 30'000;
+    EXPECT_EQ(Left(Black), black);
+    EXPECT_EQ(Left(White), white);
+}
+
 TEST_F(GameClockWindowTest, TheFlagEndsTheGameAsLostOnTime) {
     TForm1& form = StartUnder(kOnePlusOne);
     std::vector<Sound> heard;

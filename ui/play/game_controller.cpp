@@ -600,6 +600,11 @@ void GameController::Heard(const ActionWitness& before, bool acted) {
         }
     }
     if (ended) {
+        // However it ended (an end by the players changes nothing a saved game holds), the
+        // clocks stop with the game.
+        if (clock_.Enabled()) {
+            clock_.Stop(Now());
+        }
         Sounded(Sound::GameEnd);
     } else if (const std::optional<Sound> sound = acted ? SoundOf(before) : std::nullopt) {
         Sounded(*sound);
