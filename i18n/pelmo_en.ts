@@ -998,7 +998,7 @@ Please remove it yourself</translation>
         <translation>Import game record</translation>
     </message>
     <message>
-        <source>Hra sa minule neukončila správne. Chceš pokračovať v prerušenej hre?</source>
+        <source>Hra sa minule neukončila správne. Chcete pokračovať v prerušenej hre?</source>
         <translation>The last game did not end properly. Do you want to go on with the interrupted game?</translation>
     </message>
     <message>
@@ -1375,11 +1375,11 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
 <context>
     <name>TurnTip</name>
     <message>
-        <source>Ťah ukončíš klávesom Enter alebo zelenou fajkou</source>
+        <source>Ťah ukončíte klávesom Enter alebo zelenou fajkou</source>
         <translation>End your turn with the Enter key or the green tick</translation>
     </message>
     <message>
-        <source>Ťah ukončíš Enterom</source>
+        <source>Ťah ukončíte Enterom</source>
         <translation>End your turn with Enter</translation>
     </message>
 </context>

@@ -78,7 +78,7 @@ std::unique_ptr<StoredOptions> Options() {
 bool AskToContinueInterruptedGame(QWidget& window) {
     QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
                     QCoreApplication::translate("RecordCommands",
-                                                "Hra sa minule neukončila správne. Chceš "
+                                                "Hra sa minule neukončila správne. Chcete "
                                                 "pokračovať v prerušenej hre?"),
                     QMessageBox::NoButton, &window);
     QPushButton* yes =
