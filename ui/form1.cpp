@@ -44,87 +44,7 @@ namespace pelmo {
 
 namespace {
 
-constexpr int DesignClientWidth = 560; // the client area the panel positions are given for
-
-// A side-panel label at its design position: Left in design client coordinates, Top
-// relative to the block it belongs to.
-struct LabelPlace {
-    int Number;
-    const char* Text;
-    int Left;
-    int Top;
-};
-
-struct LabelStyle {
-    const char* Family;
-    int PixelSize;
-    bool Bold;
-    QColor Color;
-};
-
-const LabelStyle HeadingStyle{"Segoe Script", 27, true, QColor(140, 100, 26)};
-const LabelStyle CounterStyle{"Calibri", 48, true, QColor(140, 100, 26)};
-const LabelStyle CaptionStyle{"Segoe Script", 13, false, QColor(80, 57, 5)};
-const LabelStyle TurnStyle{"Segoe Script", 24, true, QColor(216, 184, 124)};
-
-// Black's block hangs from the top of the panel; White's from the buttons.
-const LabelPlace BlackBlock[] = {
-    {kBlackHeading, QT_TRANSLATE_NOOP("TForm1", "ČIERNY:"), 411, 0},
-    {kBlackMenCounter, "8", 529, 24},
-    {3, QT_TRANSLATE_NOOP("TForm1", "Počet pešiakov:"), 422, 40},
-    {kBlackKingsCounter, "0", 505, 64},
-    {4, QT_TRANSLATE_NOOP("TForm1", "Počet dám:"), 425, 80},
-    {kBlackToMoveLabel, QT_TRANSLATE_NOOP("TForm1", "Ide čierny"), 414, 125},
-};
-const LabelPlace WhiteBlock[] = {
-    {kWhiteHeading, QT_TRANSLATE_NOOP("TForm1", "BIELY:"), 409, 0},
-    {kWhiteMenCounter, "8", 529, 24},
-    {5, QT_TRANSLATE_NOOP("TForm1", "Počet pešiakov:"), 422, 40},
-    {kWhiteKingsCounter, "0", 505, 64},
-    {6, QT_TRANSLATE_NOOP("TForm1", "Počet dám:"), 425, 80},
-    {kWhiteToMoveLabel, QT_TRANSLATE_NOOP("TForm1", "Ide biely"), 414, 125},
-};
-constexpr int BlackBlockTop = 4;
-constexpr int WhiteBlockBelowButtons = 52;
 constexpr int kFailureShownMs = 15000; // a failure to keep the game, in the message place
-
-const LabelStyle& StyleOfLabel(int n) {
-    switch (n) {
-    case kBlackHeading:
-    case kWhiteHeading:
-        return HeadingStyle;
-    case kBlackMenCounter:
-    case kBlackKingsCounter:
-    case kWhiteKingsCounter:
-    case kWhiteMenCounter:
-        return CounterStyle;
-    case kBlackToMoveLabel:
-    case kWhiteToMoveLabel:
-        return TurnStyle;
-    default:
-        return CaptionStyle;
-    }
-}
-
-// A button's glyphs; on a high-density screen their @2x variant, which the button draws at
-// the same size.
-QPixmap GlyphStrip(const char* name) {
-    const QString path = QStringLiteral(":/ikony/") + QString::fromUtf8(name);
-    if (qGuiApp->devicePixelRatio() > 1.0 && QFile::exists(path + "@2x.png")) {
-        return QPixmap(path + "@2x.png");
-    }
-    return QPixmap(path + ".png");
-}
-
-// The small captions are dark brown; straight on the dark wood of the panel they would
-// vanish, so each sits on a small parchment plate, like a nameplate set into the wood.
-void SetOnPlate(QLabel* caption) {
-    caption->setStyleSheet(
-        "QLabel { color: rgb(80, 57, 5);"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-        "   stop:0 rgb(236, 214, 168), stop:1 rgb(212, 184, 132));"
-        " border: 1px solid rgb(40, 18, 4); border-radius: 3px; padding: 0px 4px; }");
-}
 
 } // namespace
 
@@ -295,26 +215,7 @@ ClientArea* TForm1::CreateClientArea() {
 }
 
 void TForm1::CreatePanelLabels(QWidget* client) {
-    for (const auto* block : {BlackBlock, WhiteBlock}) {
-        for (int i = 0; i < 6; ++i) {
-            const LabelPlace& place = block[i];
-            const LabelStyle& style = StyleOfLabel(place.Number);
-            auto* label = new QLabel(tr(place.Text), client);
-            QFont font(style.Family);
-            font.setPixelSize(style.PixelSize);
-            font.setBold(style.Bold);
-            label->setFont(font);
-            QPalette colors = label->palette();
-            colors.setColor(QPalette::WindowText, style.Color);
-            label->setPalette(colors);
-            if (&style == &CaptionStyle) {
-                SetOnPlate(label);
-            }
-            label->adjustSize();
-            Labels[place.Number] = label;
-        }
-    }
-    Labels[kBlackHeading]->setWordWrap(true);
+    Labels = pelmo::CreatePanelLabels(client);
 }
 
 void TForm1::CreateButtons(QWidget* client) {
@@ -387,15 +288,7 @@ void TForm1::Retranslate() {
     MenuItems[kRulesItem]->setText(RulesMenuCaption());
     MenuItems[kLessonsItem]->setText(LessonsMenuCaption());
     records_->RefreshMoveList(); // the review's verdicts and their tooltips
-    for (const auto* block : {BlackBlock, WhiteBlock}) {
-        for (int i = 0; i < 6; ++i) {
-            const LabelPlace& place = block[i];
-            if (&StyleOfLabel(place.Number) != &CounterStyle) {
-                Labels[place.Number]->setText(tr(place.Text));
-                Labels[place.Number]->adjustSize();
-            }
-        }
-    }
+    RetranslatePanelLabels(Labels);
     SpeedButton2->setToolTip(tr("Dokončenie ťahu"));
     SpeedButton3->setToolTip(
         tr("Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil"));
@@ -421,24 +314,17 @@ void TForm1::LayOutClient() {
     const int width = client->width();
     const int height = client->height();
     const int panelLeft = width - kSidePanelWidth;
-    // Every panel control keeps its design distance to the right edge.
-    const auto left = [width](int designLeft) { return width - (DesignClientWidth - designLeft); };
-
     Image1->setGeometry(0, 0, panelLeft, height);
     Image2->setGeometry(panelLeft, 0, kSidePanelWidth, height);
 
-    const int buttonsTop = (height - 48) / 2;
-    SpeedButton(Button::FinishMove)->setGeometry(left(404), buttonsTop, 48, 48);
-    SpeedButton(Button::Huff)->setGeometry(left(456), buttonsTop, 48, 48);
-    SpeedButton(Button::Draw)->setGeometry(left(506), buttonsTop, 48, 48);
-
-    const int whiteTop = buttonsTop + WhiteBlockBelowButtons;
-    for (const LabelPlace& place : BlackBlock) {
-        Labels[place.Number]->move(left(place.Left), BlackBlockTop + place.Top);
-    }
-    for (const LabelPlace& place : WhiteBlock) {
-        Labels[place.Number]->move(left(place.Left), whiteTop + place.Top);
-    }
+    const int buttonsTop = PanelButtonsTop(height);
+    SpeedButton(Button::FinishMove)
+        ->setGeometry(PanelLeft(width, 404), buttonsTop, kPanelButtonSize, kPanelButtonSize);
+    SpeedButton(Button::Huff)
+        ->setGeometry(PanelLeft(width, 456), buttonsTop, kPanelButtonSize, kPanelButtonSize);
+    SpeedButton(Button::Draw)
+        ->setGeometry(PanelLeft(width, 506), buttonsTop, kPanelButtonSize, kPanelButtonSize);
+    LayOutPanelLabels(Labels, width, buttonsTop);
 }
 
 void TForm1::FormCreate() {

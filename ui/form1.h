@@ -8,6 +8,7 @@
 #include "ui/board/board_overlays.h"
 #include "ui/board/piece_drawing.h"
 #include "ui/board/plocha.h"
+#include "ui/board/side_panel.h"
 #include "ui/board/start_up_pictures.h"
 #include "ui/computer/endgame_store.h"
 #include "ui/play/board_keys.h"
@@ -47,18 +48,7 @@ class SquareWindowRule;
 class TurnTip;
 class WhoPlaysNote;
 
-inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
-inline constexpr int kMenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
-
-// The side panel's labels by role: Labels[n] keeps the layout's number n.
-inline constexpr int kBlackHeading = 1;    // "ČIERNY:"
-inline constexpr int kWhiteHeading = 2;    // "BIELY:"
-inline constexpr int kBlackMenCounter = 7; // the piece counters, by colour and kind
-inline constexpr int kBlackKingsCounter = 8;
-inline constexpr int kWhiteKingsCounter = 9;
-inline constexpr int kWhiteMenCounter = 10;
-inline constexpr int kBlackToMoveLabel = 11; // "Ide čierny", Label::BlackToMove
-inline constexpr int kWhiteToMoveLabel = 12; // "Ide biely", Label::WhiteToMove
+inline constexpr int kMenuBarHeight = 20; // fixed, so that 560 × 420 leaves a 560 × 400 client
 
 // The main window: the layout of the board, the side panel and the menu, named as the game
 // names them, and its painting. Every handler that may change the game is one call into the
