@@ -116,7 +116,7 @@ std::vector<QRect> BoardAndButtons(QRect main) {
 }
 
 SideWindowRoom RoomOn(QRect available, QRect main) {
-    return {available, main, BoardAndButtons(main)};
+    return {available, main, BoardAndButtons(main), {}};
 }
 
 bool Covers(QRect frame, const std::vector<QRect>& kept) {
@@ -155,6 +155,38 @@ TEST(SideWindowFrameTest, BesideTheMainWindowWhereTheScreenHasRoom) {
               QRect(QPoint(0, 638), progress));
     EXPECT_EQ(SideWindowFrame(RoomOn(available, {0, 200, 1280, 600}), progress, progress, 8),
               QRect(QPoint(0, 100), progress));
+}
+
+// A side window open already stands where the next would go: the next goes beside it or below
+// it while the same part of the screen holds it whole, else where it would have gone.
+TEST(SideWindowFrameTest, BesideOrBelowTheSideWindowsOpenAlready) {
+    const QRect available(0, 30, 1280, 770);
+    const QRect main(10, 30, 562, 442);
+    const QSize rules(300, 400);
+    const struct {
+        const char* what;
+        std::vector<QRect> others;
+        QSize wanted;
+        QPoint expected;
+    } cases[] = {
+        {"none open: right of the main window", {}, rules, {580, 30}},
+        {"the move list there: right of it", {{580, 30, 300, 500}}, rules, {888, 30}},
+        {"two there: right of the second",
+         {{580, 30, 300, 500}, {888, 30, 300, 300}},
+         {80, 300},
+         {1196, 30}},
+        {"a short one there: below it", {{580, 30, 690, 300}}, rules, {580, 338}},
+        {"no room clear of them: over the first", {{580, 30, 700, 770}}, rules, {580, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SideWindowRoom room = RoomOn(available, main);
+        room.Others = c.others;
+        const QRect frame = SideWindowFrame(room, c.wanted, {200, 250}, 8);
+        EXPECT_EQ(frame.topLeft(), c.expected);
+        EXPECT_TRUE(available.contains(frame));
+        EXPECT_FALSE(frame.intersects(main));
+    }
 }
 
 // Where there is no room beside the main window for the whole frame: smaller, in the largest

@@ -87,7 +87,13 @@ void SideWindows::Place(QWidget& side) const {
     const QMargins margins = FrameMargins(side, main_);
     const QSize extra = Extra(margins);
     const QSize wanted = side.testAttribute(Qt::WA_Resized) ? side.size() : ContentSize(side);
-    const QRect frame = SideWindowFrame(Room(), wanted + extra,
+    SideWindowRoom room = Room();
+    for (const QPointer<QWidget>& other : shown_) {
+        if (other != nullptr && other != &side && other->isVisible()) {
+            room.Others.push_back(FrameOf(*other));
+        }
+    }
+    const QRect frame = SideWindowFrame(room, wanted + extra,
                                         LeastSize(side).boundedTo(wanted) + extra, kSideWindowGap);
     SetFrame(side, frame, margins);
 }

@@ -215,19 +215,51 @@ struct Placing {
     int Gap;
 };
 
-// The whole frame in the first part beside the main window that holds it.
+// Where in `part` a frame of `size` stands clear of the other side windows: at `start`, or
+// else just right of or below one of them, level with `start` or with it; nothing when no
+// such place lies whole in the part.
+std::optional<QPoint> ClearPlace(QRect part, QSize size, QPoint start,
+                                 const std::vector<QRect>& others, int gap) {
+    std::vector<QPoint> tries{start};
+    for (const QRect& other : others) {
+        tries.emplace_back(other.right() + 1 + gap, start.y());
+        tries.emplace_back(start.x(), other.bottom() + 1 + gap);
+        tries.emplace_back(other.right() + 1 + gap, other.top());
+        tries.emplace_back(other.left(), other.bottom() + 1 + gap);
+    }
+    for (const QPoint& place : tries) {
+        const QRect frame(place, size);
+        if (part.contains(frame) && std::none_of(others.begin(), others.end(),
+                                                 [&](QRect o) { return o.intersects(frame); })) {
+            return place;
+        }
+    }
+    return std::nullopt;
+}
+
+// The whole frame in the first part beside the main window that holds it, clear of the side
+// windows open already where the part has room for that.
 std::optional<QRect> WholeBeside(const Placing& p, const std::array<QRect, 4>& beside) {
     const QRect main = p.Room.Main;
     const std::array<QPoint, 4> near{
         p.Ideal, QPoint(beside[1].right() + 1 - p.Fitting.width(), main.top()),
         QPoint(main.left(), beside[2].top()),
         QPoint(main.left(), beside[3].bottom() + 1 - p.Fitting.height())};
+    std::optional<QRect> first;
     for (std::size_t side = 0; side < beside.size(); ++side) {
-        if (Holds(beside.at(side), p.Fitting)) {
-            return QRect(PlaceWithin(near.at(side), p.Fitting, beside.at(side)), p.Fitting);
+        if (!Holds(beside.at(side), p.Fitting)) {
+            continue;
+        }
+        const QPoint start = PlaceWithin(near.at(side), p.Fitting, beside.at(side));
+        if (const std::optional<QPoint> clear =
+                ClearPlace(beside.at(side), p.Fitting, start, p.Room.Others, p.Gap)) {
+            return QRect(*clear, p.Fitting);
+        }
+        if (!first) {
+            first = QRect(start, p.Fitting);
         }
     }
-    return std::nullopt;
+    return first;
 }
 
 // The largest frame that fits one of the parts holding the least size; of equal ones, the one

@@ -76,12 +76,15 @@ struct SideWindowRoom {
     QRect Available;              // the available area of the main window's screen
     QRect Main;                   // the main window's frame
     std::vector<QRect> KeepClear; // what the player uses on it: the board, the panel's buttons
+    std::vector<QRect> Others;    // the frames of the side windows open already
 };
 
 // The side window's frame, as large as `wanted` where it fits and never smaller than `least`
 // where the screen has that much room, always within the available area:
 // - beside the main window, `gap` pixels away, where the whole frame fits there: to its right,
-//   else to its left, below, above; top or left edge level with the main window's;
+//   else to its left, below, above; top or left edge level with the main window's; where a
+//   side window already open stands there, beside or below it instead while the frame still
+//   fits that part, else over it;
 // - else, made smaller, in the largest part of the screen beside the main window that holds
 //   `least`; else in the largest part clear of what the player uses (over the rest of the main
 //   window, as little of it as gives the same size);
