@@ -88,8 +88,11 @@ install(FILES ${pelmo_obr}/figurky.png ${pelmo_obr}/figurky@2x.png ${pelmo_obr}/
               ${pelmo_obr}/bok@2x.jpg
         DESTINATION "${PELMO_INSTALL_OBRDIR}")
 
-# The manual the about box opens, with the rules' diagrams (written by tools/manual_main.cpp).
+# The manual the about box opens, in each language, with the rules' diagrams both pages share
+# (written by tools/manual_main.cpp).
 install(FILES ${PROJECT_SOURCE_DIR}/docs/manual/index.html DESTINATION "${PELMO_INSTALL_MANUALDIR}")
+install(FILES ${PROJECT_SOURCE_DIR}/docs/manual/en/index.html
+        DESTINATION "${PELMO_INSTALL_MANUALDIR}/en")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/obr DESTINATION "${PELMO_INSTALL_MANUALDIR}"
         FILES_MATCHING PATTERN "*.png")
 
