@@ -3,6 +3,9 @@
 #   core/         only core/ and the C++ standard library, and no file streams (no I/O)
 #   engine/       only engine/, core/ and the C++ standard library
 #   persistence/  no Qt, and nothing of ui/, engine/, tools/ or tests/
+#   ui/<room>/    only the rooms below it, bottom first: desktop, board, play, records,
+#                 computer; teaching stands beside records and computer, on play. The files at
+#                 ui/ itself (the layout and main) may include every room.
 #
 #   cmake -DROOT=<source tree> -P CheckIncludes.cmake
 #
@@ -31,7 +34,8 @@ set(file_io_headers filesystem fstream)
 
 set(wrong 0)
 
-# The folder of the tree a quoted include lands in ("core", "ui", ...), or "" outside it.
+# The folder of the tree a quoted include lands in ("core", "ui", ...), or "" outside it; for
+# ui/, its room ("ui/board"), which the rules name either way ("ui" stands for every room).
 function(quoted_target_folder includer path out)
   get_filename_component(dir "${includer}" DIRECTORY)
   if(EXISTS "${dir}/${path}")
@@ -43,7 +47,11 @@ function(quoted_target_folder includer path out)
   if(relative MATCHES "^\\.\\.")
     set(${out} "" PARENT_SCOPE)
   else()
-    string(REGEX REPLACE "/.*" "" folder "${relative}")
+    if(relative MATCHES "^ui/([^/]+)/")
+      set(folder "ui/${CMAKE_MATCH_1}")
+    else()
+      string(REGEX REPLACE "/.*" "" folder "${relative}")
+    endif()
     set(${out} "${folder}" PARENT_SCOPE)
   endif()
 endfunction()
@@ -69,10 +77,11 @@ function(check_folder folder)
       set(bad FALSE)
       if(CMAKE_MATCH_1 STREQUAL "\"")
         quoted_target_folder("${source}" "${path}" target)
-        if(rule_ALLOW AND NOT target IN_LIST rule_ALLOW)
+        string(REGEX REPLACE "/.*" "" top "${target}")
+        if(rule_ALLOW AND NOT target IN_LIST rule_ALLOW AND NOT top IN_LIST rule_ALLOW)
           set(bad TRUE)
         endif()
-        if(target IN_LIST rule_FORBID)
+        if(target IN_LIST rule_FORBID OR top IN_LIST rule_FORBID)
           set(bad TRUE)
         endif()
       else()
@@ -100,8 +109,18 @@ check_folder(core ALLOW core STANDARD_ONLY NO_FILE_IO)
 check_folder(engine ALLOW engine core STANDARD_ONLY SKIP cli)
 check_folder(engine/cli ALLOW engine core persistence STANDARD_ONLY)
 check_folder(persistence FORBID ui engine tools tests NO_QT)
+# The window's rooms, each on the ones below it.
+set(desktop_room core persistence ui/desktop)
+set(board_room ${desktop_room} ui/board)
+set(play_room ${board_room} ui/play)
+check_folder(ui/desktop ALLOW ${desktop_room})
+check_folder(ui/board ALLOW ${board_room})
+check_folder(ui/play ALLOW ${play_room})
+check_folder(ui/records ALLOW ${play_room} ui/records)
+check_folder(ui/computer ALLOW ${play_room} engine ui/records ui/computer)
+check_folder(ui/teaching ALLOW ${play_room} engine ui/teaching)
 
 if(wrong GREATER 0)
   message(FATAL_ERROR "${wrong} wrong includes")
 endif()
-message(STATUS "Every include of core/, engine/ and persistence/ points the right way")
+message(STATUS "Every include of core/, engine/, persistence/ and the window's rooms points the right way")

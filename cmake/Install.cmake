@@ -26,7 +26,8 @@ else()
   file(RELATIVE_PATH pelmo_manual_from_program "/prefix/${PELMO_INSTALL_EXEDIR}"
        "/prefix/${PELMO_INSTALL_MANUALDIR}")
 endif()
-set_property(SOURCE "${PROJECT_SOURCE_DIR}/ui/manual.cpp" DIRECTORY "${PROJECT_SOURCE_DIR}/ui"
+set_property(SOURCE "${PROJECT_SOURCE_DIR}/ui/teaching/manual.cpp"
+             DIRECTORY "${PROJECT_SOURCE_DIR}/ui/teaching"
              APPEND PROPERTY COMPILE_DEFINITIONS
              PELMO_MANUAL_FROM_PROGRAM="${pelmo_manual_from_program}")
 

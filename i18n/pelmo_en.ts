@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>Mierne pokročilý</source>
-        <translation>Novice</translation>
+        <translation>Intermediate</translation>
     </message>
     <message>
         <source>Pokročilý</source>
-        <translation>Intermediate</translation>
+        <translation>Advanced</translation>
     </message>
     <message>
         <source>Majster</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Poradiť ťah</source>
-        <translation>Suggest a move</translation>
+        <translation>Suggest a turn</translation>
     </message>
     <message>
         <source>Databáza koncoviek (%1 %)</source>
@@ -92,14 +92,14 @@
     <name>EvaluationGraph</name>
     <message>
         <source>Hodnotenie po každom ťahu: hore prevaha bieleho, dole čierneho. Kliknutím zobrazíte pozíciu.</source>
-        <translation>The score after every move: up means White is ahead, down means Black. Click to see the position.</translation>
+        <translation>The score after every turn: up means White is ahead, down means Black. Click to see the position.</translation>
     </message>
 </context>
 <context>
     <name>GameReview</name>
     <message>
         <source>V zázname hry nie je žiadny celý ťah, ktorý by sa dal analyzovať.</source>
-        <translation>The game record holds no whole move to analyse.</translation>
+        <translation>The game record holds no whole turn to analyse.</translation>
     </message>
     <message>
         <source>Analýza hry</source>
@@ -115,81 +115,81 @@
     </message>
     <message>
         <source>Hodnotenie pred ťahom %1, po ňom %2 (kladné: prevaha bieleho). Najlepší ťah: %3.</source>
-        <translation>Score before the move %1, after it %2 (positive: White is ahead). Best move: %3.</translation>
+        <translation>Score before the turn %1, after it %2 (positive: White is ahead). Best turn: %3.</translation>
     </message>
 </context>
 <context>
     <name>Lessons</name>
     <message>
-        <source>Zober dve figúrky a ukonči ťah</source>
-        <translation>Take two pieces and end the move</translation>
+        <source>Zoberte dve figúrky a ukončite ťah</source>
+        <translation>Take two pieces and end the turn</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Biely pešiak môže vyhodiť dve čierne figúrky za sebou. Zober obe jednou reťazou a potom ukonči ťah: Enter, medzerník alebo zelená fajka.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Your white man can capture two black pieces in a row. Take both in one chain, then end the move: Enter, the space bar or the green tick.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;Biely pešiak môže vyhodiť dve čierne figúrky za sebou. Zoberte obe jednou reťazou a potom ukončite ťah: Enter, medzerník alebo zelená fajka.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Your white man can capture two black pieces in a row. Take both in one chain, then end the turn: Enter, the space bar or the green tick.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Pešiak skáče dvakrát: cez prvú figúrku a hneď cez druhú.</source>
         <translation>The man jumps twice: over the first piece and straight on over the second.</translation>
     </message>
     <message>
-        <source>Fúkni figúrku, ktorá mohla brať</source>
+        <source>Fúknite figúrku, ktorá mohla brať</source>
         <translation>Huff the piece that could have captured</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Čierny mohol vyhodiť tvojho pešiaka, ale ťahal inak. Jeho figúrku, ktorá mohla brať, smieš teraz odfúknuť: stlač červené X, klikni na ňu a potom odohraj svoj ťah.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Black could have captured your man but played another move. You may now huff the piece that could have captured: press the red X, click the piece, then play your move.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;Čierny mohol vyhodiť vášho pešiaka, ale ťahal inak. Jeho figúrku, ktorá mohla brať, smiete teraz odfúknuť: stlačte červené X, kliknite na ňu a potom odohrajte svoj ťah.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Black could have captured your man but played something else. You may now huff the piece that could have captured: press the red X, click the piece, then play your turn.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>Odfúkni čierneho pešiaka šikmo pred tvojím, potom potiahni pešiakom v rohu.</source>
-        <translation>Huff the black man diagonally in front of yours, then move the man in the corner.</translation>
+        <source>Odfúknite čierneho pešiaka šikmo pred vaším, potom potiahnite pešiakom v rohu.</source>
+        <translation>Huff the black man diagonally in front of yours, then step with the man in the corner.</translation>
     </message>
     <message>
-        <source>Dáma letí cez celú uhlopriečku</source>
-        <translation>A king flies along the whole diagonal</translation>
+        <source>Dáma berie zďaleka</source>
+        <translation>A king captures from afar</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Dáma ide o ľubovoľný počet polí a vyhadzuje aj zďaleka: preskočí figúrku a pristane na ktoromkoľvek voľnom poli za ňou. Preleť dámou cez čierneho pešiaka až do protiľahlého rohu.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;A king moves any number of squares and captures from afar: it jumps over a piece and lands on any empty square beyond it. Fly your king over the black man into the opposite corner.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;Dáma ide o ľubovoľný počet polí a vyhadzuje aj zďaleka: preskočí figúrku a pristane na ktoromkoľvek voľnom poli za ňou. Preleťte dámou cez čierneho pešiaka a pristaňte na ktoromkoľvek voľnom poli za ním, hoci až v protiľahlom rohu.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A king moves any number of squares and captures from afar: it jumps over a piece and lands on any empty square beyond it. Fly your king over the black man and land on any empty square beyond it, even in the far corner.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>Klikni na dámu a potom na roh na druhom konci uhlopriečky.</source>
-        <translation>Click the king, then the corner at the far end of the diagonal.</translation>
+        <source>Kliknite na dámu a potom na ktorékoľvek voľné pole za čiernym pešiakom.</source>
+        <translation>Click the king, then any empty square beyond the black man.</translation>
     </message>
     <message>
-        <source>Posuň a potom ber</source>
-        <translation>Move, then capture</translation>
+        <source>Posuňte a potom berte</source>
+        <translation>Step, then capture</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Pohybom sa ťah nekončí: tá istá figúrka smie potom ešte vyhadzovať. Posuň pešiaka tak, aby mohol vyhodiť čiernu figúrku, vyhoď ju a až potom ukonči ťah.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;A move does not end with a step: the same piece may still capture afterwards. Move your man so that it can capture the black piece, capture it, and only then end the move.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;Pohybom sa ťah nekončí: tá istá figúrka smie potom ešte vyhadzovať. Posuňte pešiaka tak, aby mohol vyhodiť čiernu figúrku, vyhoďte ju a až potom ukončite ťah.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A step does not end the turn: the same piece may still capture afterwards. Move your man so that it can capture the black piece, capture it, and only then end the turn.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Ľavý pešiak o pole dopredu, potom skok cez čierneho.</source>
         <translation>The left man one square forward, then a jump over the black one.</translation>
     </message>
     <message>
-        <source>Vezmi poslednú figúrku</source>
+        <source>Vezmite poslednú figúrku</source>
         <translation>Take the last piece</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Čiernemu zostala jediná figúrka. Vyhoď ju a hra sa skončí tvojou výhrou.&lt;/p&gt;</source>
+        <source>&lt;p&gt;Čiernemu zostala jediná figúrka. Vyhoďte ju a hra sa skončí vašou výhrou.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Black has a single piece left. Capture it and the game ends in your win.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>Preskoč čierneho pešiaka, ktorý stojí šikmo pred tvojím.</source>
+        <source>Preskočte čierneho pešiaka, ktorý stojí šikmo pred vaším.</source>
         <translation>Jump over the black man standing diagonally in front of yours.</translation>
     </message>
     <message>
-        <source>Získaj dámu</source>
+        <source>Získajte dámu</source>
         <translation>Get a king</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Pešiak, ktorý dôjde na posledný rad, sa stane dámou. Tvojho pešiaka ohrozuje čierny: doveď ho na posledný rad skôr, ako ho vyhodí.&lt;/p&gt;</source>
+        <source>&lt;p&gt;Pešiak, ktorý dôjde na posledný rad, sa stane dámou. Vášho pešiaka ohrozuje čierny: doveďte ho na posledný rad skôr, ako ho vyhodí.&lt;/p&gt;</source>
         <translation>&lt;p&gt;A man that reaches the last row becomes a king. A black piece threatens your man: bring it to the last row before it is captured.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>Posuň pešiaka na voľné pole v hornom rade.</source>
+        <source>Posuňte pešiaka na voľné pole v hornom rade.</source>
         <translation>Move the man to the empty square in the top row.</translation>
     </message>
     <message>
@@ -197,23 +197,23 @@
         <translation>A king captures in a chain</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Aj dáma smie vyhadzovať viackrát za sebou, a každý skok môže byť dlhý. Zober ňou obe čierne figúrky a ukonči ťah.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;A king may also capture several times in a row, and every jump may be a long one. Take both black pieces with it and end the move.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;Aj dáma smie vyhadzovať viackrát za sebou, a každý skok môže byť dlhý. Zoberte ňou obe čierne figúrky a ukončite ťah.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A king may also capture several times in a row, and every jump may be a long one. Take both black pieces with it and end the turn.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Dáma preletí cez bližšieho pešiaka až pod vzdialenejšieho a odtiaľ ho preskočí.</source>
         <translation>The king flies over the nearer man to just before the farther one, and jumps over that one from there.</translation>
     </message>
     <message>
-        <source>Fúkni dámu</source>
+        <source>Fúknite dámu</source>
         <translation>Huff a king</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Čierna dáma mohla vyhodiť tvojho pešiaka, no čierny ťahal inak. Odfúkni ju červeným X a potom ťahaj.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;The black king could have captured your man, but Black played another move. Huff it with the red X, then make your move.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;Čierna dáma mohla vyhodiť tvojho pešiaka, no čierny ťahal inak. Odfúknite ju červeným X a potom ťahajte.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;The black king could have captured your man, but Black played something else. Huff it with the red X, then play your turn.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>Odfúkni čiernu dámu v rohu, potom posuň pešiaka.</source>
+        <source>Odfúknite čiernu dámu v rohu, potom posuňte pešiaka.</source>
         <translation>Huff the black king in the corner, then move your man.</translation>
     </message>
     <message>
@@ -237,16 +237,28 @@
         <translation>Back to the game</translation>
     </message>
     <message>
-        <source>Si na ťahu s bielymi.</source>
-        <translation>You play White.</translation>
+        <source>Ste na ťahu s bielymi.</source>
+        <translation>Your turn, with White.</translation>
     </message>
     <message>
         <source>Výborne, úloha je splnená!</source>
         <translation>Well done, the task is solved!</translation>
     </message>
     <message>
-        <source>Takto nie. Skús to znova alebo si nechaj poradiť.</source>
+        <source>Takto nie. Skúste to znova alebo si nechajte poradiť.</source>
         <translation>Not like that. Try again or ask for a hint.</translation>
+    </message>
+    <message>
+        <source>Dámou uprostred reťaze</source>
+        <translation>A king in the middle of a chain</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Váš pešiak vyhodí čierneho pešiaka a dôjde na zadný rad. Tam sa hneď stane dámou a v reťazi pokračuje ako dáma. Vyhoďte jednou reťazou dve čierne figúrky a ukončite ťah.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Your man captures a black man and reaches the far row. There it becomes a king at once and goes on with the chain as a king. Capture two black pieces in one chain, then end the turn.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Skok cez pešiaka šikmo vľavo na zadný rad, potom dámou dolu vpravo cez vzdialeného pešiaka.</source>
+        <translation>Jump over the man up and to the left onto the far row, then fly as a king down and to the right over the distant man.</translation>
     </message>
 </context>
 <context>
@@ -259,7 +271,7 @@ To play on without taking it, press the red X (on the right) again.</translation
     </message>
     <message>
         <source>Režim brania figúrok je vypnutý</source>
-        <translation>Huff mode is off</translation>
+        <translation>The mode for taking pieces is off</translation>
     </message>
     <message>
         <source>Remiza</source>
@@ -283,15 +295,15 @@ To play on without taking it, press the red X (on the right) again.</translation
     </message>
     <message>
         <source>Ťah %1 „%2“ sa nedá prečítať.</source>
-        <translation>Move %1 “%2” cannot be read.</translation>
+        <translation>Turn %1 “%2” cannot be read.</translation>
     </message>
     <message>
         <source>Ťah %1 „%2“ nasleduje po konci hry.</source>
-        <translation>Move %1 “%2” comes after the game has ended.</translation>
+        <translation>Turn %1 “%2” comes after the game has ended.</translation>
     </message>
     <message>
         <source>Ťah %1 „%2“ nie je podľa pravidiel hry.</source>
-        <translation>Move %1 “%2” is against the rules.</translation>
+        <translation>Turn %1 “%2” is against the rules.</translation>
     </message>
     <message>
         <source>%1. bieleho</source>
@@ -391,14 +403,14 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>Hra bola hraná s iným nastavením „Ak nie je možný ťah...“.</source>
-        <translation>The game was played with the other “If no move is possible...” setting.</translation>
+        <translation>The game was played with the other “If no turn is possible...” setting.</translation>
     </message>
 </context>
 <context>
     <name>MoveListWindow</name>
     <message>
         <source>Priebeh hry</source>
-        <translation>Move list</translation>
+        <translation>Course of the game</translation>
     </message>
     <message>
         <source>Biely</source>
@@ -418,11 +430,11 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>Na šachovnici je zobrazená pozícia po vybranom ťahu. Hra sa nemení; pokračovať môžete po návrate k hre.</source>
-        <translation>The board shows the position after the chosen move. The game does not change; play on once you are back in the game.</translation>
+        <translation>The board shows the position after the chosen turn. The game does not change; play on once you are back in the game.</translation>
     </message>
     <message>
         <source>Kliknutím na ťah zobrazíte pozíciu po ňom.</source>
-        <translation>Click a move to see the position after it.</translation>
+        <translation>Click a turn to see the position after it.</translation>
     </message>
 </context>
 <context>
@@ -502,11 +514,11 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>&lt;p&gt;Hrá sa na šachovnici 8 × 8 polí, len na tmavých poliach. Každý hráč má na začiatku osem pešiakov na svojich dvoch zadných radoch: čierny hore, biely dole.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Začína biely.&lt;/b&gt; Kto je na ťahu, ukazuje nápis „Ide biely“ alebo „Ide čierny“ vpravo; počítadlá pod nápismi ČIERNY a BIELY ukazujú, koľko pešiakov a dám ešte každá strana má.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;The game is played on a board of 8 × 8 squares, on the dark squares only. Each player starts with eight men on their two back rows: Black at the top, White at the bottom.&lt;/p&gt;&lt;p&gt;&lt;b&gt;White moves first.&lt;/b&gt; The caption “White plays” or “Black plays” on the right shows whose turn it is; the counters under BLACK and WHITE show how many men and kings each side still has.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;The game is played on a board of 8 × 8 squares, on the dark squares only. Each player starts with eight men on their two back rows: Black at the top, White at the bottom.&lt;/p&gt;&lt;p&gt;&lt;b&gt;White moves first.&lt;/b&gt; The caption “White to move” or “Black to move” on the right shows whose turn it is; the counters under BLACK and WHITE show how many men and kings each side still has.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Ťah figúrkou</source>
-        <translation>Moving a piece</translation>
+        <translation>A turn with a piece</translation>
     </message>
     <message>
         <source>&lt;p&gt;Kliknite na svoju figúrku. Zelený krúžok znamená, že sa môže pohnúť, oranžový, že nemôže. Potom kliknite na voľné tmavé pole, kam ju chcete posunúť.&lt;/p&gt;&lt;p&gt;Pešiak ide o jedno pole šikmo dopredu, nikdy nie dozadu. Kým sa figúrka nepohla, môžete kliknutím vybrať inú.&lt;/p&gt;</source>
@@ -518,15 +530,15 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>&lt;p&gt;Pešiak vyhodí súperovu figúrku, ktorá stojí šikmo pred ním, tak, že ju preskočí na voľné pole hneď za ňou. Vyhodená figúrka zmizne zo šachovnice. Pešiak vyhadzuje len dopredu.&lt;/p&gt;&lt;p&gt;Tá istá figúrka môže potom vyhadzovať ďalej, každý skok jedným kliknutím: to je &lt;b&gt;reťaz&lt;/b&gt;. Reťaz môžete zastaviť, kedy chcete, a ukončiť ťah.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;A man captures an opposing piece standing diagonally in front of it by jumping over it to the empty square just beyond. The captured piece leaves the board. A man captures forward only.&lt;/p&gt;&lt;p&gt;The same piece may then go on capturing, one click for each jump: that is a &lt;b&gt;chain&lt;/b&gt;. You may stop a chain whenever you like and end the move.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;A man captures an opposing piece standing diagonally in front of it by jumping over it to the empty square just beyond. The captured piece leaves the board. A man captures forward only.&lt;/p&gt;&lt;p&gt;The same piece may then go on capturing, one click for each jump: that is a &lt;b&gt;chain&lt;/b&gt;. You may stop a chain whenever you like and end the turn.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Ukončenie ťahu</source>
-        <translation>Ending a move</translation>
+        <translation>Ending a turn</translation>
     </message>
     <message>
         <source>&lt;p&gt;Pohybom figúrky sa ťah nekončí: súper je na rade, až keď ťah ukončíte. Stlačte &lt;b&gt;Enter&lt;/b&gt;, &lt;b&gt;medzerník&lt;/b&gt; alebo zelenú fajku vpravo (tlačidlo „Dokončenie ťahu“), ktorá sa rozsvieti hneď po prvom pohybe.&lt;/p&gt;&lt;p&gt;Kým ťah neukončíte, môže tá istá figúrka ešte vyhadzovať, aj po obyčajnom posune. Po prvom pohybe však už smie len vyhadzovať a inú figúrku vybrať nemôžete.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Moving a piece does not end your move: your opponent plays only once you end it. Press &lt;b&gt;Enter&lt;/b&gt;, the &lt;b&gt;space bar&lt;/b&gt; or the green tick on the right (the “End the move” button), which lights up as soon as you have moved.&lt;/p&gt;&lt;p&gt;Until you end the move, the same piece may still capture, even after a plain step. After the first step, though, it may only capture, and you cannot pick another piece.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;A step does not end your turn: your opponent plays only once you end it. Press &lt;b&gt;Enter&lt;/b&gt;, the &lt;b&gt;space bar&lt;/b&gt; or the green tick on the right (the “End the turn” button), which lights up after your first step.&lt;/p&gt;&lt;p&gt;Until you end the turn, the same piece may still capture, even after a plain step. After the first step, though, it may only capture, and you cannot pick another piece.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Vyhadzovať nie je povinné</source>
@@ -534,7 +546,7 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>&lt;p&gt;Vyhadzovať nemusíte a ani reťaz nemusíte dokončiť. Keď však hráč vyhodí menej figúrok, než koľko ich mohol na začiatku svojho ťahu vyhodiť najdlhšou reťazou, súperovi sa rozsvieti červené X: dostane &lt;b&gt;fúkanie&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;V príklade biely mohol vyhodiť, ale ťahal inou figúrkou. Teraz môže čierny fúkať.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;You need not capture, nor finish a chain. But when a player captures fewer pieces than the longest chain allowed at the start of the move, the red X lights up for the opponent: they get a &lt;b&gt;huff&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;In the example White could have captured but moved another piece. Now Black may huff.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;You need not capture, nor finish a chain. But when a player captures fewer pieces than the longest chain allowed at the start of the turn, the red X lights up for the opponent: they get a &lt;b&gt;huff&lt;/b&gt;.&lt;/p&gt;&lt;p&gt;In the example White could have captured but played another piece. Now Black may huff.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Fúkanie</source>
@@ -542,7 +554,7 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>&lt;p&gt;Keď vám svieti červené X, môžete súperovi zobrať jednu figúrku, ktorá mohla na začiatku jeho ťahu vyhadzovať. Stlačte červené X (alebo kláves &lt;b&gt;F&lt;/b&gt;) a kliknite na takú figúrku; zmizne zo šachovnice. Pri zapnutom „Označiť figúrky &quot;na zobranie&quot;“ sú tieto figúrky označené modrou.&lt;/p&gt;&lt;p&gt;Fúkanie nie je ťah: potom ťaháte ako obvykle. Ak si to rozmyslíte, stlačte červené X znova a režim brania figúrok sa vypne. Ponuka platí len do vášho prvého pohybu.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;When your red X is lit, you may take one of your opponent’s pieces that could have captured at the start of their move. Press the red X (or the &lt;b&gt;F&lt;/b&gt; key) and click such a piece; it leaves the board. With “Mark pieces &quot;to be taken&quot;” on, these pieces are marked in blue.&lt;/p&gt;&lt;p&gt;A huff is not a move: you then play as usual. If you change your mind, press the red X again and huffing is switched off. The offer holds only until your first step.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;When your red X is lit, you may take one of your opponent’s pieces that could have captured at the start of their turn. Press the red X (or the &lt;b&gt;F&lt;/b&gt; key) and click such a piece; it leaves the board. With “Mark pieces &quot;to be taken&quot;” on, these pieces are marked in blue.&lt;/p&gt;&lt;p&gt;A huff is not a turn: you then play as usual. If you change your mind, press the red X again and huffing is switched off. The offer holds only until your first step.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Dáma</source>
@@ -558,23 +570,23 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>&lt;p&gt;Vyhráva ten, kto súperovi vyhodí alebo zoberie všetky figúrky.&lt;/p&gt;&lt;p&gt;Keď po niektorom pohybe jedna strana nemá kam ťahať, hra sa skončí hneď. Či je to remíza, alebo výhra strany, ktorá práve ťahala, určuje ponuka Nastavenia → Nastavenie hry → Ak nie je možný ťah... (pozri Remíza).&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Whoever captures or takes all the opponent’s pieces wins.&lt;/p&gt;&lt;p&gt;When after a move one side has nowhere to go, the game ends at once. Whether that is a draw or a win for the side that has just moved is set in Settings → Game rules → If no move is possible... (see Draw).&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;Whoever captures or takes all the opponent’s pieces wins.&lt;/p&gt;&lt;p&gt;When after a step one side has nowhere to go, the game ends at once. Whether that is a draw or a win for the side that has just moved is set in Settings → Game options → If no turn is possible... (see Draw).&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Remíza</source>
         <translation>Draw</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Keď obom stranám zostanú len dámy, rozsvieti sa tlačidlo &lt;b&gt;Remíza&lt;/b&gt; (dve figúrky so šípkami, kláves &lt;b&gt;R&lt;/b&gt;); jeho stlačením sa hra skončí remízou.&lt;/p&gt;&lt;p&gt;Keď po pohybe jedna strana nemá žiadny možný ťah, rozhodne ponuka Nastavenia → Nastavenie hry → &lt;b&gt;Ak nie je možný ťah...&lt;/b&gt;: pri voľbe &lt;b&gt;Remíza&lt;/b&gt; (tak je to na začiatku) je to remíza, pri voľbe &lt;b&gt;Výhra/Prehra&lt;/b&gt; vyhráva strana, ktorá práve ťahala. Príklad sa riadi vaším nastavením.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;When both sides have only kings left, the &lt;b&gt;Draw&lt;/b&gt; button lights up (two pieces with arrows, the &lt;b&gt;R&lt;/b&gt; key); pressing it ends the game in a draw.&lt;/p&gt;&lt;p&gt;When after a move one side has no possible move, the menu Settings → Game rules → &lt;b&gt;If no move is possible...&lt;/b&gt; decides: with &lt;b&gt;Draw&lt;/b&gt; (the setting you start with) it is a draw, with &lt;b&gt;Win/Loss&lt;/b&gt; the side that has just moved wins. The example follows your setting.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;Keď obom stranám zostanú len dámy, rozsvieti sa tlačidlo &lt;b&gt;Remíza&lt;/b&gt; (dve figúrky so šípkami, kláves &lt;b&gt;R&lt;/b&gt;); jeho stlačením sa hra skončí remízou.&lt;/p&gt;&lt;p&gt;Keď po pohybe jedna strana nemá žiadny možný ťah, rozhodne ponuka Nastavenia → Nastavenie hry → &lt;b&gt;Ak nie je možný ťah...&lt;/b&gt;: pri voľbe &lt;b&gt;Remíza&lt;/b&gt; (tak je to na začiatku) je to remíza, pri voľbe &lt;b&gt;Výhra/Prehra&lt;/b&gt; vyhráva strana, ktorá práve ťahala.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;When both sides have only kings left, the &lt;b&gt;Draw&lt;/b&gt; button lights up (two pieces with arrows, the &lt;b&gt;R&lt;/b&gt; key); pressing it ends the game in a draw.&lt;/p&gt;&lt;p&gt;When after a step one side has no possible turn, the menu Settings → Game options → &lt;b&gt;If no turn is possible...&lt;/b&gt; decides: with &lt;b&gt;Draw&lt;/b&gt; (the setting you start with) it is a draw, with &lt;b&gt;Win/Loss&lt;/b&gt; the side that has just moved wins.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Klávesy</source>
         <translation>Keys</translation>
     </message>
     <message>
-        <source>&lt;p&gt;Bez myši: &lt;b&gt;šípky&lt;/b&gt; posúvajú žltý kurzor po šachovnici a &lt;b&gt;V&lt;/b&gt; urobí to isté ako kliknutie na jeho pole. &lt;b&gt;Enter&lt;/b&gt; alebo &lt;b&gt;medzerník&lt;/b&gt; ukončí ťah, &lt;b&gt;F&lt;/b&gt; stlačí červené X, &lt;b&gt;R&lt;/b&gt; tlačidlo Remíza.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Ctrl+Z&lt;/b&gt; vráti krok späť, &lt;b&gt;Ctrl+Shift+Z&lt;/b&gt; ho zopakuje, &lt;b&gt;Ctrl+H&lt;/b&gt; poradí ťah. &lt;b&gt;Ctrl+N&lt;/b&gt; začne novú hru, &lt;b&gt;Ctrl+O&lt;/b&gt; otvorí a &lt;b&gt;Ctrl+S&lt;/b&gt; uloží hru. &lt;b&gt;F1&lt;/b&gt; otvorí tieto pravidlá; &lt;b&gt;Alt+H&lt;/b&gt;, &lt;b&gt;Alt+N&lt;/b&gt; a &lt;b&gt;Alt+O&lt;/b&gt; otvoria ponuky Hra, Nastavenia a O hre...&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Without a mouse: the &lt;b&gt;arrow keys&lt;/b&gt; move the yellow cursor over the board and &lt;b&gt;V&lt;/b&gt; does the same as clicking its square. &lt;b&gt;Enter&lt;/b&gt; or the &lt;b&gt;space bar&lt;/b&gt; ends the move, &lt;b&gt;F&lt;/b&gt; presses the red X, &lt;b&gt;R&lt;/b&gt; the Draw button.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Ctrl+Z&lt;/b&gt; takes a step back, &lt;b&gt;Ctrl+Shift+Z&lt;/b&gt; plays it again, &lt;b&gt;Ctrl+H&lt;/b&gt; suggests a move. &lt;b&gt;Ctrl+N&lt;/b&gt; starts a new game, &lt;b&gt;Ctrl+O&lt;/b&gt; opens and &lt;b&gt;Ctrl+S&lt;/b&gt; saves a game. &lt;b&gt;F1&lt;/b&gt; opens these rules; &lt;b&gt;Alt+G&lt;/b&gt;, &lt;b&gt;Alt+S&lt;/b&gt; and &lt;b&gt;Alt+A&lt;/b&gt; open the menus Game, Settings and About...&lt;/p&gt;</translation>
+        <source>&lt;p&gt;Bez myši: &lt;b&gt;šípky&lt;/b&gt; posúvajú tyrkysový kurzor po šachovnici a &lt;b&gt;V&lt;/b&gt; urobí to isté ako kliknutie na jeho pole. &lt;b&gt;Enter&lt;/b&gt; alebo &lt;b&gt;medzerník&lt;/b&gt; ukončí ťah, &lt;b&gt;F&lt;/b&gt; stlačí červené X, &lt;b&gt;R&lt;/b&gt; tlačidlo Remíza.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Ctrl+Z&lt;/b&gt; vráti krok späť, &lt;b&gt;Ctrl+Shift+Z&lt;/b&gt; ho zopakuje, &lt;b&gt;Ctrl+H&lt;/b&gt; poradí ťah. &lt;b&gt;Ctrl+N&lt;/b&gt; začne novú hru, &lt;b&gt;Ctrl+O&lt;/b&gt; otvorí a &lt;b&gt;Ctrl+S&lt;/b&gt; uloží hru. &lt;b&gt;F1&lt;/b&gt; otvorí tieto pravidlá; &lt;b&gt;Alt+H&lt;/b&gt;, &lt;b&gt;Alt+N&lt;/b&gt; a &lt;b&gt;Alt+O&lt;/b&gt; otvoria ponuky Hra, Nastavenia a O hre...&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Without a mouse: the &lt;b&gt;arrow keys&lt;/b&gt; move the cyan cursor over the board and &lt;b&gt;V&lt;/b&gt; does the same as clicking its square. &lt;b&gt;Enter&lt;/b&gt; or the &lt;b&gt;space bar&lt;/b&gt; ends the turn, &lt;b&gt;F&lt;/b&gt; presses the red X, &lt;b&gt;R&lt;/b&gt; the Draw button.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Ctrl+Z&lt;/b&gt; takes a step back, &lt;b&gt;Ctrl+Shift+Z&lt;/b&gt; plays it again, &lt;b&gt;Ctrl+H&lt;/b&gt; suggests a turn. &lt;b&gt;Ctrl+N&lt;/b&gt; starts a new game, &lt;b&gt;Ctrl+O&lt;/b&gt; opens and &lt;b&gt;Ctrl+S&lt;/b&gt; saves a game. &lt;b&gt;F1&lt;/b&gt; opens these rules; &lt;b&gt;Alt+G&lt;/b&gt;, &lt;b&gt;Alt+S&lt;/b&gt; and &lt;b&gt;Alt+A&lt;/b&gt; open the menus Game, Settings and About...&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Pravidlá hry — Pelmo</source>
@@ -586,7 +598,7 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>Ukázať ťah</source>
-        <translation>Show the move</translation>
+        <translation>Show the turn</translation>
     </message>
     <message>
         <source>Ukázať znova</source>
@@ -594,11 +606,11 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>Ide čierny</source>
-        <translation>Black plays</translation>
+        <translation>Black to move</translation>
     </message>
     <message>
         <source>Ide biely</source>
-        <translation>White plays</translation>
+        <translation>White to move</translation>
     </message>
     <message>
         <source>svieti červené X</source>
@@ -607,6 +619,18 @@ Please remove it yourself</translation>
     <message>
         <source>svieti zelená fajka</source>
         <translation>the green tick is lit</translation>
+    </message>
+    <message>
+        <source>Dámou uprostred reťaze</source>
+        <translation>A king in the middle of a chain</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Pešiak, ktorý vyhadzovaním dôjde na súperov zadný rad, sa stane dámou hneď, aj uprostred reťaze, a ďalej v nej pokračuje ako dáma: smie ďalej vyhadzovať, aj zďaleka.&lt;/p&gt;&lt;p&gt;Najdlhšia reťaz pešiaka, podľa ktorej sa posudzuje fúkanie, sa však počíta len po zadný rad: skoky, ktoré urobí až ako dáma, sa do nej nerátajú. Keď sa pešiak po korunovácii zastaví, súper fúkanie nedostane.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A man that reaches the opponent’s back row by capturing becomes a king at once, even in the middle of a chain, and goes on with it as a king: it may capture further, from afar too.&lt;/p&gt;&lt;p&gt;The man’s longest chain, by which a huff is judged, is counted only up to the back row, though: the jumps it makes as a king do not count. When the man stops right after being crowned, the opponent gets no huff.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>svieti tlačidlo Remíza</source>
+        <translation>the Draw button is lit</translation>
     </message>
 </context>
 <context>
@@ -625,7 +649,7 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>Ide čierny</source>
-        <translation>Black plays</translation>
+        <translation>Black to move</translation>
     </message>
     <message>
         <source>BIELY:</source>
@@ -633,11 +657,11 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>Ide biely</source>
-        <translation>White plays</translation>
+        <translation>White to move</translation>
     </message>
     <message>
         <source>Dokončenie ťahu</source>
-        <translation>End the move</translation>
+        <translation>End the turn</translation>
     </message>
     <message>
         <source>Zobrať súperovy figúrku, ktorou mohol vyhodiť vašu, ale nevyhodil</source>
@@ -685,7 +709,7 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>Priebeh hry</source>
-        <translation>Move list</translation>
+        <translation>Course of the game</translation>
     </message>
     <message>
         <source>Exportovať záznam hry…</source>
@@ -737,11 +761,11 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>Označiť posledný ťah</source>
-        <translation>Mark the last move</translation>
+        <translation>Mark the last turn</translation>
     </message>
     <message>
         <source>Nastavenie hry</source>
-        <translation>Game rules</translation>
+        <translation>Game options</translation>
     </message>
     <message>
         <source>Označiť figúrky &quot;na zobranie&quot;</source>
@@ -749,7 +773,7 @@ Please remove it yourself</translation>
     </message>
     <message>
         <source>Ak nie je možný ťah...</source>
-        <translation>If no move is possible...</translation>
+        <translation>If no turn is possible...</translation>
     </message>
     <message>
         <source>Výhra/Prehra</source>

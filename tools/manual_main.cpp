@@ -6,9 +6,10 @@
 // Both pages share the diagrams in obr/. In a template, {{Context|Text}} stands for a caption
 // of the game as the window shows it in that language (QCoreApplication::translate), so the
 // manuals name the menus in the words of the translation they go with.
-#include "ui/language.h"
-#include "ui/rule_example.h"
-#include "ui/rules_table.h"
+#include "ui/desktop/language.h"
+#include "ui/desktop/text_matches.h"
+#include "ui/teaching/rule_example.h"
+#include "ui/teaching/rules_table.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,17 +69,11 @@ QString RulesSection(const TNastavenia& look, const QString& prefix, const QDir*
 // Every {{Context|Text}} of the template as the window shows it now.
 QString WithCaptions(const QString& html) {
     static const QRegularExpression caption(QStringLiteral("\\{\\{([A-Za-z0-9]+)\\|([^}]+)\\}\\}"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = caption.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        out += html.mid(from, match.capturedStart() - from);
-        out += QCoreApplication::translate(match.captured(1).toUtf8().constData(),
+    return ReplaceEachMatch(html, caption, [](const QRegularExpressionMatch& match) {
+        return QCoreApplication::translate(match.captured(1).toUtf8().constData(),
                                            match.captured(2).toUtf8().constData())
-                   .toHtmlEscaped();
-        from = match.capturedEnd();
-    }
-    return out + html.mid(from);
+            .toHtmlEscaped();
+    });
 }
 
 struct Page {

@@ -3,13 +3,13 @@
 // The main window: board, side panel, menu, and the start-up and shutdown of the game.
 
 #include "controls.h"
-#include "endgame_store.h"
-#include "game_controller.h"
 #include "persistence/nastavenia.h"
-#include "piece_drawing.h"
-#include "plocha.h"
-#include "qt_toolkit.h"
-#include "record_commands.h"
+#include "ui/board/piece_drawing.h"
+#include "ui/board/plocha.h"
+#include "ui/computer/endgame_store.h"
+#include "ui/play/game_controller.h"
+#include "ui/play/qt_toolkit.h"
+#include "ui/records/record_commands.h"
 
 #include <QCoreApplication>
 #include <QImage>

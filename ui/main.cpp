@@ -1,6 +1,7 @@
 #include "controls.h"
 #include "form1.h"
-#include "language.h"
+#include "ui/desktop/display.h"
+#include "ui/desktop/language.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -5,7 +5,7 @@
 #include "engine/position.h"
 #include "persistence/saved_game.h"
 #include "support/positions.h"
-#include "ui/computer_player.h"
+#include "ui/computer/computer_player.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // folder, else home, never the game's own folder; the build tree's working folder first.
 
 #include "core/notation.h"
-#include "ui/dialog_folders.h"
+#include "ui/desktop/dialog_folders.h"
 #include "window_fixture.h"
 
 #include <QAction>

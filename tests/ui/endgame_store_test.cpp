@@ -2,7 +2,7 @@
 // built in the background when it is missing or spoilt, written whole, stopped at once when
 // the player turns it off, and never built while it is off.
 
-#include "ui/endgame_store.h"
+#include "ui/computer/endgame_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // side panel, the menu, the square-keeping resize and shutdown.
 
 #include "support/positions.h"
-#include "ui/language.h"
+#include "ui/desktop/language.h"
 #include "window_fixture.h"
 
 #include <QAction>

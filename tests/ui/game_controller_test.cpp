@@ -6,8 +6,8 @@
 #include "core/notation.h"
 #include "persistence/saved_game.h"
 #include "support/positions.h"
-#include "ui/computer_player.h"
-#include "ui/move_list_window.h"
+#include "ui/computer/computer_player.h"
+#include "ui/records/move_list_window.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -4,11 +4,11 @@
 
 #include "engine/analysis.h"
 #include "persistence/pdn.h"
-#include "ui/computer_player.h"
-#include "ui/evaluation_graph.h"
-#include "ui/game_review.h"
-#include "ui/move_list_window.h"
-#include "ui/thinking_mark.h"
+#include "ui/computer/computer_player.h"
+#include "ui/computer/game_review.h"
+#include "ui/computer/thinking_mark.h"
+#include "ui/records/evaluation_graph.h"
+#include "ui/records/move_list_window.h"
 #include "window_fixture.h"
 
 #include <QAction>

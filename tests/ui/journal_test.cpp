@@ -7,7 +7,7 @@
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
 #include "support/positions.h"
-#include "ui/player_files.h"
+#include "ui/records/player_files.h"
 #include "window_fixture.h"
 
 #include <QDir>

@@ -3,15 +3,15 @@
 // Slovak stays the game's own texts, and the English panel fits as the Slovak one does.
 
 #include "core/notation.h"
-#include "ui/evaluation_graph.h"
-#include "ui/game_review.h"
-#include "ui/language.h"
-#include "ui/lessons.h"
-#include "ui/move_list_window.h"
-#include "ui/record_choice.h"
-#include "ui/rules_window.h"
-#include "ui/stored_options.h"
-#include "ui/thinking_mark.h"
+#include "ui/computer/game_review.h"
+#include "ui/computer/thinking_mark.h"
+#include "ui/desktop/language.h"
+#include "ui/desktop/stored_options.h"
+#include "ui/records/evaluation_graph.h"
+#include "ui/records/move_list_window.h"
+#include "ui/records/record_choice.h"
+#include "ui/teaching/lessons.h"
+#include "ui/teaching/rules_window.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -110,18 +110,19 @@ TEST_F(LanguageTest, TheMenuSwitchesEveryTextAtOnceAndBackToTheSameSlovak) {
     const struct {
         int Item;
         const char* Caption;
-    } menus[] = {
-        {1, "Game"},       {2, "Settings"},       {3, "About..."},  {4, "New game"},
-        {8, "Appearance"}, {13, "Black + White"}, {24, "Win/Loss"}, {kMoveListItem, "Move list"}};
+    } menus[] = {{1, "Game"},       {2, "Settings"},
+                 {3, "About..."},   {4, "New game"},
+                 {8, "Appearance"}, {13, "Black + White"},
+                 {24, "Win/Loss"},  {kMoveListItem, "Course of the game"}};
     for (const auto& menu : menus) {
         EXPECT_EQ(form.MenuItems.at(menu.Item)->text(), menu.Caption) << menu.Item;
     }
     EXPECT_EQ(form.Labels.at(kBlackHeading)->text(), "BLACK:");
-    EXPECT_EQ(form.Labels.at(kWhiteToMoveLabel)->text(), "White plays");
-    EXPECT_EQ(form.SpeedButton(Button::FinishMove)->toolTip(), "End the move");
+    EXPECT_EQ(form.Labels.at(kWhiteToMoveLabel)->text(), "White to move");
+    EXPECT_EQ(form.SpeedButton(Button::FinishMove)->toolTip(), "End the turn");
     EXPECT_EQ(form.SpeedButton(Button::FinishMove)->accessibleDescription(),
-              "End the move (key Enter or Space)");
-    EXPECT_EQ(form.Records().MoveList()->windowTitle(), "Move list");
+              "End the turn (key Enter or Space)");
+    EXPECT_EQ(form.Records().MoveList()->windowTitle(), "Course of the game");
     // Nothing the player sees in a menu is left in Slovak (the language submenu aside).
     for (const QAction* action : form.menuBar()->findChildren<QAction*>()) {
         if (action->text() != "Jazyk / Language" &&
@@ -160,11 +161,11 @@ TEST_F(LanguageTest, TheOtherWindowsFollowTheLanguageAtOnceAndBack) {
          "Rules of the game"},
         {"lessons menu item", [&] { return form.MenuItems.at(kLessonsItem)->text(); }, "Lessons"},
         {"rules title", [&] { return rules->windowTitle(); }, "Rules of the game — Pelmo"},
-        {"rules example button", [&] { return rules->PlayButton()->text(); }, "Show the move"},
-        {"diagram caption", [&] { return rules->Status()->text(); }, "White plays"},
+        {"rules example button", [&] { return rules->PlayButton()->text(); }, "Show the turn"},
+        {"diagram caption", [&] { return rules->Status()->text(); }, "White to move"},
         {"lessons title", [&] { return lessons->windowTitle(); }, "Lessons — Pelmo"},
         {"lessons hint button", [&] { return lessons->HintButton()->text(); }, "Hint"},
-        {"lessons status", [&] { return lessons->Status()->text(); }, "You play White."},
+        {"lessons status", [&] { return lessons->Status()->text(); }, "Your turn, with White."},
         {"thinking mark", [&] { return form.Thinking().accessibleName(); },
          "The computer is thinking…"},
         {"games list", [&] { return games.windowTitle(); }, "Choose a game from the record"},
@@ -200,9 +201,9 @@ TEST_F(LanguageTest, TheReviewFollowsTheLanguageAtOnceAndBack) {
         {"analyze menu item", [&] { return analyze->text(); }, "Analyse the game"},
         {"review progress", [&] { return progress->windowTitle(); }, "Game review"},
         {"verdict tooltip", [&] { return list.CellToolTip(0, 0).section(' ', 0, 3); },
-         "Score before the move"},
+         "Score before the turn"},
         {"graph tooltip", [&] { return list.Graph()->toolTip(); },
-         "The score after every move: up means White is ahead, down means Black. Click to "
+         "The score after every turn: up means White is ahead, down means Black. Click to "
          "see the position."},
     });
 }
@@ -256,10 +257,10 @@ TEST_F(LanguageTest, MessagesAreTranslatedLineByLineAndByPattern) {
         std::string Slovak;
         const char* English;
     } cases[] = {
-        {refused, "Could not read the game record.\nMove 5 by White “22-18” is against the rules."},
+        {refused, "Could not read the game record.\nTurn 5 by White “22-18” is against the rules."},
         {"Vyhral Čierny", "Black wins"},
         {"Ťah 12. čierneho „h3 9-14“ sa nedá prečítať.",
-         "Move 12 by Black “h3 9-14” cannot be read."},
+         "Turn 12 by Black “h3 9-14” cannot be read."},
         {"Výsledok záznamu 2-0 nesúhlasí s koncom hry: podľa pravidiel hra skončila výsledkom 0-2.",
          "The record's result 2-0 does not match the end of the game: by the rules it ended 0-2."},
         {"Nepodarilo sa odstrániť zálohu hry: \r\nSkúste to ručne",

@@ -5,8 +5,8 @@
 #include "core/game_history.h"
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
-#include "ui/lessons.h"
-#include "ui/rule_example.h"
+#include "ui/teaching/lessons.h"
+#include "ui/teaching/rule_example.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -49,12 +49,12 @@ class LessonsTest : public WindowTest {
 };
 
 TEST_F(LessonsTest, EachLessonIsSolvedByItsTurnAndNotByAWrongOne) {
-    // A wrong turn for each lesson: stopping a chain early, not huffing, a quiet move where a
-    // capture or a crown was the point.
+    // A wrong turn for each lesson: stopping a chain early (also right after a crown), not
+    // huffing, a quiet move where a capture or a crown was the point.
     const char* const wrong[kLessonCount] = {
         "from 1 6; to 3 4; finish", "from 6 7; to 7 6; finish", "from 0 7; to 1 6; finish",
         "from 5 6; to 4 5; finish", "from 0 7; to 1 6; finish", "from 6 7; to 5 6; finish",
-        "from 6 7; to 5 6; finish", "from 5 2; to 4 1; finish",
+        "from 6 7; to 5 6; finish", "from 3 2; to 1 0; finish", "from 5 2; to 4 1; finish",
     };
     WritePlainSettings();
     TForm1& form = ShowForm();
@@ -65,10 +65,10 @@ TEST_F(LessonsTest, EachLessonIsSolvedByItsTurnAndNotByAWrongOne) {
         lessons.Start(i);
         ASSERT_TRUE(form.Controller().InLesson());
         EXPECT_EQ(form.Controller().Game().Referee.Turn, White);
-        EXPECT_EQ(lessons.Status()->text(), Text("Si na ťahu s bielymi."));
+        EXPECT_EQ(lessons.Status()->text(), Text("Ste na ťahu s bielymi."));
         PlayByPerson(form, wrong[i]);
         EXPECT_EQ(lessons.Status()->text(),
-                  Text("Takto nie. Skús to znova alebo si nechaj poradiť."));
+                  Text("Takto nie. Skúste to znova alebo si nechajte poradiť."));
         EXPECT_FALSE(LessonProgress::Solved(i));
 
         QTest::mouseClick(lessons.RetryButton(), Qt::LeftButton);
@@ -81,7 +81,7 @@ TEST_F(LessonsTest, EachLessonIsSolvedByItsTurnAndNotByAWrongOne) {
 
 // The engine's judgement: another turn as good as the lesson's own solves it too.
 TEST_F(LessonsTest, AnotherTurnAsGoodAsTheBestSolvesTheTask) {
-    // "Dáma letí cez celú uhlopriečku": landing just behind the man takes it as well.
+    // "Dáma berie zďaleka": landing just behind the man takes it as well.
     const Lesson& lesson = kLessons.at(2);
     // The example keeps the rule it is given, so the rule outlives it.
     const Rule otherTurn{lesson.Play.Title,

@@ -1,7 +1,7 @@
 // Pictures cut short: every picture the game loads, truncated at several lengths, counts as
 // undecodable, both when read on its own and at the window's start-up.
 
-#include "ui/picture_loading.h"
+#include "ui/board/picture_loading.h"
 #include "window_fixture.h"
 
 #include <QFile>

@@ -1,6 +1,8 @@
 // The toolkit operations on the real Qt window: the modal message box and file dialogs (driven
 // from a timer while they run), the window's size limits, buttons, labels and termination.
 
+#include "ui/desktop/display.h"
+#include "ui/desktop/language.h"
 #include "window_fixture.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "persistence/pdn.h"
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
-#include "ui/record_choice.h"
-#include "ui/record_commands.h"
+#include "ui/records/record_choice.h"
+#include "ui/records/record_commands.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 
 #include "core/notation.h"
 #include "persistence/saved_game.h"
-#include "ui/move_list_window.h"
+#include "ui/records/move_list_window.h"
 #include "window_fixture.h"
 
 #include <QAction>

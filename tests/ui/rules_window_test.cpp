@@ -4,7 +4,7 @@
 
 #include "support/positions.h"
 #include "support/recording_toolkit.h"
-#include "ui/rules_window.h"
+#include "ui/teaching/rules_window.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -46,10 +46,11 @@ TEST_F(RulesWindowTest, EveryExampleIsALegalTurnWithTheOutcomeItsRuleTeaches) {
         {"Ukončenie ťahu", true, "Ide čierny"},
         {"Vyhadzovať nie je povinné", true, "Ide čierny · svieti červené X"},
         {"Fúkanie", true, "Ide čierny"},
-        {"Dáma", true, "Ide čierny"},
+        {"Dáma", true, "Ide čierny · svieti tlačidlo Remíza"},
+        {"Dámou uprostred reťaze", true, "Ide čierny"},
         {"Koniec hry", true, "Vyhral Biely"},
-        {"Remíza", true, "Remiza"},
-        {"Remíza", false, "Vyhral Biely"},
+        {"Remíza", true, "Ide čierny · svieti tlačidlo Remíza"},
+        {"Remíza", false, "Ide čierny · svieti tlačidlo Remíza"},
         {"Klávesy", true, "Ide čierny"},
     };
     std::set<int> covered;
@@ -70,7 +71,37 @@ TEST_F(RulesWindowTest, EveryExampleIsALegalTurnWithTheOutcomeItsRuleTeaches) {
 TEST_F(RulesWindowTest, TheRulesLessonsPlayAreWhereTheirIndexSays) {
     EXPECT_EQ(static_cast<std::size_t>(RuleNamed("Ukončenie ťahu")), kEndTurnRule);
     EXPECT_EQ(static_cast<std::size_t>(RuleNamed("Fúkanie")), kHuffRule);
+    EXPECT_EQ(static_cast<std::size_t>(RuleNamed("Dámou uprostred reťaze")), kCrownInChainRule);
     EXPECT_EQ(static_cast<std::size_t>(RuleNamed("Koniec hry")), kGameEndRule);
+}
+
+// What the rule says of a man crowned in the middle of its chain, held against the game's own
+// count: the man's longest chain ends on the back row, the king goes on capturing, and a man
+// that stops at its crown leaves the opponent no huff.
+TEST_F(RulesWindowTest, AManCrownedInAChainGoesOnAsAKingAndItsLongestChainEndsAtTheCrown) {
+    const Rule& rule = kRules.at(kCrownInChainRule);
+    {
+        RuleExample example(rule);
+        const TGame& game = example.Game();
+        const int man = game.Pieces.IndexAt(White, 3, 2);
+        ASSERT_NE(man, 0);
+        EXPECT_EQ(game.Referee.MaxCaptures[White][man], 1);
+        ASSERT_TRUE(example.PlayAtOnce());
+        const int king = example.Game().Pieces.IndexAt(White, 6, 5);
+        ASSERT_NE(king, 0);
+        EXPECT_TRUE(example.Game().Pieces.King[White][king]);
+        EXPECT_EQ(example.Game().Pieces.ColorAt(2, 1), 0);
+        EXPECT_EQ(example.Game().Pieces.ColorAt(5, 4), 0);
+        EXPECT_EQ(example.Status(), QString::fromUtf8("Ide čierny"));
+    }
+    Rule stopsAtTheCrown = rule;
+    stopsAtTheCrown.Example = "from 3 2; to 1 0; finish";
+    RuleExample example(stopsAtTheCrown);
+    ASSERT_TRUE(example.PlayAtOnce());
+    const int king = example.Game().Pieces.IndexAt(White, 1, 0);
+    ASSERT_NE(king, 0);
+    EXPECT_TRUE(example.Game().Pieces.King[White][king]);
+    EXPECT_EQ(example.Status(), QString::fromUtf8("Ide čierny"));
 }
 
 TEST_F(RulesWindowTest, TheHuffRuleOpensWithTheHuffOfferedAndTakesThePieceThatCouldCapture) {
@@ -244,15 +275,15 @@ TEST_F(RulesWindowTest, TheExamplesNeverTouchTheGameOnTheBoard) {
         EXPECT_TRUE(rules->Diagram()->Example().PlayAtOnce());
         EXPECT_EQ(board(), before);
     }
-    // With their glides and pauses, as the button plays them: the huff, and a drawn end.
-    for (const char* title : {"Fúkanie", "Remíza"}) {
+    // With their glides and pauses, as the button plays them: the huff, and the game's end.
+    for (const char* title : {"Fúkanie", "Koniec hry"}) {
         SCOPED_TRACE(title);
         rules->ShowRule(RuleNamed(title));
         rules->PlayButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return rules->PlayButton()->isEnabled(); }, 15000));
         EXPECT_EQ(board(), before);
     }
-    EXPECT_EQ(rules->Status()->text(), QString::fromUtf8("Remiza"));
+    EXPECT_EQ(rules->Status()->text(), QString::fromUtf8("Vyhral Biely"));
     EXPECT_TRUE(messages_.empty()) << messages_.front();
 
     // And the game goes on from where it stood.

@@ -1,7 +1,7 @@
 // The game's choices in QSettings' file: read only from a regular file, and out-of-range
 // numbers read as their defaults.
 
-#include "ui/stored_options.h"
+#include "ui/desktop/stored_options.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 // record's options) live in that folder too: ctest runs tests side by side, and a shared
 // settings file would let one test's choices leak into another's window.
 
+#include "ui/board/picture_files.h"
 #include "ui/form1.h"
-#include "ui/picture_files.h"
 
 #include <QColor>
 #include <QDir>

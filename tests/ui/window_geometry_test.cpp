@@ -1,7 +1,7 @@
 // The main window's size and place: the square-board rule with the screen's limit, and stored
 // places far outside any screen.
 
-#include "ui/window_geometry.h"
+#include "ui/desktop/window_geometry.h"
 #include "window_fixture.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 // The list of every picture the game ships and the code that writes them.
 #include "art/art.h"
-#include "ui/picture_files.h"
+#include "ui/board/picture_files.h"
 
 #include <QDir>
 #include <QFile>

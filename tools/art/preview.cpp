@@ -3,7 +3,7 @@
 #include "art/art.h"
 #include "art/noise.h"
 #include "core/types.h"
-#include "ui/picture_files.h"
+#include "ui/board/picture_files.h"
 
 #include <QDir>
 #include <QFont>

@@ -2,7 +2,7 @@
 // the sprite sheet, textures whose tiles really differ, legibility on the side panel and
 // output that is the same on every run.
 #include "art/art.h"
-#include "ui/picture_files.h"
+#include "ui/board/picture_files.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -107,6 +107,21 @@ const std::array<Rule, kRuleCount> kRules{{
      "",
      "from 7 6; to 2 1; to 0 3; finish",
      false},
+    {QT_TRANSLATE_NOOP("RulesWindow", "Dámou uprostred reťaze"),
+     QT_TRANSLATE_NOOP(
+         "RulesWindow",
+         "<p>Pešiak, ktorý vyhadzovaním dôjde na súperov zadný rad, sa stane dámou hneď, aj "
+         "uprostred reťaze, a ďalej v nej pokračuje ako dáma: smie ďalej vyhadzovať, aj "
+         "zďaleka.</p>"
+         "<p>Najdlhšia reťaz pešiaka, podľa ktorej sa posudzuje fúkanie, sa však počíta len po "
+         "zadný rad: skoky, ktoré urobí až ako dáma, sa do nej nerátajú. Keď sa pešiak po "
+         "korunovácii zastaví, súper fúkanie nedostane.</p>"),
+     {".......b", "..b.....", "...w....", "........", ".....b..", "........", "........",
+      "........"},
+     White,
+     "",
+     "from 3 2; to 1 0; to 6 5; finish",
+     false},
     {QT_TRANSLATE_NOOP("RulesWindow", "Koniec hry"),
      QT_TRANSLATE_NOOP(
          "RulesWindow",
@@ -128,17 +143,17 @@ const std::array<Rule, kRuleCount> kRules{{
          "<p>Keď po pohybe jedna strana nemá žiadny možný ťah, rozhodne ponuka Nastavenia → "
          "Nastavenie hry → <b>Ak nie je možný ťah...</b>: pri voľbe <b>Remíza</b> (tak je to "
          "na začiatku) je to remíza, pri voľbe <b>Výhra/Prehra</b> vyhráva strana, ktorá práve "
-         "ťahala. Príklad sa riadi vaším nastavením.</p>"),
-     {"........", "........", "........", "........", "........", "b...W...", ".w......",
-      "........"},
+         "ťahala.</p>"),
+     {".......B", "........", "........", "........", "........", "..b.....", "........",
+      "W......."},
      White,
      "",
-     "from 4 5; to 2 7",
+     "from 0 7; to 3 4; finish",
      false},
     {QT_TRANSLATE_NOOP("RulesWindow", "Klávesy"),
      QT_TRANSLATE_NOOP(
          "RulesWindow",
-         "<p>Bez myši: <b>šípky</b> posúvajú žltý kurzor po šachovnici a <b>V</b> urobí to "
+         "<p>Bez myši: <b>šípky</b> posúvajú tyrkysový kurzor po šachovnici a <b>V</b> urobí to "
          "isté ako kliknutie na jeho pole. <b>Enter</b> alebo <b>medzerník</b> ukončí ťah, "
          "<b>F</b> stlačí červené X, <b>R</b> tlačidlo Remíza.</p>"
          "<p><b>Ctrl+Z</b> vráti krok späť, <b>Ctrl+Shift+Z</b> ho zopakuje, <b>Ctrl+H</b> "
@@ -161,5 +176,6 @@ const std::array<const char*, 3> kToMoveCaption{"", QT_TRANSLATE_NOOP("RulesWind
                                                 QT_TRANSLATE_NOOP("RulesWindow", "Ide biely")};
 const char* const kHuffLitCaption = QT_TRANSLATE_NOOP("RulesWindow", "svieti červené X");
 const char* const kFinishLitCaption = QT_TRANSLATE_NOOP("RulesWindow", "svieti zelená fajka");
+const char* const kDrawLitCaption = QT_TRANSLATE_NOOP("RulesWindow", "svieti tlačidlo Remíza");
 
 } // namespace pelmo

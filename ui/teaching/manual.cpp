@@ -1,6 +1,6 @@
 #include "manual.h"
 
-#include "qt_toolkit.h"
+#include "ui/play/qt_toolkit.h"
 
 #include <QCoreApplication>
 #include <QDir>

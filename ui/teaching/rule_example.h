@@ -9,9 +9,9 @@
 #include "core/record_replay.h"
 #include "core/turn_action.h"
 #include "persistence/nastavenia.h"
-#include "piece_drawing.h"
-#include "plocha.h"
 #include "rules_table.h"
+#include "ui/board/piece_drawing.h"
+#include "ui/board/plocha.h"
 
 #include <QImage>
 #include <QObject>

@@ -7,8 +7,8 @@
 
 #include "core/game_snapshot.h"
 #include "persistence/nastavenia.h"
-#include "piece_drawing.h"
 #include "rules_table.h"
+#include "ui/board/piece_drawing.h"
 
 #include <QWidget>
 #include <array>
@@ -34,7 +34,7 @@ struct Lesson {
     const char* Hint;
 };
 
-inline constexpr int kLessonCount = 8;
+inline constexpr int kLessonCount = 9;
 extern const std::array<Lesson, kLessonCount> kLessons;
 
 // The lesson's position, as a saved game holds it.

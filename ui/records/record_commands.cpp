@@ -2,17 +2,17 @@
 
 #include "core/notation.h"
 #include "core/record_replay.h"
-#include "game_controller.h"
 #include "move_list_window.h"
 #include "persistence/nastavenia.h"
 #include "persistence/pdn.h"
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
 #include "player_files.h"
-#include "qt_toolkit.h"
 #include "record_choice.h"
-#include "stored_options.h"
-#include "window_geometry.h"
+#include "ui/desktop/stored_options.h"
+#include "ui/desktop/window_geometry.h"
+#include "ui/play/game_controller.h"
+#include "ui/play/qt_toolkit.h"
 
 #include <QAction>
 #include <QCoreApplication>

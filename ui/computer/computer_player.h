@@ -9,7 +9,7 @@
 #include "core/types.h"
 #include "endgame_store.h"
 #include "engine/search.h"
-#include "game_controller.h"
+#include "ui/play/game_controller.h"
 
 #include <QCoreApplication>
 #include <QObject>

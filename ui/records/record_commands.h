@@ -7,7 +7,7 @@
 
 #include "journal_writer.h"
 #include "persistence/pdn.h"
-#include "piece_drawing.h"
+#include "ui/board/piece_drawing.h"
 
 #include <QString>
 #include <cstddef>

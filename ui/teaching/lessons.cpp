@@ -4,10 +4,10 @@
 #include "engine/position.h"
 #include "engine/search.h"
 #include "engine/turns.h"
-#include "game_controller.h"
 #include "rule_example.h"
 #include "rules_window.h"
-#include "stored_options.h"
+#include "ui/desktop/stored_options.h"
+#include "ui/play/game_controller.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,10 +39,10 @@ Rule TaskOn(const Rule& rule, const char* title, const char* body) {
 // The boards are drawn top row first, Black's side at the top; every lesson is White's to
 // play once its earlier turn (Setup) is on the board.
 const std::array<Lesson, kLessonCount> kLessons{{
-    {{QT_TRANSLATE_NOOP("Lessons", "Zober dve figúrky a ukonči ťah"),
+    {{QT_TRANSLATE_NOOP("Lessons", "Zoberte dve figúrky a ukončite ťah"),
       QT_TRANSLATE_NOOP("Lessons",
-                        "<p>Biely pešiak môže vyhodiť dve čierne figúrky za sebou. Zober obe "
-                        "jednou reťazou a potom ukonči ťah: Enter, medzerník alebo zelená "
+                        "<p>Biely pešiak môže vyhodiť dve čierne figúrky za sebou. Zoberte obe "
+                        "jednou reťazou a potom ukončite ťah: Enter, medzerník alebo zelená "
                         "fajka.</p>"),
       {".......b", "........", "........", "....b...", "........", "..b.....", ".w......",
        "......w."},
@@ -51,52 +51,55 @@ const std::array<Lesson, kLessonCount> kLessons{{
       "from 1 6; to 3 4; to 5 2; finish",
       false},
      QT_TRANSLATE_NOOP("Lessons", "Pešiak skáče dvakrát: cez prvú figúrku a hneď cez druhú.")},
-    {TaskOn(kRules.at(kHuffRule), QT_TRANSLATE_NOOP("Lessons", "Fúkni figúrku, ktorá mohla brať"),
-            QT_TRANSLATE_NOOP("Lessons",
-                              "<p>Čierny mohol vyhodiť tvojho pešiaka, ale ťahal inak. Jeho "
-                              "figúrku, ktorá mohla brať, smieš teraz odfúknuť: stlač červené X, "
-                              "klikni na ňu a potom odohraj svoj ťah.</p>")),
+    {TaskOn(kRules.at(kHuffRule), QT_TRANSLATE_NOOP("Lessons", "Fúknite figúrku, ktorá mohla brať"),
+            QT_TRANSLATE_NOOP(
+                "Lessons", "<p>Čierny mohol vyhodiť vášho pešiaka, ale ťahal inak. Jeho "
+                           "figúrku, ktorá mohla brať, smiete teraz odfúknuť: stlačte červené X, "
+                           "kliknite na ňu a potom odohrajte svoj ťah.</p>")),
      QT_TRANSLATE_NOOP("Lessons",
-                       "Odfúkni čierneho pešiaka šikmo pred tvojím, potom potiahni pešiakom "
+                       "Odfúknite čierneho pešiaka šikmo pred vaším, potom potiahnite pešiakom "
                        "v rohu.")},
-    {{QT_TRANSLATE_NOOP("Lessons", "Dáma letí cez celú uhlopriečku"),
+    {{QT_TRANSLATE_NOOP("Lessons", "Dáma berie zďaleka"),
       QT_TRANSLATE_NOOP("Lessons",
                         "<p>Dáma ide o ľubovoľný počet polí a vyhadzuje aj zďaleka: preskočí "
-                        "figúrku a pristane na ktoromkoľvek voľnom poli za ňou. Preleť dámou "
-                        "cez čierneho pešiaka až do protiľahlého rohu.</p>"),
+                        "figúrku a pristane na ktoromkoľvek voľnom poli za ňou. Preleťte dámou "
+                        "cez čierneho pešiaka a pristaňte na ktoromkoľvek voľnom poli za ním, hoci "
+                        "až v protiľahlom rohu.</p>"),
       {".....b..", "........", "........", "........", "...b....", "........", "........",
        "W.....w."},
       White,
       "",
       "from 0 7; to 7 0; finish",
       false},
-     QT_TRANSLATE_NOOP("Lessons", "Klikni na dámu a potom na roh na druhom konci uhlopriečky.")},
-    {TaskOn(kRules.at(kEndTurnRule), QT_TRANSLATE_NOOP("Lessons", "Posuň a potom ber"),
+     QT_TRANSLATE_NOOP("Lessons",
+                       "Kliknite na dámu a potom na ktorékoľvek voľné pole za čiernym pešiakom.")},
+    {TaskOn(kRules.at(kEndTurnRule), QT_TRANSLATE_NOOP("Lessons", "Posuňte a potom berte"),
             QT_TRANSLATE_NOOP("Lessons",
                               "<p>Pohybom sa ťah nekončí: tá istá figúrka smie potom ešte "
-                              "vyhadzovať. Posuň pešiaka tak, aby mohol vyhodiť čiernu figúrku, "
-                              "vyhoď ju a až potom ukonči ťah.</p>")),
+                              "vyhadzovať. Posuňte pešiaka tak, aby mohol vyhodiť čiernu figúrku, "
+                              "vyhoďte ju a až potom ukončite ťah.</p>")),
      QT_TRANSLATE_NOOP("Lessons", "Ľavý pešiak o pole dopredu, potom skok cez čierneho.")},
-    {TaskOn(kRules.at(kGameEndRule), QT_TRANSLATE_NOOP("Lessons", "Vezmi poslednú figúrku"),
+    {TaskOn(kRules.at(kGameEndRule), QT_TRANSLATE_NOOP("Lessons", "Vezmite poslednú figúrku"),
             QT_TRANSLATE_NOOP("Lessons",
-                              "<p>Čiernemu zostala jediná figúrka. Vyhoď ju a hra sa skončí "
-                              "tvojou výhrou.</p>")),
-     QT_TRANSLATE_NOOP("Lessons", "Preskoč čierneho pešiaka, ktorý stojí šikmo pred tvojím.")},
-    {{QT_TRANSLATE_NOOP("Lessons", "Získaj dámu"),
-      QT_TRANSLATE_NOOP("Lessons", "<p>Pešiak, ktorý dôjde na posledný rad, sa stane dámou. Tvojho "
-                                   "pešiaka ohrozuje čierny: doveď ho na posledný rad skôr, ako ho "
-                                   "vyhodí.</p>"),
+                              "<p>Čiernemu zostala jediná figúrka. Vyhoďte ju a hra sa skončí "
+                              "vašou výhrou.</p>")),
+     QT_TRANSLATE_NOOP("Lessons", "Preskočte čierneho pešiaka, ktorý stojí šikmo pred vaším.")},
+    {{QT_TRANSLATE_NOOP("Lessons", "Získajte dámu"),
+      QT_TRANSLATE_NOOP("Lessons",
+                        "<p>Pešiak, ktorý dôjde na posledný rad, sa stane dámou. Vášho "
+                        "pešiaka ohrozuje čierny: doveďte ho na posledný rad skôr, ako ho "
+                        "vyhodí.</p>"),
       {"...b....", "..w.....", "........", "........", "........", "........", "........",
        "......w."},
       White,
       "",
       "from 2 1; to 1 0; finish",
       false},
-     QT_TRANSLATE_NOOP("Lessons", "Posuň pešiaka na voľné pole v hornom rade.")},
+     QT_TRANSLATE_NOOP("Lessons", "Posuňte pešiaka na voľné pole v hornom rade.")},
     {{QT_TRANSLATE_NOOP("Lessons", "Dáma berie reťazou"),
       QT_TRANSLATE_NOOP("Lessons",
                         "<p>Aj dáma smie vyhadzovať viackrát za sebou, a každý skok môže byť "
-                        "dlhý. Zober ňou obe čierne figúrky a ukonči ťah.</p>"),
+                        "dlhý. Zoberte ňou obe čierne figúrky a ukončite ťah.</p>"),
       {"........", "......B.", ".b......", "....b...", "........", "........", ".......W",
        "......w."},
       White,
@@ -106,17 +109,25 @@ const std::array<Lesson, kLessonCount> kLessons{{
      QT_TRANSLATE_NOOP("Lessons",
                        "Dáma preletí cez bližšieho pešiaka až pod vzdialenejšieho a odtiaľ "
                        "ho preskočí.")},
-    {{QT_TRANSLATE_NOOP("Lessons", "Fúkni dámu"),
+    {TaskOn(kRules.at(kCrownInChainRule), QT_TRANSLATE_NOOP("Lessons", "Dámou uprostred reťaze"),
+            QT_TRANSLATE_NOOP("Lessons",
+                              "<p>Váš pešiak vyhodí čierneho pešiaka a dôjde na zadný rad. Tam sa "
+                              "hneď stane dámou a v reťazi pokračuje ako dáma. Vyhoďte jednou "
+                              "reťazou dve čierne figúrky a ukončite ťah.</p>")),
+     QT_TRANSLATE_NOOP("Lessons",
+                       "Skok cez pešiaka šikmo vľavo na zadný rad, potom dámou dolu vpravo cez "
+                       "vzdialeného pešiaka.")},
+    {{QT_TRANSLATE_NOOP("Lessons", "Fúknite dámu"),
       QT_TRANSLATE_NOOP("Lessons",
                         "<p>Čierna dáma mohla vyhodiť tvojho pešiaka, no čierny ťahal inak. "
-                        "Odfúkni ju červeným X a potom ťahaj.</p>"),
+                        "Odfúknite ju červeným X a potom ťahajte.</p>"),
       {".b.....B", "........", ".....w..", "........", "........", "........", "........",
        "......w."},
       Black,
       "from 1 0; to 0 1; finish",
       "huff 7 0; from 5 2; to 6 1; finish",
       false},
-     QT_TRANSLATE_NOOP("Lessons", "Odfúkni čiernu dámu v rohu, potom posuň pešiaka.")},
+     QT_TRANSLATE_NOOP("Lessons", "Odfúknite čiernu dámu v rohu, potom posuňte pešiaka.")},
 }};
 
 namespace {
@@ -130,10 +141,10 @@ const char* const kLessonsTitle = QT_TRANSLATE_NOOP("Lessons", "Cvičenia — Pe
 const char* const kHintCaption = QT_TRANSLATE_NOOP("Lessons", "Rada");
 const char* const kRetryCaption = QT_TRANSLATE_NOOP("Lessons", "Skúsiť znova");
 const char* const kBackCaption = QT_TRANSLATE_NOOP("Lessons", "Späť k hre");
-const char* const kYourTurn = QT_TRANSLATE_NOOP("Lessons", "Si na ťahu s bielymi.");
+const char* const kYourTurn = QT_TRANSLATE_NOOP("Lessons", "Ste na ťahu s bielymi.");
 const char* const kSolved = QT_TRANSLATE_NOOP("Lessons", "Výborne, úloha je splnená!");
 const char* const kNotSolved =
-    QT_TRANSLATE_NOOP("Lessons", "Takto nie. Skús to znova alebo si nechaj poradiť.");
+    QT_TRANSLATE_NOOP("Lessons", "Takto nie. Skúste to znova alebo si nechajte poradiť.");
 
 // The search that judges a turn: deep enough for the lessons' few pieces, with a node limit
 // and no time limit, so that the judgement is the same on every machine.

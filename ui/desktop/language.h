@@ -6,14 +6,36 @@
 // kept with QSettings and applies at once: every window sets its texts again on the
 // QEvent::LanguageChange that installing or removing a translator sends.
 
-#include "qt_toolkit.h"
-
 #include <QString>
 #include <QTranslator>
 #include <optional>
 #include <string>
 
 namespace pelmo {
+
+// Qt's own dialogs in Slovak for as long as the object lives: Qt's translations where they
+// are installed, and before them the few texts those leave in English.
+class SlovakQtTexts {
+  public:
+    SlovakQtTexts();
+    ~SlovakQtTexts();
+    SlovakQtTexts(const SlovakQtTexts&) = delete;
+    SlovakQtTexts& operator=(const SlovakQtTexts&) = delete;
+
+    // What the supplement translates, whatever Qt's context for it.
+    static QString Supplement(const char* sourceText);
+
+  private:
+    class Supplementing : public QTranslator {
+      public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                          int n) const override;
+    };
+
+    QTranslator qtbase_;
+    Supplementing supplement_;
+};
 
 enum class Language { Slovak, English };
 
@@ -54,6 +76,9 @@ class LanguageTexts {
 void ChooseLanguage(Language language);
 // The language the window speaks now.
 Language CurrentLanguage();
+
+// A CR LF or a lone CR of the game's texts as a line break of Qt's.
+QString MessageText(const std::string& text);
 
 // A message of the game in the chosen language: looked up whole, else line by line, and a
 // line that is one of the known patterns ("Ťah %1 …") by its pattern with the parts kept.

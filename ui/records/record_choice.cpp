@@ -1,6 +1,6 @@
 #include "record_choice.h"
 
-#include "language.h"
+#include "ui/desktop/language.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

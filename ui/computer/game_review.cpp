@@ -4,12 +4,12 @@
 #include "core/notation.h"
 #include "engine/position.h"
 #include "engine/turns.h"
-#include "game_controller.h"
-#include "move_list_window.h"
 #include "persistence/nastavenia.h"
 #include "persistence/pdn.h"
-#include "plocha.h"
-#include "qt_toolkit.h"
+#include "ui/board/plocha.h"
+#include "ui/play/game_controller.h"
+#include "ui/play/qt_toolkit.h"
+#include "ui/records/move_list_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>

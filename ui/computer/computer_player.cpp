@@ -1,12 +1,12 @@
 #include "computer_player.h"
 
 #include "engine/search.h"
-#include "game_controller.h"
 #include "game_review.h"
 #include "persistence/nastavenia.h"
-#include "plocha.h"
-#include "qt_toolkit.h"
-#include "stored_options.h"
+#include "ui/board/plocha.h"
+#include "ui/desktop/stored_options.h"
+#include "ui/play/game_controller.h"
+#include "ui/play/qt_toolkit.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,7 +2,7 @@
 
 #include "core/record_replay.h"
 #include "core/rozhodca.h"
-#include "game_controller.h"
+#include "ui/play/game_controller.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -232,6 +232,9 @@ QString RuleExample::Status() const {
     }
     if (ui_->ButtonEnabled(Button::Huff)) {
         status += QString::fromUtf8(" · ") + translated(kHuffLitCaption);
+    }
+    if (ui_->ButtonEnabled(Button::Draw)) {
+        status += QString::fromUtf8(" · ") + translated(kDrawLitCaption);
     }
     return status;
 }

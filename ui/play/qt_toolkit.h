@@ -3,11 +3,11 @@
 // The window operations of the game, done with Qt on the main window.
 
 #include "core/toolkit.h"
-#include "dialog_folders.h"
+#include "ui/desktop/dialog_folders.h"
+#include "ui/desktop/language.h"
 
 #include <QCoreApplication>
 #include <QString>
-#include <QTranslator>
 #include <QUrl>
 #include <array>
 #include <functional>
@@ -105,43 +105,5 @@ class QtToolkit : public Toolkit {
     std::optional<std::string> RunFileDialog(bool save);
     std::optional<std::string> SavedGameChosen(std::optional<std::string> chosen);
 };
-
-// Qt's own dialogs in Slovak for as long as the object lives: Qt's translations where they
-// are installed, and before them the few texts those leave in English.
-class SlovakQtTexts {
-  public:
-    SlovakQtTexts();
-    ~SlovakQtTexts();
-    SlovakQtTexts(const SlovakQtTexts&) = delete;
-    SlovakQtTexts& operator=(const SlovakQtTexts&) = delete;
-
-    // What the supplement translates, whatever Qt's context for it.
-    static QString Supplement(const char* sourceText);
-
-  private:
-    class Supplementing : public QTranslator {
-      public:
-        bool isEmpty() const override { return false; }
-        QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                          int n) const override;
-    };
-
-    QTranslator qtbase_;
-    Supplementing supplement_;
-};
-
-// Qt frees the whole font configuration (every font the desktop has) when the application
-// object goes, after the window has closed and the settings are saved; with a desktop's many
-// fonts that kept the process alive for a second or more. One more reference to the
-// configuration makes that free a mere release, and the memory goes back with the process.
-// Call once the window's fonts are loaded. Does nothing where Qt does not use fontconfig.
-void KeepFontConfigurationUntilExit();
-
-// Whether a mouse button is down anywhere on an X11 display, where the window manager, not
-// the game, sees the presses on a window's frame. False on every other platform.
-bool PointerButtonHeld();
-
-// A CR LF or a lone CR of the game's texts as a line break of Qt's.
-QString MessageText(const std::string& text);
 
 } // namespace pelmo

@@ -3,7 +3,7 @@
 // The manual installed with the game, in each of its languages, and the about box that leads
 // to it.
 
-#include "language.h"
+#include "ui/desktop/language.h"
 
 #include <QString>
 #include <string>

@@ -29,13 +29,14 @@ struct Rule {
     bool FollowCursor;
 };
 
-inline constexpr int kRuleCount = 10;
+inline constexpr int kRuleCount = 11;
 extern const std::array<Rule, kRuleCount> kRules;
-// Rules whose position and turn a lesson plays as well: "Ukončenie ťahu", "Fúkanie" and
-// "Koniec hry".
+// Rules whose position and turn a lesson plays as well: "Ukončenie ťahu", "Fúkanie",
+// "Dámou uprostred reťaze" and "Koniec hry".
 inline constexpr std::size_t kEndTurnRule = 3;
 inline constexpr std::size_t kHuffRule = 5;
-inline constexpr std::size_t kGameEndRule = 7;
+inline constexpr std::size_t kCrownInChainRule = 7;
+inline constexpr std::size_t kGameEndRule = 8;
 
 // The window's own words.
 extern const char* const kRulesWindowTitle; // "Pravidlá hry — Pelmo"
@@ -46,5 +47,6 @@ extern const char* const kReplayExampleCaption;
 extern const std::array<const char*, 3> kToMoveCaption; // [Black], [White]
 extern const char* const kHuffLitCaption;
 extern const char* const kFinishLitCaption;
+extern const char* const kDrawLitCaption;
 
 } // namespace pelmo

@@ -1,7 +1,8 @@
 #include "qt_toolkit.h"
 
-#include "language.h"
-#include "window_geometry.h"
+#include "ui/desktop/language.h"
+#include "ui/desktop/text_matches.h"
+#include "ui/desktop/window_geometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,18 +57,14 @@ int ActionNumber(MenuItem item) {
 // cannot be selected, so nothing copies them.
 QString WithUnbrokenPaths(const QString& text) {
     static const QRegularExpression path(QStringLiteral("(?<!\\S)[\"„“(]*(?:~|\\.{1,2})?/\\S*"));
-    QString shown;
-    qsizetype from = 0;
-    for (auto it = path.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        shown += text.mid(from, match.capturedStart() - from);
+    return ReplaceEachMatch(text, path, [](const QRegularExpressionMatch& match) {
         const QString word = match.captured();
+        QString joined;
         for (qsizetype i = 0; i < word.size(); ++i) {
-            shown += (i == 0 ? QString() : QStringLiteral("\u2060")) + word.at(i);
+            joined += (i == 0 ? QString() : QStringLiteral("\u2060")) + word.at(i);
         }
-        from = match.capturedEnd();
-    }
-    return shown + text.mid(from);
+        return joined;
+    });
 }
 
 // The box is made wide enough for its widest word, as far as the screen allows, so that no
@@ -92,13 +89,6 @@ int LeastWidthFor(const QMessageBox& box, const QString& text) {
 }
 
 } // namespace
-
-QString MessageText(const std::string& text) {
-    QString result = QString::fromUtf8(text);
-    result.replace("\r\n", "\n");
-    result.replace('\r', '\n');
-    return result;
-}
 
 QtToolkit::QtToolkit(ToolkitHooks hooks) : Hooks(std::move(hooks)) {}
 
@@ -262,74 +252,6 @@ void QtToolkit::RequestTermination() {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
-}
-
-namespace {
-
-// Texts of Qt's file dialogs that Qt's Slovak translation leaves in English: the dialog's
-// cancel button and the type of a folder in its list.
-constexpr std::pair<const char*, const char*> MissingSlovakTexts[] = {
-    {"Cancel", "Zrušiť"},
-    {"&Cancel", "&Zrušiť"},
-    {"Folder", "Priečinok"},
-};
-
-} // namespace
-
-SlovakQtTexts::SlovakQtTexts() {
-    if (qtbase_.load(QLocale(QLocale::Slovak), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&qtbase_);
-    }
-    // Installed last, so asked first.
-    QCoreApplication::installTranslator(&supplement_);
-}
-
-SlovakQtTexts::~SlovakQtTexts() {
-    QCoreApplication::removeTranslator(&supplement_);
-    QCoreApplication::removeTranslator(&qtbase_);
-}
-
-QString SlovakQtTexts::Supplement(const char* sourceText) {
-    for (const auto& [english, slovak] : MissingSlovakTexts) {
-        if (sourceText != nullptr && std::strcmp(sourceText, english) == 0) {
-            return QString::fromUtf8(slovak);
-        }
-    }
-    return {};
-}
-
-QString SlovakQtTexts::Supplementing::translate(const char* /*context*/, const char* sourceText,
-                                                const char* /*disambiguation*/, int /*n*/) const {
-    return Supplement(sourceText);
-}
-
-void KeepFontConfigurationUntilExit() {
-#if PELMO_HAVE_FONTCONFIG
-    FcConfigReference(nullptr); // the current configuration, the one Qt frees
-#endif
-}
-
-bool PointerButtonHeld() {
-#if PELMO_HAVE_XCB
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) {
-        return false;
-    }
-    xcb_connection_t* connection = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
-    if (reply == nullptr) {
-        return false;
-    }
-    constexpr uint16_t anyButton = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
-    const bool held = (reply->mask & anyButton) != 0;
-    std::free(reply);
-    return held;
-#else
-    return false;
-#endif
 }
 
 bool QtToolkit::OpenUrl(const QUrl& address) {

@@ -8,8 +8,57 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cstring>
+#include <utility>
 
 namespace pelmo {
+
+namespace {
+
+// Texts of Qt's file dialogs that Qt's Slovak translation leaves in English: the dialog's
+// cancel button and the type of a folder in its list.
+constexpr std::pair<const char*, const char*> MissingSlovakTexts[] = {
+    {"Cancel", "Zrušiť"},
+    {"&Cancel", "&Zrušiť"},
+    {"Folder", "Priečinok"},
+};
+
+} // namespace
+
+QString MessageText(const std::string& text) {
+    QString result = QString::fromUtf8(text);
+    result.replace("\r\n", "\n");
+    result.replace('\r', '\n');
+    return result;
+}
+
+SlovakQtTexts::SlovakQtTexts() {
+    if (qtbase_.load(QLocale(QLocale::Slovak), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtbase_);
+    }
+    // Installed last, so asked first.
+    QCoreApplication::installTranslator(&supplement_);
+}
+
+SlovakQtTexts::~SlovakQtTexts() {
+    QCoreApplication::removeTranslator(&supplement_);
+    QCoreApplication::removeTranslator(&qtbase_);
+}
+
+QString SlovakQtTexts::Supplement(const char* sourceText) {
+    for (const auto& [english, slovak] : MissingSlovakTexts) {
+        if (sourceText != nullptr && std::strcmp(sourceText, english) == 0) {
+            return QString::fromUtf8(slovak);
+        }
+    }
+    return {};
+}
+
+QString SlovakQtTexts::Supplementing::translate(const char* /*context*/, const char* sourceText,
+                                                const char* /*disambiguation*/, int /*n*/) const {
+    return Supplement(sourceText);
+}
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "endgame_store.h"
 
-#include "stored_options.h"
+#include "ui/desktop/stored_options.h"
 
 #include <QDir>
 #include <QFile>

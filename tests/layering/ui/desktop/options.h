@@ -1,0 +1,3 @@
+#pragma once
+// The bottom room may not include a room above it.
+#include "ui/play/controller.h"

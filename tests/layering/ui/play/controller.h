@@ -1,0 +1,3 @@
+#pragma once
+// A room may include the rooms below it.
+#include "ui/desktop/options.h"
