@@ -4,6 +4,7 @@
 #include "engine/analysis.h"
 #include "engine/search.h"
 #include "engine/turns.h"
+#include "support/self_play.h"
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
@@ -46,7 +47,7 @@ void BM_ReviewSixtyTurns(benchmark::State& state) {
             ReviewGame(StartPosition(), game, Rules{}, ReviewLimits());
         verdicts = 0;
         for (const ReviewedTurn& t : reviewed) {
-            verdicts += *Verdict(t.Loss) != '\0' ? 1 : 0;
+            verdicts += *t.Mark != '\0' ? 1 : 0;
         }
         benchmark::DoNotOptimize(reviewed.data());
     }
@@ -54,5 +55,30 @@ void BM_ReviewSixtyTurns(benchmark::State& state) {
     state.counters["verdicts"] = static_cast<double>(verdicts);
 }
 BENCHMARK(BM_ReviewSixtyTurns)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The strongest level against itself from the start, 60 turns: a quiet game, in which every
+// verdict is a false alarm. Counts the first look's verdicts and the marks that stand.
+void BM_ReviewStrongestSelfPlay(benchmark::State& state) {
+    const Rules rules{};
+    const std::vector<Turn> game =
+        pelmo::testing::SelfPlay(LevelInfo(kLevelCount).Limits, kGameTurns);
+    std::size_t firstLook = 0;
+    std::size_t marked = 0;
+    for (auto _ : state) {
+        const std::vector<ReviewedTurn> reviewed =
+            ReviewGame(StartPosition(), game, rules, ReviewLimits());
+        firstLook = 0;
+        marked = 0;
+        for (const ReviewedTurn& t : reviewed) {
+            firstLook += *Verdict(t.Loss) != '\0' ? 1 : 0;
+            marked += *t.Mark != '\0' ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(reviewed.data());
+    }
+    state.counters["turns"] = static_cast<double>(game.size());
+    state.counters["first_look_verdicts"] = static_cast<double>(firstLook);
+    state.counters["verdicts"] = static_cast<double>(marked);
+}
+BENCHMARK(BM_ReviewStrongestSelfPlay)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

@@ -117,29 +117,19 @@ SearchLimits ReviewLimits() {
     return {.MaxDepth = 64, .MaxNodes = kReviewNodes, .TimeMs = kSafetyTimeMs, .Noise = 0};
 }
 
+const char* ReviewVerdict(int loss, int confirmedLoss, std::size_t turnIndex) {
+    const int judged = std::min(loss, confirmedLoss);
+    if (turnIndex < kOpeningTurns && judged < kMistakeLoss) {
+        return "";
+    }
+    return Verdict(judged);
+}
+
 namespace {
 
-// The search of each position in turn; fewer when cancelled (a search cut short is no
-// judgement and is left out).
-std::vector<SearchResult> SearchEach(const std::vector<Position>& positions, const Rules& rules,
-                                     const SearchLimits& limits, const ReviewProgress& progress,
-                                     const std::atomic<bool>* cancel,
-                                     const EndgameDatabase* endgame) {
-    const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
-    Searcher searcher;
-    searcher.SetEndgameDatabase(endgame);
-    std::vector<SearchResult> results;
-    for (const Position& p : positions) {
-        SearchResult r = searcher.Search(p, rules, limits, 0, cancel);
-        if (cancelled()) {
-            break;
-        }
-        results.push_back(std::move(r));
-        if (progress) {
-            progress(results.size(), positions.size());
-        }
-    }
-    return results;
+// The evaluation, from the mover's view, of a turn that ended the game.
+int EndScore(const Turn& turn) {
+    return turn.End == Outcome::MoverWins ? kDecidedScore : 0;
 }
 
 // The evaluation with the turn played, from the mover's view; nothing when the position
@@ -150,13 +140,88 @@ std::optional<int> PlayedScore(const Turn& played, const SearchResult& before,
         return ShownScore(before.Score);
     }
     if (played.End != Outcome::None) {
-        return played.End == Outcome::MoverWins ? kDecidedScore : 0;
+        return EndScore(played);
     }
     if (after == nullptr) {
         return std::nullopt;
     }
     return -ShownScore(after->Score);
 }
+
+// The review's searches, one table for the whole game.
+class Reviewer {
+  public:
+    Reviewer(const Rules& rules, const SearchLimits& limits, const std::atomic<bool>* cancel,
+             const EndgameDatabase* endgame)
+        : rules_(rules), limits_(limits), deeper_(limits), cancel_(cancel) {
+        deeper_.MaxNodes = limits.MaxNodes * kConfirmNodesFactor;
+        searcher_.SetEndgameDatabase(endgame);
+    }
+
+    bool Cancelled() const { return cancel_ != nullptr && cancel_->load(); }
+
+    SearchResult Search(const Position& p) {
+        return searcher_.Search(p, rules_, limits_, 0, cancel_);
+    }
+
+    // The judgement of a turn played in `before` (searched as `searched`), once its score is
+    // known: nothing yet when the position after it is still to be searched, and nothing
+    // when the deeper look was cancelled.
+    std::optional<ReviewedTurn> Judge(const Position& before, const Turn& played,
+                                      const SearchResult& searched, const SearchResult* after,
+                                      std::size_t turnIndex) {
+        const std::optional<int> score = PlayedScore(played, searched, after);
+        if (!score) {
+            return std::nullopt;
+        }
+        const int best = ShownScore(searched.Score);
+        ReviewedTurn t{
+            before, played, searched.Best, searched.Pv, best, *score, std::max(0, best - *score)};
+        t.ConfirmedLoss = t.Loss >= kInaccuracyLoss ? ConfirmedLoss(t) : t.Loss;
+        if (Cancelled()) {
+            return std::nullopt;
+        }
+        t.Mark = ReviewVerdict(t.Loss, t.ConfirmedLoss, turnIndex);
+        return t;
+    }
+
+    // Judges the turns after the last judged whose scores the searches so far tell: a turn
+    // once the position after it is searched, or at once when it ended the game or was the
+    // best turn.
+    void JudgeWhatIsKnown(const std::vector<Position>& positions, const std::vector<Turn>& played,
+                          const std::vector<SearchResult>& results,
+                          std::vector<ReviewedTurn>& reviewed) {
+        while (reviewed.size() < played.size() && reviewed.size() < results.size()) {
+            const std::size_t i = reviewed.size();
+            const SearchResult* after = i + 1 < results.size() ? &results[i + 1] : nullptr;
+            std::optional<ReviewedTurn> t = Judge(positions[i], played[i], results[i], after, i);
+            if (!t) {
+                return;
+            }
+            reviewed.push_back(std::move(*t));
+        }
+    }
+
+  private:
+    // The loss the deeper look sees between the best turn and the one played.
+    int ConfirmedLoss(const ReviewedTurn& t) {
+        const auto scoreOf = [&](const Turn& turn) {
+            if (turn.End != Outcome::None) {
+                return EndScore(turn);
+            }
+            return -ShownScore(
+                searcher_.Search(Play(t.Before, turn), rules_, deeper_, 0, cancel_).Score);
+        };
+        const int best = scoreOf(t.Best);
+        return std::max(0, best - scoreOf(t.Played));
+    }
+
+    const Rules& rules_;
+    SearchLimits limits_;
+    SearchLimits deeper_;
+    const std::atomic<bool>* cancel_;
+    Searcher searcher_;
+};
 
 } // namespace
 
@@ -173,21 +238,63 @@ std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Tu
         }
         positions.push_back(Play(positions.back(), t));
     }
-    const std::vector<SearchResult> results =
-        SearchEach(positions, rules, limits, progress, cancel, endgame);
+    Reviewer reviewer(rules, limits, cancel, endgame);
+    std::vector<SearchResult> results;
     std::vector<ReviewedTurn> reviewed;
-    for (std::size_t i = 0; i < played.size() && i < results.size(); ++i) {
-        const SearchResult& r = results[i];
-        const std::optional<int> after =
-            PlayedScore(played[i], r, i + 1 < results.size() ? &results[i + 1] : nullptr);
-        if (!after) {
-            break;
+    for (const Position& p : positions) {
+        // A search cut short is no judgement and is left out.
+        results.push_back(reviewer.Search(p));
+        if (reviewer.Cancelled()) {
+            return reviewed;
         }
-        const int best = ShownScore(r.Score);
-        reviewed.push_back(
-            {positions[i], played[i], r.Best, r.Pv, best, *after, std::max(0, best - *after)});
+        reviewer.JudgeWhatIsKnown(positions, played, results, reviewed);
+        if (reviewer.Cancelled()) {
+            return reviewed;
+        }
+        if (progress) {
+            progress(results.size(), positions.size());
+        }
     }
     return reviewed;
+}
+
+std::vector<AnalysisLine> BestLines(const Position& position, const Rules& rules,
+                                    const SearchLimits& limits, std::size_t count,
+                                    const EndgameDatabase* endgame) {
+    Searcher searcher;
+    searcher.SetEndgameDatabase(endgame);
+    const SearchResult best = searcher.Search(position, rules, limits);
+    std::vector<AnalysisLine> lines;
+    if (!best.HasTurn || count == 0) {
+        return lines;
+    }
+    lines.push_back({best.Best, best.Pv, ShownScore(best.Score), best.Depth});
+    if (count == 1) {
+        return lines;
+    }
+    std::vector<Turn> turns;
+    GenerateTurns(position, rules, turns);
+    std::vector<AnalysisLine> others;
+    for (const Turn& t : turns) {
+        if (t == best.Best) {
+            continue;
+        }
+        if (t.End != Outcome::None) {
+            others.push_back({t, {t}, EndScore(t), 1});
+            continue;
+        }
+        const SearchResult reply = searcher.Search(Play(position, t), rules, limits);
+        AnalysisLine line{t, {t}, -ShownScore(reply.Score), reply.Depth + 1};
+        line.Pv.insert(line.Pv.end(), reply.Pv.begin(), reply.Pv.end());
+        others.push_back(std::move(line));
+    }
+    std::stable_sort(
+        others.begin(), others.end(),
+        [](const AnalysisLine& a, const AnalysisLine& b) { return a.Score > b.Score; });
+    for (std::size_t i = 0; i < others.size() && lines.size() < count; ++i) {
+        lines.push_back(std::move(others[i]));
+    }
+    return lines;
 }
 
 } // namespace pelmo::engine

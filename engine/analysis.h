@@ -42,6 +42,18 @@ inline constexpr int kBlunderLoss = 200;   // "??"
 // "", "?!", "?" or "??".
 const char* Verdict(int loss);
 
+// A turn the first look finds costly is looked at again: the positions after it and after
+// the best turn, each searched with this many times the nodes. Only the loss both looks see
+// makes its verdict: one search scores the turns it compares by lines that a search of the
+// next position often refutes, and small differences between them are mostly its own noise.
+inline constexpr std::uint64_t kConfirmNodesFactor = 4;
+// The first turns of a game get no "?!": the evaluation cannot yet tell openings apart by a
+// third of a man. A turn there that loses a mistake's worth or more is still marked.
+inline constexpr std::size_t kOpeningTurns = 3;
+// The verdict of the turn played `turnIndex`-th (from 0) of its game, by the loss the first
+// look saw and the loss the deeper look confirmed.
+const char* ReviewVerdict(int loss, int confirmedLoss, std::size_t turnIndex);
+
 // The search a review gives each position when not told otherwise: the top level's nodes.
 inline constexpr std::uint64_t kReviewNodes = 400'000;
 SearchLimits ReviewLimits();
@@ -54,13 +66,19 @@ struct ReviewedTurn {
     int BestScore = 0;    // the position's evaluation with the best turn (ShownScore)
     int PlayedScore = 0;  // with the turn played
     int Loss = 0;         // BestScore - PlayedScore, never below 0
+    // The loss a deeper search of the positions after the turn and after the best one sees
+    // (kConfirmNodesFactor); the first look's Loss where that found nothing to confirm.
+    int ConfirmedLoss = 0;
+    const char* Mark = ""; // ReviewVerdict: "", "?!", "?" or "??"
 };
 
 // (done, total) after each position searched.
 using ReviewProgress = std::function<void(std::size_t, std::size_t)>;
 
 // Reviews `played`, the turns of a game from `start` (as TurnsOfRecord gives them). One
-// table serves the whole game, so neighbouring positions reuse each other's work. Returns
+// table serves the whole game, so neighbouring positions reuse each other's work. A turn
+// whose first look costs an inaccuracy or more is confirmed by a deeper look before it gets
+// its Mark. Progress counts the positions; a confirmation is part of its position's step. Returns
 // fewer turns than played when `cancel` was set. An endgame database, when given, answers
 // the positions it holds exactly (it must outlive the call).
 std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Turn>& played,
@@ -68,5 +86,21 @@ std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Tu
                                      const ReviewProgress& progress = {},
                                      const std::atomic<bool>* cancel = nullptr,
                                      const EndgameDatabase* endgame = nullptr);
+
+// One of a position's best lines: its first turn, the line from there, its evaluation from
+// the mover's view (ShownScore) and the depth its search reached.
+struct AnalysisLine {
+    Turn First;
+    std::vector<Turn> Pv; // First, the expected reply, ...
+    int Score = 0;
+    int Depth = 0;
+};
+
+// The `count` best turns of a position between turns, best first, each with its line: the
+// search's own best, then each other turn by a search of the position after it with the
+// same limits. Fewer when the position has fewer turns; none when the game is over there.
+std::vector<AnalysisLine> BestLines(const Position& position, const Rules& rules,
+                                    const SearchLimits& limits, std::size_t count,
+                                    const EndgameDatabase* endgame = nullptr);
 
 } // namespace pelmo::engine

@@ -1,6 +1,8 @@
 #include "egdb.h"
 
-#include "number.h"
+#include "commands.h"
+#include "game_file.h"
+#include "options.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,17 +15,6 @@ namespace pelmo::engine::cli {
 
 namespace {
 
-constexpr int kUsageError = 1;
-constexpr int kFileError = 2;
-constexpr int kMismatch = 4;
-
-int Usage() {
-    std::cerr << "usage: pelmo-engine egdb build DIR [--pieces N] [--threads T]\n"
-                 "       pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S] "
-                 "[--pieces N]\n";
-    return kUsageError;
-}
-
 std::filesystem::path FileOf(const std::filesystem::path& folder, const Rules& rules) {
     return folder / EndgameFileName(rules);
 }
@@ -35,51 +26,64 @@ struct Options {
     int depth = 7;
     std::uint64_t seed = 1;
     int threads = 1;
-    bool piecesGiven = false; // verify: only positions of that many pieces
+    std::optional<int> onlyPieces; // verify: only positions of that many pieces
 };
 
-// Sets one option from its value; false for an unknown option or a value out of range.
-bool SetOption(std::string_view name, std::string_view text, Options& o) {
-    const std::optional<std::uint64_t> number = Number<std::uint64_t>(text);
-    if (!number || *number > 100'000'000) {
-        return false;
-    }
-    const std::uint64_t value = *number;
-    if (name == "--pieces" && value >= 2 && value <= kEndgameLargestPieces) {
-        o.pieces = static_cast<int>(value);
-        o.piecesGiven = true;
-    } else if (name == "--positions" && value > 0) {
-        o.positions = static_cast<int>(value);
-    } else if (name == "--depth" && value > 0 && value <= 12) {
-        o.depth = static_cast<int>(value);
-    } else if (name == "--threads" && value >= 1 && value <= 256) {
-        o.threads = static_cast<int>(value);
-    } else if (name == "--seed") {
-        o.seed = value;
-    } else {
-        return false;
-    }
-    return true;
+constexpr std::string_view kBuildSummary =
+    "  Builds the endgame databases of both end-of-game rules into DIR (made when\n"
+    "  missing) and prints each material's counts, packed size and time.\n";
+constexpr std::string_view kVerifySummary =
+    "  Checks both databases in DIR against a plain search on random positions\n"
+    "  and prints the mismatches (exit status 4 when there are any).\n";
+
+template <typename Target> Option PiecesOption(std::string_view help, Target& target) {
+    return Number("--pieces", "N", "a number of pieces", 2, kEndgameLargestPieces, help, target);
 }
 
-std::optional<Options> ReadOptions(const std::vector<std::string_view>& args) {
-    // The folder, then options with their values.
-    if (args.empty() || args[0].starts_with("--") || args.size() % 2 == 0) {
-        return std::nullopt;
+// Both commands take the folder, then their options.
+std::optional<int> ReadEgdbArguments(const Arguments& args, Options& o, std::string_view command,
+                                     std::string_view summary, std::vector<Option> options) {
+    const Syntax syntax{
+        .Command = command,
+        .Summary = summary,
+        .Arguments = {Path("DIR", "DIR", "the folder of endgame-draw.bin and endgame-loss.bin",
+                           o.folder)},
+        .Options = std::move(options),
+    };
+    return ReadArguments(syntax, args, std::cout, std::cerr);
+}
+
+// Why the databases cannot be written into the folder (made when missing), found before
+// minutes of building are spent; nothing when they can.
+std::optional<std::string> WhyNotWritable(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error)) {
+        return "it is not a folder";
     }
-    Options o;
-    o.folder = std::filesystem::path(std::string(args[0]));
-    for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
-        if (!SetOption(args[i], args[i + 1], o)) {
-            return std::nullopt;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return "cannot make the folder: " + error.message();
+    }
+    for (bool draw : {true, false}) {
+        const std::filesystem::path file = FileOf(folder, Rules{.NoMoveIsDraw = draw});
+        if (std::filesystem::exists(file, error) &&
+            !std::filesystem::is_regular_file(file, error)) {
+            return file.string() + " is there and is not a file";
         }
     }
-    return o;
+    // A file that opens for appending can be written without touching what it holds now.
+    const std::filesystem::path probe = FileOf(folder, Rules{});
+    const bool existed = std::filesystem::exists(probe, error);
+    if (!std::ofstream(probe, std::ios::binary | std::ios::app)) {
+        return "cannot write " + probe.string();
+    }
+    if (!existed) {
+        std::filesystem::remove(probe, error);
+    }
+    return std::nullopt;
 }
 
 int Build(const Options& o) {
-    std::error_code error;
-    std::filesystem::create_directories(o.folder, error);
     for (bool draw : {true, false}) {
         const Rules rules{.NoMoveIsDraw = draw};
         const auto start = std::chrono::steady_clock::now();
@@ -122,7 +126,7 @@ int Verify(const Options& o) {
             return kFileError;
         }
         const EndgameCheck check =
-            VerifyEndgameDatabase(*db, o.positions, o.depth, o.seed, o.piecesGiven ? o.pieces : 0);
+            VerifyEndgameDatabase(*db, o.positions, o.depth, o.seed, o.onlyPieces.value_or(0));
         std::printf("%s: %llu positions, %llu decided within %d turns, %llu mismatches\n",
                     FileOf(o.folder, rules).string().c_str(),
                     static_cast<unsigned long long>(check.Checked),
@@ -141,6 +145,11 @@ int Verify(const Options& o) {
 std::optional<EndgameDatabase> LoadEndgame(const std::filesystem::path& folder,
                                            const Rules& rules) {
     const std::filesystem::path file = FileOf(folder, rules);
+    // Checked first: a FIFO in the file's place would block the read.
+    if (const std::optional<std::string> why = WhyUnreadable(file)) {
+        std::cerr << "pelmo-engine: cannot read " << file.string() << ": " << *why << "\n";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
@@ -151,22 +160,39 @@ std::optional<EndgameDatabase> LoadEndgame(const std::filesystem::path& folder,
     return db;
 }
 
-int Egdb(const std::vector<std::string_view>& args) {
-    if (args.empty()) {
-        return Usage();
+int EgdbBuild(const Arguments& args) {
+    Options o;
+    const std::optional<int> status = ReadEgdbArguments(
+        args, o, "egdb build", kBuildSummary,
+        {PiecesOption("every position of up to N pieces, default 4; 5 adds four kings against "
+                      "a king or a man, the database the window uses (under a minute on 4 "
+                      "threads)",
+                      o.pieces),
+         Number("--threads", "T", "a number of threads", 1, 256, "builds with T threads, default 1",
+                o.threads)});
+    if (status) {
+        return *status;
     }
-    const std::optional<Options> o =
-        ReadOptions(std::vector<std::string_view>(args.begin() + 1, args.end()));
-    if (!o) {
-        return Usage();
+    if (const std::optional<std::string> why = WhyNotWritable(o.folder)) {
+        std::cerr << "pelmo-engine: cannot build into " << o.folder.string() << ": " << *why
+                  << "\n";
+        return kFileError;
     }
-    if (args[0] == "build") {
-        return Build(*o);
-    }
-    if (args[0] == "verify") {
-        return Verify(*o);
-    }
-    return Usage();
+    return Build(o);
+}
+
+int EgdbVerify(const Arguments& args) {
+    Options o;
+    const std::optional<int> status =
+        ReadEgdbArguments(args, o, "egdb verify", kVerifySummary,
+                          {Number("--positions", "N", "a number of positions", 1, 100'000'000,
+                                  "checks N positions of each rule, default 10000", o.positions),
+                           Number("--depth", "D", "a number of turns", 1, 12,
+                                  "the plain search looks D turns ahead, default 7", o.depth),
+                           Number("--seed", "S", "a seed", 0, kAnyNumber,
+                                  "draws the positions from this seed, default 1", o.seed),
+                           PiecesOption("only positions of N pieces, default any", o.onlyPieces)});
+    return status ? *status : Verify(o);
 }
 
 } // namespace pelmo::engine::cli

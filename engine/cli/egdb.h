@@ -1,21 +1,16 @@
 #pragma once
 
-// pelmo-engine egdb build DIR [--pieces N] [--threads T]: builds the endgame databases of both
-// end-of-game rules into DIR (endgame-draw.bin, endgame-loss.bin) with T threads and prints
-// each material's counts, packed size and time.
-// pelmo-engine egdb verify DIR [--positions N] [--depth D] [--seed S] [--pieces N]: checks
-// both against a plain search on random positions (of N pieces only, when given).
+// The endgame databases of the command line: egdb build DIR writes both end-of-game rules'
+// files into DIR (endgame-draw.bin, endgame-loss.bin) and prints each material's counts,
+// packed size and time; egdb verify DIR checks both against a plain search on random
+// positions; play --egdb DIR plays from them (commands.h).
 
 #include "engine/endgame.h"
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
-#include <vector>
 
 namespace pelmo::engine::cli {
-
-int Egdb(const std::vector<std::string_view>& args);
 
 // The database for `rules` in `folder`; nothing (with a message on stderr) when it is
 // missing or unreadable.

@@ -5,6 +5,7 @@
 #include "make_position.h"
 #include "random_positions.h"
 #include "support/positions.h"
+#include "support/self_play.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -77,7 +78,79 @@ TEST(Analysis, ALostWinIsABlunderAndTheBestTurnCostsNothing) {
     EXPECT_EQ(reported, 2u);
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_STREQ(Verdict(lost[0].Loss), "??");
+    EXPECT_STREQ(lost[0].Mark, "??");
     EXPECT_EQ(lost[0].Best.End, Outcome::MoverWins);
+}
+
+// The mark stands only on the loss both looks see, and the opening's first turns get no
+// inaccuracy, though a mistake there is still marked.
+TEST(Analysis, AMarkNeedsTheDeeperLookAndTheOpeningHasNoInaccuracies) {
+    const struct {
+        int loss;
+        int confirmed;
+        std::size_t turn;
+        const char* mark;
+    } cases[] = {
+        {kInaccuracyLoss, kInaccuracyLoss, kOpeningTurns, "?!"},
+        {kInaccuracyLoss, kInaccuracyLoss - 1, kOpeningTurns, ""},   // not confirmed
+        {kInaccuracyLoss - 1, kBlunderLoss, kOpeningTurns, ""},      // never harsher than seen
+        {kBlunderLoss, kMistakeLoss, kOpeningTurns, "?"},            // confirmed in part
+        {kBlunderLoss, kBlunderLoss, 0, "??"},                       // a blunder in the opening
+        {kMistakeLoss, kMistakeLoss, kOpeningTurns - 1, "?"},        // a mistake in the opening
+        {kMistakeLoss - 1, kMistakeLoss - 1, kOpeningTurns - 1, ""}, // an inaccuracy there
+        {kMistakeLoss - 1, kMistakeLoss - 1, kOpeningTurns, "?!"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(ReviewVerdict(c.loss, c.confirmed, c.turn), c.mark)
+            << c.loss << " " << c.confirmed << " " << c.turn;
+    }
+}
+
+// The turn of the position written as the move list writes it ("25-21").
+Turn TurnWritten(const Position& p, const std::string& text) {
+    std::vector<Turn> turns;
+    GenerateTurns(p, Rules{}, turns);
+    const auto found = std::find_if(turns.begin(), turns.end(),
+                                    [&](const Turn& t) { return TurnText(p, t) == text; });
+    EXPECT_NE(found, turns.end()) << text;
+    return found != turns.end() ? *found : Turn{};
+}
+
+// False alarms a player saw: the opening's first turns, and the strongest level's own turns
+// in a game against itself, none of which loses anything a deeper look can find.
+TEST(Analysis, TheOpeningAndTheStrongestLevelsOwnGameGetNoMark) {
+    for (const char* opening : {"25-21", "25-22", "26-23", "28-24"}) {
+        SCOPED_TRACE(opening);
+        const Position start = StartPosition();
+        const auto reviewed =
+            ReviewGame(start, {TurnWritten(start, opening)}, Rules{}, ReviewLimits());
+        ASSERT_EQ(reviewed.size(), 1u);
+        EXPECT_STREQ(reviewed[0].Mark, "");
+    }
+    const Rules rules{};
+    const std::vector<Turn> game =
+        pelmo::testing::SelfPlay(LevelInfo(kLevelCount).Limits, PELMO_SELF_PLAY_TURNS);
+    for (const ReviewedTurn& t : ReviewGame(StartPosition(), game, rules, ReviewLimits())) {
+        EXPECT_STREQ(t.Mark, "") << TurnText(t.Before, t.Played) << " lost " << t.Loss;
+    }
+}
+
+// A man given away for nothing is marked however deep the second look goes.
+TEST(Analysis, AManGivenAwayIsStillAMistakeOrWorse) {
+    // White's man on 3 4 may step to 4 3, where Black's man on 5 2 takes it; 2 5 stepping to
+    // 1 4 gives nothing away.
+    const Position p = MakePosition("W M 3 4; W M 6 7; W M 0 7; B M 5 2; B M 0 1; B M 2 1", White);
+    std::vector<Turn> turns;
+    GenerateTurns(p, Rules{}, turns);
+    const auto givesAway = std::find_if(turns.begin(), turns.end(), [](const Turn& t) {
+        return t.From == SquareOf(3, 4) && t.To[0] == SquareOf(4, 3);
+    });
+    ASSERT_NE(givesAway, turns.end());
+    const auto reviewed = ReviewGame(p, {*givesAway}, Rules{}, ReviewLimits());
+    ASSERT_EQ(reviewed.size(), 1u);
+    EXPECT_GE(reviewed[0].ConfirmedLoss, kMistakeLoss);
+    EXPECT_TRUE(std::string(reviewed[0].Mark) == "?" || std::string(reviewed[0].Mark) == "??")
+        << reviewed[0].Mark << " " << reviewed[0].Loss;
 }
 
 // A long won endgame is beyond a short search's sight; with the endgame database the review
@@ -124,6 +197,29 @@ TEST(Analysis, TheEndgameDatabaseJudgesTheEndgamesItHolds) {
     EXPECT_LT(blind[0].BestScore, kDecidedScore);
     EXPECT_EQ(seeing[0].BestScore, kDecidedScore);
     EXPECT_EQ(db.Probe(Play(*longest, seeing[0].Best))->Turns, longestTurns - 1);
+}
+
+// The best lines: the search's own best first, then the others by their own searches, each a
+// different first turn; never more than the position has.
+TEST(Analysis, BestLinesStartWithTheBestTurnAndEachWithAnotherTurn) {
+    const SearchLimits limits{.MaxDepth = 6, .MaxNodes = 50'000, .TimeMs = 0, .Noise = 0};
+    const Position start = StartPosition();
+    const auto lines = BestLines(start, Rules{}, limits, 3);
+    ASSERT_EQ(lines.size(), 3u);
+    Searcher searcher;
+    EXPECT_EQ(lines[0].First, searcher.Search(start, Rules{}, limits).Best);
+    EXPECT_FALSE(lines[1].First == lines[0].First);
+    EXPECT_FALSE(lines[2].First == lines[1].First);
+    EXPECT_GE(lines[1].Score, lines[2].Score);
+    for (const AnalysisLine& line : lines) {
+        ASSERT_FALSE(line.Pv.empty());
+        EXPECT_EQ(line.Pv.front(), line.First);
+    }
+    // A lone man with one step to make.
+    const Position single = MakePosition("W M 0 7; B M 7 0", White);
+    std::vector<Turn> turns;
+    GenerateTurns(single, Rules{}, turns);
+    EXPECT_EQ(BestLines(single, Rules{}, limits, 5).size(), turns.size());
 }
 
 TEST(Analysis, ACancelledReviewReturnsWhatItFinished) {

@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -100,7 +102,13 @@ TEST_F(GameReviewTest, ReviewsEachTurnAndShowsVerdictsAndGraphInTheMoveList) {
     for (std::size_t k = 0; k < turns.size(); ++k) {
         SCOPED_TRACE(k);
         const TurnReview& t = turns[k];
-        EXPECT_EQ(t.Verdict, engine::Verdict(t.Loss));
+        // The mark is the first look's verdict or milder, once a deeper look has weighed it.
+        const auto severity = [](const std::string& verdict) {
+            const std::array<std::string_view, 4> mildestFirst{"", "?!", "?", "??"};
+            return std::find(mildestFirst.begin(), mildestFirst.end(), verdict) -
+                   mildestFirst.begin();
+        };
+        EXPECT_LE(severity(t.Verdict), severity(engine::Verdict(t.Loss)));
         EXPECT_GE(t.Loss, 0);
         // White's view: the mover's loss is the fall of its own side's evaluation.
         const int moverSign = k % 2 == 0 ? 1 : -1;

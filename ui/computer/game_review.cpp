@@ -29,7 +29,7 @@ TurnReview FromEngine(const engine::ReviewedTurn& t) {
     review.Before = sign * t.BestScore;
     review.After = sign * t.PlayedScore;
     review.Loss = t.Loss;
-    review.Verdict = engine::Verdict(t.Loss);
+    review.Verdict = t.Mark;
     review.BestText = engine::TurnText(t.Before, t.Best);
     for (const Action& action : engine::ToActions(t.Best)) {
         if (action.Kind != ActionKind::Finish) {
