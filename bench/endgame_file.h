@@ -15,18 +15,22 @@
 
 namespace pelmo::engine {
 
-// The rule's database in `folder`; none, with a message from `tool`, when the file is missing
-// or no database.
+// The rule's database in `folder`; none, with a message from `tool` that says what is wrong,
+// when the file is missing, damaged or of the other rule.
 inline std::optional<EndgameDatabase> ReadEndgameFolder(const char* tool, const std::string& folder,
                                                         const Rules& rules) {
     const std::string file = folder + "/" + EndgameFileName(rules);
     std::ifstream in(file, std::ios::binary);
-    std::optional<EndgameDatabase> database = EndgameDatabase::FromBytes(
-        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    if (!database) {
-        std::fprintf(stderr, "%s: %s is no endgame database\n", tool, file.c_str());
+    if (!in) {
+        std::fprintf(stderr, "%s: %s cannot be read\n", tool, file.c_str());
+        return std::nullopt;
     }
-    return database;
+    EndgameLoad load = EndgameDatabase::Load(
+        std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), rules);
+    if (!load.Database) {
+        std::fprintf(stderr, "%s: %s %s\n", tool, file.c_str(), load.Reason.c_str());
+    }
+    return std::move(load.Database);
 }
 
 } // namespace pelmo::engine

@@ -144,12 +144,30 @@ void BM_SearchDepth_MiddleGame(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchDepth_MiddleGame)->Arg(9)->Unit(benchmark::kMillisecond);
 
-// The database of up to three pieces the lookups use, built once.
+// The bytes of the database of up to three pieces, built once, and the database the lookups
+// use.
+const std::vector<std::uint8_t>& ThreePieceBytes() {
+    static const std::vector<std::uint8_t> bytes = *BuildEndgameDatabase(3, Rules{});
+    return bytes;
+}
 const EndgameDatabase& ThreePieceDatabase() {
-    static const EndgameDatabase db =
-        *EndgameDatabase::FromBytes(*BuildEndgameDatabase(3, Rules{}));
+    static const EndgameDatabase db = *EndgameDatabase::FromBytes(ThreePieceBytes());
     return db;
 }
+
+// Reading a database's bytes with every check sum checked, as a file is loaded: the rate in
+// bytes tells what a larger file costs.
+void BM_EndgameLoad(benchmark::State& state) {
+    const std::vector<std::uint8_t>& bytes = ThreePieceBytes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::uint8_t> copy = bytes;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(EndgameDatabase::Load(std::move(copy), Rules{}));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_EndgameLoad)->Unit(benchmark::kMicrosecond);
 
 // Looks the positions up in turn, one an iteration.
 void ProbeEach(benchmark::State& state, const EndgameDatabase& db,

@@ -1,7 +1,8 @@
 # Checks the #include lines of the layers that others build on, so that a dependency pointing
 # the wrong way fails the tests instead of growing unnoticed:
 #   core/         only core/ and the C++ standard library, and no file streams (no I/O)
-#   engine/       only engine/, core/ and the C++ standard library
+#   engine/       only engine/, core/, the C++ standard library and xxHash (the endgame
+#                 database's check sums)
 #   persistence/  no Qt, and nothing of ui/, engine/, tools/ or tests/
 #   ui/<room>/    only the rooms below it, bottom first: desktop, board, play, records,
 #                 computer; teaching stands beside records and computer, on play. The files at
@@ -56,10 +57,10 @@ function(quoted_target_folder includer path out)
   endif()
 endfunction()
 
-# check_folder(<folder> ALLOW <folders> [STANDARD_ONLY] [NO_FILE_IO] [FORBID <folders>] [NO_QT]
-#              [SKIP <subfolder>])
+# check_folder(<folder> ALLOW <folders> [STANDARD_ONLY [ALSO <headers>]] [NO_FILE_IO]
+#              [FORBID <folders>] [NO_QT] [SKIP <subfolder>])
 function(check_folder folder)
-  cmake_parse_arguments(rule "STANDARD_ONLY;NO_FILE_IO;NO_QT" "SKIP" "ALLOW;FORBID" ${ARGN})
+  cmake_parse_arguments(rule "STANDARD_ONLY;NO_FILE_IO;NO_QT" "SKIP" "ALLOW;FORBID;ALSO" ${ARGN})
   file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   if(rule_SKIP)
     list(FILTER sources EXCLUDE REGEX "^${ROOT}/${folder}/${rule_SKIP}/")
@@ -85,7 +86,7 @@ function(check_folder folder)
           set(bad TRUE)
         endif()
       else()
-        if(rule_STANDARD_ONLY AND NOT path IN_LIST standard_headers)
+        if(rule_STANDARD_ONLY AND NOT path IN_LIST standard_headers AND NOT path IN_LIST rule_ALSO)
           set(bad TRUE)
         endif()
         if(rule_NO_FILE_IO AND path IN_LIST file_io_headers)
@@ -106,7 +107,7 @@ endfunction()
 
 check_folder(core ALLOW core STANDARD_ONLY NO_FILE_IO)
 # The library itself; its command-line program reads games with persistence's reader.
-check_folder(engine ALLOW engine core STANDARD_ONLY SKIP cli)
+check_folder(engine ALLOW engine core STANDARD_ONLY ALSO xxhash.h SKIP cli)
 check_folder(engine/cli ALLOW engine core persistence STANDARD_ONLY)
 check_folder(persistence FORBID ui engine tools tests NO_QT)
 # The window's rooms, each on the ones below it.

@@ -9,7 +9,14 @@
 // The database is bytes: built here, read back here, written to and read from files by the
 // program that holds it (no file I/O in the engine). Only the positions without a huff on
 // offer are stored; a huff on offer is worked out at lookup from the positions with a piece
-// fewer, which are stored.
+// fewer, which are stored. The bytes carry the format's version, the rule and a check sum for
+// the header and for each block of values: a damaged file, one of an older format or the
+// other rule's is refused at load with the reason, and the holder builds it anew.
+//
+// Its parts: endgame_index.h numbers a material's positions and codes their values (shared by
+// the others), endgame_build.cpp solves the materials, endgame_format.cpp writes and reads the
+// bytes, endgame_read.cpp looks positions up, and endgame_check.cpp checks the values against
+// a plain search.
 
 #include "position.h"
 
@@ -82,9 +89,34 @@ inline const char* EndgameFileName(const Rules& rules) {
     return rules.NoMoveIsDraw ? "endgame-draw.bin" : "endgame-loss.bin";
 }
 
+// What is wrong with bytes refused as an endgame database.
+enum class EndgameDamage : std::uint8_t {
+    None,         // sound
+    Empty,        // no bytes at all
+    NotADatabase, // something else
+    OlderFormat,  // a database of an earlier version of the format: to be built anew
+    NewerFormat,  // of a later version than this program reads
+    Truncated,    // cut short
+    TooLong,      // more bytes than its header describes
+    Header,       // the header fails its check sum
+    OtherRule,    // sound, but the database of the other end-of-game rule
+    Block,        // a block of the values fails its check sum
+};
+
+// The values are checked in blocks of this many bytes, each with a check sum of its own in
+// the header, so that damage is told by where it is.
+inline constexpr std::size_t kEndgameBlockBytes = std::size_t{64} * 1024;
+
+struct EndgameLoad;
+
 class EndgameDatabase {
   public:
-    // Reads what BuildEndgameDatabase made; nothing when the bytes are not such a database.
+    // Reads what BuildEndgameDatabase made for `rules`, after checking every check sum of it:
+    // the whole file at once, as it is loaded (half a millisecond for the 9 MB of four
+    // pieces, which take some 16 ms to read from a file), so that a lookup never meets a
+    // damaged block. A file that fails is not read from: the result names the damage.
+    static EndgameLoad Load(std::vector<std::uint8_t> bytes, const Rules& rules);
+    // The same for a database of either rule; nothing when the bytes are refused.
     static std::optional<EndgameDatabase> FromBytes(std::vector<std::uint8_t> bytes);
 
     int MaxPieces() const { return maxPieces_; }
@@ -97,6 +129,7 @@ class EndgameDatabase {
 
   private:
     friend class EndgameBuilder;
+    friend class EndgameFormat;
     struct Material {
         int Counts[4] = {}; // black men, black kings, white men, white kings
         std::uint64_t Size = 0;
@@ -114,14 +147,23 @@ class EndgameDatabase {
     std::int16_t Score(const Position& position, TurnLists& lists) const;
     std::int16_t HuffScore(const Position& position, TurnLists& lists) const;
     const Material* MaterialOf(const Position& position) const;
-    static std::optional<Material> ReadMaterial(const std::vector<std::uint8_t>& bytes,
-                                                std::size_t& at);
+    // The bytes a file keeps: the header, then the packed values (the builder's database
+    // gives its values up to them).
+    std::vector<std::uint8_t> IntoBytes() &&;
 
     std::vector<std::uint8_t> bytes_;
     std::vector<Material> materials_;
     std::vector<std::int16_t> byCounts_ = std::vector<std::int16_t>(625, -1); // 5^4 -> material
     int maxPieces_ = 0;
     Rules rules_;
+};
+
+struct EndgameLoad {
+    std::optional<EndgameDatabase> Database; // only when nothing is wrong
+    EndgameDamage Damage = EndgameDamage::None;
+    int Block = -1; // the first block of the values that failed its check sum, from 0
+    // What is wrong, in words that follow the file's name: "is cut short: ...".
+    std::string Reason;
 };
 
 // The database compared with a plain search that asks only "can the side to move force a

@@ -188,6 +188,18 @@ int LongestChain(const Position& position, int color, int square) {
     return ManChain(opponent, kDark & ~occupied, color, square, kMaxJumps);
 }
 
+bool Position::IsSound() const {
+    const Bitboard black = PiecesOf(Black);
+    const Bitboard white = PiecesOf(White);
+    const bool apart = (Men[0] & Kings[0]) == 0 && (Men[1] & Kings[1]) == 0 && (black & white) == 0;
+    // Black's men crown on the last row, White's on the first.
+    const bool uncrowned = (Men[0] & RowMask(7)) == 0 && (Men[1] & RowMask(0)) == 0;
+    return (Side == Black || Side == White) && apart && uncrowned && (Occupied() & ~kDark) == 0 &&
+           PopCount(black) <= 8 && PopCount(white) <= 8 && (Huff & ~Opponent()) == 0 &&
+           (Capturers & ~Own()) == 0 && (Capturers == 0 || ChainBest > 0) && ChainBest >= 0 &&
+           ChainBest <= kMaxJumps;
+}
+
 void BeginTurn(Position& position) {
     position.Capturers = 0;
     position.ChainBest = 0;

@@ -37,6 +37,13 @@ struct Position {
     Bitboard Own() const { return PiecesOf(Side); }
     Bitboard Opponent() const { return PiecesOf(OtherColor(Side)); }
     Bitboard Occupied() const { return PiecesOf(Black) | PiecesOf(White); }
+
+    // Whether this could be a position of the game: every piece on a dark cell, no cell
+    // holding two, at most eight pieces a side, no man on the row that would have crowned it,
+    // Black or White to move, the huff offering only the opponent's pieces, and the capturers
+    // the mover's own (with a chain when there are any). Every turn played is checked by it
+    // in debug builds; a fault in the turn generator shows there rather than turns later.
+    bool IsSound() const;
 };
 
 // The starting position, White to move.

@@ -21,8 +21,7 @@ constexpr int kMaxQuiescence = 12;
 constexpr int kManValue = 100;
 constexpr int kKingValue = 400;
 
-enum Bound : std::uint8_t { kExact = 1, kLower = 2, kUpper = 3 };
-constexpr int kBucketBits = 2; // four entries a bucket
+using enum TranspositionTable::Bound;
 
 // Zobrist keys from a fixed generator, so that hashes (and with them the search) are the
 // same on every run.
@@ -134,7 +133,7 @@ int FromTable(int score, int ply) {
 }
 
 // Whether a score stored with `bound` settles a node searched with the window (alpha, beta).
-bool Settles(std::uint8_t bound, int score, int alpha, int beta) {
+bool Settles(int bound, int score, int alpha, int beta) {
     return bound == kExact || (bound == kLower && score >= beta) ||
            (bound == kUpper && score <= alpha);
 }
@@ -211,73 +210,14 @@ int Searcher::Evaluate(const Position& p) {
 }
 
 Searcher::Searcher(int tableBits)
-    : table_(std::size_t{1} << std::max(0, tableBits - kBucketBits)),
-      mask_((std::uint64_t{1} << std::max(0, tableBits - kBucketBits)) - 1),
-      pv_(std::size_t{kMaxPly} * kMaxPly), pvLength_(kMaxPly + 1), killers_(kMaxPly + 1) {}
+    : table_(tableBits), pv_(std::size_t{kMaxPly} * kMaxPly), pvLength_(kMaxPly + 1),
+      killers_(kMaxPly + 1) {}
 
 void Searcher::Clear() {
-    std::fill(table_.begin(), table_.end(), Bucket{});
+    table_.Clear();
     for (auto& row : history_) {
         row.fill(0);
     }
-    age_ = 0;
-}
-
-const Searcher::Entry* Searcher::Probe(std::uint64_t pieces, std::uint64_t key) const {
-    for (const Entry& e : table_[pieces & mask_].Entries) {
-        if (e.Key == key && e.Depth >= 0) {
-            return &e;
-        }
-    }
-    return nullptr;
-}
-
-// The same position replaces its own entry unless that is deeper; otherwise the entry least
-// worth keeping goes: an empty one, else the shallowest, where every search since an entry
-// was written counts against it as much as two turns of depth.
-void Searcher::Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
-                     std::uint32_t move) {
-    Bucket& bucket = table_[pieces & mask_];
-    Entry* victim = nullptr;
-    for (Entry& e : bucket.Entries) {
-        if (e.Key == key) {
-            victim = &e;
-            break;
-        }
-    }
-    if (victim != nullptr && victim->Depth > depth && bound != kExact) {
-        // A shallower result (a reduced search's) does not overwrite a deeper one: only its
-        // turn is taken, and the entry counts as this search's.
-        if (move != 0) {
-            victim->Move = move;
-        }
-        victim->BoundAge = static_cast<std::uint8_t>((victim->BoundAge & 3) | (age_ << 2));
-        return;
-    }
-    if (victim == nullptr) {
-        victim = &LeastWorth(bucket);
-    } else if (move == 0) {
-        move = victim->Move;
-    }
-    victim->Key = key;
-    victim->Move = move;
-    victim->Score = static_cast<std::int16_t>(score);
-    victim->Depth = static_cast<std::int8_t>(std::min(depth, 127));
-    victim->BoundAge = static_cast<std::uint8_t>(bound | (age_ << 2));
-}
-
-Searcher::Entry& Searcher::LeastWorth(Bucket& bucket) const {
-    Entry* least = &bucket.Entries[0];
-    int leastWorth = 1 << 30;
-    for (Entry& e : bucket.Entries) {
-        const int staleness = (age_ - (e.BoundAge >> 2)) & 63;
-        const int worth = e.Depth < 0 ? -1000 : e.Depth - 2 * staleness;
-        if (worth < leastWorth) {
-            leastWorth = worth;
-            least = &e;
-        }
-    }
-    return *least;
 }
 
 bool Searcher::OutOfTime() {
@@ -456,13 +396,13 @@ int Searcher::Pvs(const Position& p, std::uint64_t pieces, int depth, int ply, i
     assert(FullHash(pieces, p) == Hash(p));
     const std::uint64_t key = FullHash(pieces, p);
     std::uint32_t ttMove = 0;
-    if (const Entry* entry = Probe(pieces, key)) {
+    if (const TranspositionTable::Entry* entry = table_.Probe(pieces, key)) {
         ttMove = entry->Move;
         // The principal variation is followed to its end, so only the other nodes take a
         // stored score.
         if (!pvNode && entry->Depth >= depth) {
             const int score = FromTable(entry->Score, ply);
-            if (Settles(entry->BoundAge & 3, score, alpha, beta)) {
+            if (Settles(entry->BoundOf(), score, alpha, beta)) {
                 // A stored score that is no game's end came from a search cut short.
                 horizon_ = horizon_ || (score <= kWinBound && score >= -kWinBound);
                 return score;
@@ -512,7 +452,7 @@ int Searcher::Pvs(const Position& p, std::uint64_t pieces, int depth, int ply, i
             std::uint64_t childPieces = 0;
             if (depth > 1) {
                 childPieces = ChildPieceHash(pieces, p, t);
-                __builtin_prefetch(&table_[childPieces & mask_]);
+                table_.Prefetch(childPieces);
             }
             const Position child = Play(p, t);
             const std::uint32_t index = n - turns.Begin;
@@ -554,11 +494,11 @@ int Searcher::Pvs(const Position& p, std::uint64_t pieces, int depth, int ply, i
         }
     }
     stack_.Pop(turns);
-    Store(pieces, key, ToTable(best, ply), depth,
-          best >= beta     ? kLower
-          : best > alphaIn ? kExact
-                           : kUpper,
-          bestMove);
+    table_.Save(pieces, key, ToTable(best, ply), depth,
+                best >= beta     ? kLower
+                : best > alphaIn ? kExact
+                                 : kUpper,
+                bestMove);
     return best;
 }
 
@@ -575,7 +515,7 @@ void Searcher::Reset(const Rules& rules, const SearchLimits& limits,
     nodes_ = 0;
     aborted_ = false;
     deadline_ = NowMs() + limits.TimeMs;
-    age_ = static_cast<std::uint8_t>((age_ + 1) & 63);
+    table_.NewSearch();
     for (auto& k : killers_) {
         k = {0, 0};
     }
@@ -697,7 +637,7 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
 
     const std::uint64_t rootPieces = PieceHash(position);
     const std::uint64_t rootKey = FullHash(rootPieces, position);
-    const Entry* entry = Probe(rootPieces, rootKey);
+    const TranspositionTable::Entry* entry = table_.Probe(rootPieces, rootKey);
     std::vector<int> order = FirstOrder(root, entry != nullptr ? entry->Move : 0);
     std::vector<int> completedScores;
     for (int depth = 1; depth <= std::max(1, limits.MaxDepth); ++depth) {
@@ -719,8 +659,8 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
         result.Score = iteration.Alpha;
         result.Depth = depth;
         result.Pv = std::move(iteration.Pv);
-        Store(rootPieces, rootKey, ToTable(iteration.Alpha, 0), depth, kExact,
-              TurnKey(result.Best));
+        table_.Save(rootPieces, rootKey, ToTable(iteration.Alpha, 0), depth, kExact,
+                    TurnKey(result.Best));
         // The next iteration starts with this one's best, then by score.
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return iteration.Scores[a] > iteration.Scores[b]; });

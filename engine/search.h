@@ -7,6 +7,7 @@
 
 #include "endgame.h"
 #include "position.h"
+#include "tt.h"
 #include "turns.h"
 
 #include <array>
@@ -77,18 +78,6 @@ class Searcher {
     static int Evaluate(const Position& position);
 
   private:
-    // 16 bytes; four share a cache line.
-    struct Entry {
-        std::uint64_t Key = 0;
-        std::uint32_t Move = 0; // TurnKey of the best turn, 0 for none
-        std::int16_t Score = 0;
-        std::int8_t Depth = -1;    // -1: empty
-        std::uint8_t BoundAge = 0; // bound in the low 2 bits, the search's age above
-    };
-    struct alignas(64) Bucket {
-        std::array<Entry, 4> Entries;
-    };
-
     // One pass of the iterative deepening over the root turns, in `order`.
     struct RootIteration {
         int Alpha;
@@ -110,11 +99,6 @@ class Searcher {
     void RememberCutoff(const Turn& turn, int ply, int depth);
     void ScoreTurns(TurnStack::Range turns, int ply);
     void UpdatePv(int ply, const Turn& turn);
-    const Entry* Probe(std::uint64_t pieces, std::uint64_t key) const;
-    void Store(std::uint64_t pieces, std::uint64_t key, int score, int depth, int bound,
-               std::uint32_t move);
-    // The entry of the bucket least worth keeping.
-    Entry& LeastWorth(Bucket& bucket) const;
     // Counts a node and checks the limits now and then; true once the search is aborted.
     bool CountNode();
     bool OutOfTime();
@@ -130,9 +114,7 @@ class Searcher {
     bool SearchFromDatabase(const Position& position, const std::vector<Turn>& root,
                             SearchResult& result) const;
 
-    std::vector<Bucket> table_;
-    std::uint64_t mask_;
-    std::uint8_t age_ = 0;
+    TranspositionTable table_;
     TurnStack stack_;
     std::vector<Turn> pv_; // [ply * kMaxPly + n]: the best line found from ply
     std::vector<int> pvLength_;

@@ -1,5 +1,7 @@
 #include "turns.h"
 
+#include <cassert>
+
 namespace pelmo::engine {
 
 namespace {
@@ -250,6 +252,7 @@ Position AfterTurn(const Position& position, const Turn& turn, Bitboard own, Bit
     if (beginTurn) {
         BeginTurn(next);
     }
+    assert(next.IsSound());
     return next;
 }
 

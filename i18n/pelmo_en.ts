@@ -438,6 +438,37 @@ Please remove it yourself</translation>
     </message>
 </context>
 <context>
+    <name>PositionEditor</name>
+    <message>
+        <source>Biely má viac ako osem figúrok.</source>
+        <translation>White has more than eight pieces.</translation>
+    </message>
+    <message>
+        <source>Čierny má viac ako osem figúrok.</source>
+        <translation>Black has more than eight pieces.</translation>
+    </message>
+    <message>
+        <source>Pešiak na súperovom zadnom rade by už bol dámou. Kliknutím naň ho zmeníte na dámu.</source>
+        <translation>A man on the opponent’s back row would already be a king. Click it to make it a king.</translation>
+    </message>
+    <message>
+        <source>Biely nemá na šachovnici žiadnu figúrku.</source>
+        <translation>White has no piece on the board.</translation>
+    </message>
+    <message>
+        <source>Čierny nemá na šachovnici žiadnu figúrku.</source>
+        <translation>Black has no piece on the board.</translation>
+    </message>
+    <message>
+        <source>Biely je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
+        <translation>White is to move but has no possible turn: the game would already have ended.</translation>
+    </message>
+    <message>
+        <source>Čierny je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
+        <translation>Black is to move but has no possible turn: the game would already have ended.</translation>
+    </message>
+</context>
+<context>
     <name>QtToolkit</name>
     <message>
         <source>Súbor *.ksv (*.ksv)</source>

@@ -25,5 +25,5 @@ pelmo_install() {
 # translations among them), and the fonts the side panel asks for.
 PELMO_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
     qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools python3
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
     fonts-dejavu-core fonts-crosextra-carlito fonts-dancingscript fonts-urw-base35 fonts-kaushanscript)

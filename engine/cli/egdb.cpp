@@ -153,11 +153,13 @@ std::optional<EndgameDatabase> LoadEndgame(const std::filesystem::path& folder,
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    std::optional<EndgameDatabase> db = EndgameDatabase::FromBytes(std::move(bytes));
-    if (!db) {
-        std::cerr << "pelmo-engine: " << file << " is no endgame database\n";
+    EndgameLoad load = EndgameDatabase::Load(std::move(bytes), rules);
+    if (!load.Database) {
+        // The engine's reason follows the file's name; every damage is mended the same way.
+        std::cerr << "pelmo-engine: " << file.string() << " " << load.Reason
+                  << "; build it anew with pelmo-engine egdb build\n";
     }
-    return db;
+    return std::move(load.Database);
 }
 
 int EgdbBuild(const Arguments& args) {

@@ -12,8 +12,8 @@
 
 namespace pelmo::engine::cli {
 
-// The database for `rules` in `folder`; nothing (with a message on stderr) when it is
-// missing or unreadable.
+// The database for `rules` in `folder`; nothing (with a message on stderr naming the file and
+// what is wrong with it) when it is missing, unreadable, damaged or of the other rule.
 std::optional<EndgameDatabase> LoadEndgame(const std::filesystem::path& folder, const Rules& rules);
 
 } // namespace pelmo::engine::cli

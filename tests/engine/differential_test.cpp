@@ -113,7 +113,9 @@ std::map<std::string, std::string> GeneratorTurns(const Position& p, const Rules
         }
         std::string result;
         if (turn.End == Outcome::None) {
-            result = Describe(Play(p, turn));
+            const Position next = Play(p, turn);
+            EXPECT_TRUE(next.IsSound()) << sequence;
+            result = Describe(next);
         } else {
             Position board = p;
             board.Men[p.Side - 1] = turn.Own & ~turn.Kings;

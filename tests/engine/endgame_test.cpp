@@ -6,11 +6,16 @@
 #include "engine/endgame.h"
 #include "engine/search.h"
 #include "make_position.h"
+#include "persistence/saved_game.h"
 #include "support/positions.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -111,14 +116,77 @@ TEST_F(Endgame, SeveralThreadsBuildTheSameBytes) {
     EXPECT_EQ(*bytes, drawBytes_);
 }
 
-TEST_F(Endgame, RefusesBytesThatAreNoDatabase) {
-    std::vector<std::uint8_t> truncated(drawBytes_.begin(), drawBytes_.end() - 1);
-    std::vector<std::uint8_t> renamed = drawBytes_;
-    renamed[0] = 'X';
-    std::vector<std::uint8_t> longer = drawBytes_;
-    longer.push_back(0);
-    for (const auto& bytes : {truncated, renamed, longer, std::vector<std::uint8_t>{}}) {
-        EXPECT_FALSE(EndgameDatabase::FromBytes(bytes).has_value());
+// Every damage a kept file can come to is refused, with what is wrong in words; a sound file
+// of the rule asked for is read, and one of the other rule only by FromBytes, which takes
+// either.
+TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
+    using D = EndgameDamage;
+    const std::vector<std::uint8_t>& sound = drawBytes_;
+    // The header is far shorter than 8 KiB; the values of the sanitizers' small database
+    // start well before its middle. Damage from `deep` on begins in the values' first block.
+    const std::size_t deep = std::min<std::size_t>(8192, sound.size() / 2);
+    const auto changed = [&](auto change) {
+        std::vector<std::uint8_t> bytes = sound;
+        change(bytes);
+        return bytes;
+    };
+    const auto flip = [](std::vector<std::uint8_t>& bytes, std::size_t bit) {
+        bytes[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+    };
+    std::mt19937_64 rng(29);
+    const auto flipHundred = [&](std::vector<std::uint8_t>& bytes) {
+        std::uniform_int_distribution<std::size_t> bit(8 * deep, 8 * bytes.size() - 1);
+        for (int n = 0; n < 100; ++n) {
+            flip(bytes, bit(rng));
+        }
+    };
+    const struct {
+        const char* damage;
+        std::vector<std::uint8_t> bytes;
+        D expected;
+        const char* says;
+    } cases[] = {
+        {"zeros over the values after the first 8 KiB",
+         changed([&](auto& b) { std::fill(b.begin() + static_cast<long>(deep), b.end(), 0); }),
+         D::Block, "block 1 of"},
+        {"one bit flipped in the values", changed([&](auto& b) { flip(b, 8 * deep + 3); }),
+         D::Block, "block 1 of"},
+        {"a hundred bits flipped in the values", changed(flipHundred), D::Block,
+         "fails its check sum"},
+        {"one bit flipped in the header", changed([&](auto& b) { flip(b, 8 * 20 + 1); }), D::Header,
+         "damaged header"},
+        {"the rule's bit flipped", changed([&](auto& b) { flip(b, 8 * 10); }), D::Header,
+         "damaged header"},
+        {"the last byte cut off", changed([](auto& b) { b.pop_back(); }), D::Truncated,
+         "cut short"},
+        {"cut in the header", changed([](auto& b) { b.resize(20); }), D::Truncated,
+         "cut short in its header"},
+        {"a byte more", changed([](auto& b) { b.push_back(0); }), D::TooLong, "too long"},
+        {"the other rule's file", lossBytes_, D::OtherRule, "other rule"},
+        {"the first format", changed([](auto& b) { b[8] = 1; }), D::OlderFormat,
+         "older format (version 1)"},
+        {"a later format", changed([](auto& b) { b[8] = 3; }), D::NewerFormat, "newer format"},
+        {"another file", changed([](auto& b) { b[0] = 'X'; }), D::NotADatabase,
+         "no endgame database"},
+        {"empty", {}, D::Empty, "empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const EndgameLoad load = EndgameDatabase::Load(c.bytes, Rules{.NoMoveIsDraw = true});
+        EXPECT_FALSE(load.Database.has_value());
+        EXPECT_EQ(load.Damage, c.expected);
+        EXPECT_NE(load.Reason.find(c.says), std::string::npos) << load.Reason;
+        EXPECT_EQ(load.Block >= 0, c.expected == D::Block);
+        EXPECT_EQ(EndgameDatabase::FromBytes(c.bytes).has_value(), c.expected == D::OtherRule);
+    }
+    for (bool draw : {true, false}) {
+        const EndgameLoad load =
+            EndgameDatabase::Load(draw ? drawBytes_ : lossBytes_, Rules{.NoMoveIsDraw = draw});
+        ASSERT_TRUE(load.Database.has_value()) << load.Reason;
+        EXPECT_EQ(load.Damage, D::None);
+        EXPECT_EQ(load.Database->GameRules().NoMoveIsDraw, draw);
+        EXPECT_EQ(load.Database->Probe(MakePosition("W K 2 5; B M 3 4", White)),
+                  Db(draw).Probe(MakePosition("W K 2 5; B M 3 4", White)));
     }
 }
 
@@ -167,7 +235,10 @@ TEST(EndgameCancel, AStopFromAnotherThreadEndsABuildMidway) {
 class EndgameTool : public pelmo::testing::TempFolderTest {
   protected:
     static std::pair<int, std::string> Run(const std::string& args) {
-        const std::string command = std::string(PELMO_ENGINE_EXE) + " egdb " + args + " 2>&1";
+        return RunEngine("egdb " + args);
+    }
+    static std::pair<int, std::string> RunEngine(const std::string& args) {
+        const std::string command = std::string(PELMO_ENGINE_EXE) + " " + args + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string out;
         if (pipe == nullptr) {
@@ -225,6 +296,62 @@ TEST_F(EndgameTool, RefusesOptionsOutOfRange) {
         EXPECT_EQ(Run(args).first, 1) << args;
     }
     EXPECT_FALSE(std::filesystem::exists("db"));
+}
+
+// A damaged file stops egdb verify and play --egdb alike: each names the file and what is
+// wrong with it, says how to mend it, and fails with the status of a bad file. (A missing
+// file, or something else in its place, is the command line's own test's.)
+TEST_F(EndgameTool, ADamagedFileIsNamedWithItsDamage) {
+    ASSERT_EQ(Run("build db --pieces 2").first, 0);
+    TRozhodca referee;
+    referee.Turn = White;
+    std::ofstream("start.ksv", std::ios::binary) << FormatSavedGame(TFigurky(), referee, false);
+    ASSERT_EQ(RunEngine("play start.ksv --egdb db").first, 0);
+    const std::filesystem::path draw = "db/endgame-draw.bin";
+    const std::filesystem::path loss = "db/endgame-loss.bin";
+    const auto rewrite = [](const std::filesystem::path& file, auto change) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+        in.close();
+        change(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    const struct {
+        const char* damage;
+        std::function<void()> make;
+        const char* says;
+    } cases[] = {
+        {"values zeroed",
+         [&] {
+             rewrite(draw, [](std::vector<char>& b) {
+                 std::fill(b.begin() + static_cast<long>(b.size() / 2), b.end(), 0);
+             });
+         },
+         "fails its check sum"},
+        {"the rules' files swapped",
+         [&] {
+             std::filesystem::rename(draw, "swap");
+             std::filesystem::rename(loss, draw);
+             std::filesystem::rename("swap", loss);
+         },
+         "other rule"},
+        {"the first format", [&] { rewrite(draw, [](std::vector<char>& b) { b[8] = 1; }); },
+         "older format"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        std::filesystem::remove_all("db");
+        ASSERT_EQ(Run("build db --pieces 2").first, 0);
+        c.make();
+        for (const char* command : {"egdb verify db --positions 10", "play start.ksv --egdb db"}) {
+            const auto [status, out] = RunEngine(command);
+            EXPECT_EQ(status, 2) << command;
+            EXPECT_NE(out.find(draw.string() + " "), std::string::npos) << out;
+            EXPECT_NE(out.find(c.says), std::string::npos) << out;
+            EXPECT_NE(out.find("egdb build"), std::string::npos) << out;
+        }
+    }
 }
 
 TEST_F(Endgame, TheSearchPlaysTheFastestWinFromIt) {

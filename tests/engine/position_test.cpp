@@ -3,6 +3,7 @@
 
 #include "core/game.h"
 #include "engine/position.h"
+#include "make_position.h"
 #include "random_positions.h"
 #include "support/positions.h"
 #include "support/recording_toolkit.h"
@@ -27,6 +28,7 @@ TEST(Position, RandomPositionsRoundTripThroughTheGame) {
     std::mt19937 rng(11);
     for (int n = 0; n < 2000; ++n) {
         const Position p = testing::ScatteredPosition(rng, Rules{});
+        ASSERT_TRUE(p.IsSound());
         const GameState g = ToGame(p);
         ASSERT_TRUE(g.Pieces.IsSound());
         ASSERT_EQ(FromGame(g.Pieces, g.Referee, g.HuffButtonEnabled), p);
@@ -74,6 +76,46 @@ TEST(Position, HuffBookkeepingComesFromTheReferee) {
     EXPECT_EQ(offered.ChainBest, 3);
 
     EXPECT_EQ(FromGame(pieces, referee, false).Huff, 0u); // the button decides the offer
+}
+
+// Each case breaks one rule of a sound position, starting from a sound one.
+TEST(Position, IsSoundNamesEachBrokenRule) {
+    const Position sound = testing::MakePosition("W M 2 5; W K 4 1; B M 1 2; B K 5 6", White);
+    ASSERT_TRUE(sound.IsSound());
+    EXPECT_TRUE(StartPosition().IsSound());
+    const auto changed = [&](auto change) {
+        Position p = sound;
+        change(p);
+        return p;
+    };
+    const struct {
+        const char* broken;
+        Position position;
+    } cases[] = {
+        {"a man on a light cell", changed([](Position& p) { p.Men[1] |= Bit(SquareOf(2, 2)); })},
+        {"a man and a king on one cell",
+         changed([](Position& p) { p.Kings[1] |= Bit(SquareOf(2, 5)); })},
+        {"both colours on one cell", changed([](Position& p) { p.Men[0] |= Bit(SquareOf(4, 1)); })},
+        {"more than eight pieces a side",
+         changed([](Position& p) { p.Men[1] |= (RowMask(3) | RowMask(4)) & kDark; })},
+        {"a black man on the row that crowns it",
+         changed([](Position& p) { p.Men[0] |= Bit(SquareOf(0, 7)); })},
+        {"a white man on the row that crowns it",
+         changed([](Position& p) { p.Men[1] |= Bit(SquareOf(1, 0)); })},
+        {"nobody to move", changed([](Position& p) { p.Side = 0; })},
+        {"the huff offers the mover's own piece",
+         changed([](Position& p) { p.Huff = Bit(SquareOf(2, 5)); })},
+        {"a capturer of the other colour", changed([](Position& p) {
+             p.Capturers = Bit(SquareOf(1, 2));
+             p.ChainBest = 1;
+         })},
+        {"capturers without a chain",
+         changed([](Position& p) { p.Capturers = Bit(SquareOf(2, 5)); })},
+        {"a chain longer than any", changed([](Position& p) { p.ChainBest = 9; })},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.position.IsSound()) << c.broken;
+    }
 }
 
 TEST(Position, BetweenTurns) {

@@ -324,6 +324,7 @@ TEST(CountTurns, MatchesTheGeneratedListOnRandomPositions) {
         }
         std::vector<Turn> turns;
         for (const Position& p : positions) {
+            ASSERT_TRUE(p.IsSound());
             GenerateTurns(p, rules, turns);
             ASSERT_EQ(CountTurns(p, rules), turns.size())
                 << "men " << p.Men[0] << " " << p.Men[1] << " kings " << p.Kings[0] << " "

@@ -28,9 +28,10 @@ size=$(stat -c %s -- "$deb")
 echo "package: $(basename "$deb"), $size bytes"
 # The package stays small: xz, and no picture carried twice. It carries the whole art, the @2x
 # pictures too (about 410 KB of JPEG and PNG that xz cannot shrink further): 820 KiB measured
-# for 1.0.0, and some 925 KiB once the window carried the computer's review, its endgame
-# database builder and the faster turn generator, so the cap is 1000 KiB.
-[ "$size" -le 1024000 ] || fail "the package is $size bytes, more than 1000 KiB"
+# for 1.0.0, some 925 KiB once the window carried the computer's review, its endgame
+# database builder and the faster turn generator, and 997 KiB with the endgame database's check
+# sums; the English manual adds 6 KiB, so the cap is 1010 KiB.
+[ "$size" -le 1034240 ] || fail "the package is $size bytes, more than 1010 KiB"
 
 # Info-level tags are shown too, so that the hardening ones (which lintian files as info) count.
 lintian --info --display-info --no-tag-display-limit -- "$deb" >"$scratch/lintian.out" 2>&1

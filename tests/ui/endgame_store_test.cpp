@@ -145,6 +145,13 @@ TEST_F(EndgameStoreTest, ASpoiltOrForeignFileIsBuiltAnewAndReplaced) {
         QByteArray bytes;
     };
     const std::vector<std::uint8_t> lossDatabase = *engine::BuildEndgameDatabase(2, kLoss);
+    // The draw rule's database, changed.
+    const auto damaged = [](auto change) {
+        std::vector<std::uint8_t> bytes = *engine::BuildEndgameDatabase(2, kDraw);
+        change(bytes);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<qsizetype>(bytes.size()));
+    };
     const Case cases[] = {
         {"empty", QByteArray()},
         {"text", QByteArray("not a database\n")},
@@ -152,6 +159,11 @@ TEST_F(EndgameStoreTest, ASpoiltOrForeignFileIsBuiltAnewAndReplaced) {
                                                  static_cast<qsizetype>(lossDatabase.size()))},
         {"a database cut short", QByteArray(reinterpret_cast<const char*>(lossDatabase.data()),
                                             static_cast<qsizetype>(lossDatabase.size() / 2))},
+        // Read as values, the damage would go unnoticed: the check sums refuse it.
+        {"a database with a bit flipped in its values",
+         damaged([](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 0x10; })},
+        // The version's byte.
+        {"a database of the first format", damaged([](std::vector<std::uint8_t>& b) { b[8] = 1; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

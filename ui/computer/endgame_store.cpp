@@ -41,18 +41,20 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const QString& path) {
 }
 
 // The database kept at `path` for these rules; nothing when there is none, or when what is
-// there is no database of this version or holds fewer than `pieces` (said on standard error:
-// it is built anew).
+// there fails the engine's checks (damaged, of an older format, the other rule's: the check
+// sums are checked as it is read) or holds fewer than `pieces`. Said on standard error with the
+// reason: it is built anew, as a missing one is.
 std::shared_ptr<const engine::EndgameDatabase>
 ReadDatabase(const QString& path, const engine::Rules& rules, int pieces) {
     std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
     if (!bytes) {
         return nullptr;
     }
-    std::optional<engine::EndgameDatabase> db = engine::EndgameDatabase::FromBytes(*bytes);
-    if (!db || db->GameRules().NoMoveIsDraw != rules.NoMoveIsDraw) {
-        std::cerr << "pelmo: " << path.toStdString()
-                  << " is no endgame database of this version; it is built anew\n";
+    engine::EndgameLoad load = engine::EndgameDatabase::Load(std::move(*bytes), rules);
+    std::optional<engine::EndgameDatabase>& db = load.Database;
+    if (!db) {
+        std::cerr << "pelmo: " << path.toStdString() << " " << load.Reason
+                  << "; it is built anew\n";
         return nullptr;
     }
     if (db->MaxPieces() < pieces) {

@@ -1,201 +1,24 @@
-#include "endgame.h"
+// Building the endgame database: every material solved by retrograde analysis, fewer pieces
+// first, each material's values packed behind those it leads to.
 
-#include "turns.h"
+#include "endgame.h"
+#include "endgame_index.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
-#include <cstring>
 #include <limits>
 #include <memory>
-#include <random>
+#include <span>
 #include <stdexcept>
 #include <thread>
-#include <unordered_map>
 
 namespace pelmo::engine {
 
+using namespace endgame;
+
 namespace {
-
-// Values while solving, from the side to move's view: a win in d turns is kWin - d, a loss in
-// d turns -(kWin - d), a draw 0. Larger is better for the side to move.
-constexpr std::int16_t kWin = 1000;
-constexpr std::int16_t kUnknown = std::numeric_limits<std::int16_t>::min();
-constexpr int kMaxTurns = 127; // what a value byte holds
-
-// A turn that ends the game: won at once, or drawn.
-constexpr std::int16_t EndScore(const Turn& t) {
-    return t.End == Outcome::MoverWins ? static_cast<std::int16_t>(kWin - 1) : std::int16_t{0};
-}
-
-// The value one turn earlier, seen by the other side.
-constexpr std::int16_t Negate(std::int16_t v) {
-    return static_cast<std::int16_t>(v > 0 ? -v + 1 : v < 0 ? -v - 1 : 0);
-}
-
-std::uint8_t ToByte(std::int16_t v) {
-    if (v == 0) {
-        return 0;
-    }
-    const int turns = v > 0 ? kWin - v : kWin + v;
-    if (turns > kMaxTurns) {
-        throw std::length_error("endgame distance beyond a byte");
-    }
-    return static_cast<std::uint8_t>(v > 0 ? 2 * turns - 1 : 2 * turns);
-}
-
-std::int16_t FromByte(std::uint8_t b) {
-    if (b == 0) {
-        return 0;
-    }
-    return static_cast<std::int16_t>((b & 1) != 0 ? kWin - (b + 1) / 2 : -kWin + b / 2);
-}
-
-// The cells a group of pieces may stand on, numbered 0.. in cell order: men never stand on
-// the row that crowns them.
-struct Squares {
-    std::array<std::int8_t, 64> Local{};
-    std::array<std::int8_t, 32> Square{};
-    int Count = 0;
-};
-
-Squares MakeSquares(Bitboard allowed) {
-    Squares s;
-    s.Local.fill(-1);
-    for (Bitboard b = allowed; b != 0;) {
-        const int square = PopLowest(b);
-        s.Local[square] = static_cast<std::int8_t>(s.Count);
-        s.Square[s.Count++] = static_cast<std::int8_t>(square);
-    }
-    return s;
-}
-
-// [group]: black men, black kings, white men, white kings.
-const std::array<Squares, 4> kGroups = {MakeSquares(kDark & ~RowMask(7)), MakeSquares(kDark),
-                                        MakeSquares(kDark & ~RowMask(0)), MakeSquares(kDark)};
-
-struct Binomials {
-    std::array<std::array<std::uint64_t, 6>, 33> C{};
-    Binomials() {
-        for (int n = 0; n <= 32; ++n) {
-            C[n][0] = 1;
-            for (int k = 1; k <= 5; ++k) {
-                C[n][k] = n == 0 ? 0 : C[n - 1][k - 1] + C[n - 1][k];
-            }
-        }
-    }
-};
-const Binomials kBinomials;
-
-std::uint64_t Choose(int n, int k) {
-    return kBinomials.C[n][k];
-}
-
-// The rank of a set of cells among the sets of its size (combinatorial number system).
-std::uint64_t Rank(Bitboard b, const Squares& s) {
-    std::uint64_t r = 0;
-    for (int i = 1; b != 0; ++i) {
-        r += Choose(s.Local[PopLowest(b)], i);
-    }
-    return r;
-}
-
-Bitboard Unrank(std::uint64_t r, int k, const Squares& s) {
-    Bitboard b = 0;
-    int c = s.Count - 1;
-    for (int i = k; i >= 1; --i) {
-        while (Choose(c, i) > r) {
-            --c;
-        }
-        r -= Choose(c, i);
-        b |= Bit(s.Square[c]);
-        --c;
-    }
-    return b;
-}
-
-std::array<Bitboard, 4> GroupsOf(const Position& p) {
-    return {p.Men[0], p.Kings[0], p.Men[1], p.Kings[1]};
-}
-
-int CountsKey(const int counts[4]) {
-    return ((counts[0] * 5 + counts[1]) * 5 + counts[2]) * 5 + counts[3];
-}
-
-std::uint64_t IndexIn(const Position& p, const int counts[4]) {
-    const std::array<Bitboard, 4> groups = GroupsOf(p);
-    std::uint64_t index = 0;
-    for (int g = 0; g < 4; ++g) {
-        index = index * Choose(kGroups[g].Count, counts[g]) + Rank(groups[g], kGroups[g]);
-    }
-    return index * 2 + (p.Side == White ? 1 : 0);
-}
-
-// The pieces of an index, which may share cells; no huff bookkeeping.
-Position BoardAt(std::uint64_t index, const int counts[4]) {
-    Position p;
-    p.Side = (index & 1) != 0 ? White : Black;
-    index >>= 1;
-    std::array<Bitboard, 4> groups{};
-    for (int g = 3; g >= 0; --g) {
-        const std::uint64_t n = Choose(kGroups[g].Count, counts[g]);
-        groups[g] = Unrank(index % n, counts[g], kGroups[g]);
-        index /= n;
-    }
-    p.Men[0] = groups[0];
-    p.Kings[0] = groups[1];
-    p.Men[1] = groups[2];
-    p.Kings[1] = groups[3];
-    return p;
-}
-
-// The position of an index, or nothing when two pieces would share a cell or it is no
-// position between turns (a side without a move has ended the game before it).
-std::optional<Position> PositionAt(std::uint64_t index, const int counts[4]) {
-    Position p = BoardAt(index, counts);
-    if (std::popcount(p.Occupied()) != counts[0] + counts[1] + counts[2] + counts[3]) {
-        return std::nullopt;
-    }
-    const Bitboard kings = p.Kings[0] | p.Kings[1];
-    if (!HasMove(p.Own(), p.Opponent(), kings, p.Side) ||
-        !HasMove(p.Opponent(), p.Own(), kings, OtherColor(p.Side))) {
-        return std::nullopt;
-    }
-    BeginTurn(p);
-    return p;
-}
-
-std::string MaterialName(const int counts[4]) {
-    const auto side = [](int men, int kings) {
-        std::string s;
-        if (men > 0) {
-            s += std::to_string(men) + "m";
-        }
-        if (kings > 0) {
-            s += std::to_string(kings) + "k";
-        }
-        return s;
-    };
-    return side(counts[0], counts[1]) + "-" + side(counts[2], counts[3]);
-}
-
-constexpr char kMagic[8] = {'P', 'E', 'L', 'M', 'O', 'E', 'G', 'B'};
-constexpr std::uint8_t kVersion = 1;
-
-void PutU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
-std::uint64_t GetU64(const std::uint8_t* at) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) {
-        v |= std::uint64_t{at[i]} << (8 * i);
-    }
-    return v;
-}
 
 // What a build reports and obeys while it runs: the share done, in positions over every
 // material, and the caller's request to stop, looked at every few thousand positions so that
@@ -242,14 +65,6 @@ class BuildControl {
     bool stopped_ = false;
 };
 
-std::uint64_t MaterialSize(const int counts[4]) {
-    std::uint64_t size = 2;
-    for (int g = 0; g < 4; ++g) {
-        size *= Choose(kGroups[g].Count, counts[g]);
-    }
-    return size;
-}
-
 } // namespace
 
 // Solves one material after every material its turns can lead to (fewer pieces, or a man
@@ -272,19 +87,8 @@ class EndgameBuilder {
     // were done before this one.
     std::optional<EndgameMaterialStats> Solve(const int counts[4], BuildControl& control,
                                               std::uint64_t before);
-    // The header's entry for the material solved last.
-    void Describe(std::vector<std::uint8_t>& header) const {
-        const EndgameDatabase::Material& m = db_.materials_.back();
-        for (int c : m.Counts) {
-            header.push_back(static_cast<std::uint8_t>(c));
-        }
-        header.push_back(static_cast<std::uint8_t>(m.Bits));
-        header.push_back(static_cast<std::uint8_t>(m.Dictionary.size() - 1));
-        header.insert(header.end(), m.Dictionary.begin(), m.Dictionary.end());
-        PutU64(header, m.Offset);
-    }
-    // The packed values of every material solved, in order.
-    std::vector<std::uint8_t>& Data() { return db_.bytes_; }
+    // The database's bytes, as a file keeps them, once every material is solved.
+    std::vector<std::uint8_t> Bytes() { return std::move(db_).IntoBytes(); }
 
   private:
     enum State : std::uint8_t { kNoPosition, kOpen, kSettled };
@@ -850,11 +654,6 @@ BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& p
     }
     BuildControl control(progress, cancel, total);
     std::uint64_t done = 0;
-    std::vector<std::uint8_t> header(std::begin(kMagic), std::end(kMagic));
-    header.push_back(kVersion);
-    header.push_back(static_cast<std::uint8_t>(maxPieces));
-    header.push_back(rules.NoMoveIsDraw ? 1 : 0);
-    header.push_back(static_cast<std::uint8_t>(order.size()));
     for (std::size_t n = 0; n < order.size(); ++n) {
         if (control.StoppedNow()) {
             return std::nullopt;
@@ -866,300 +665,10 @@ BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& p
         if (report != nullptr) {
             report->Materials.push_back(std::move(*stats));
         }
-        builder.Describe(header);
         done += MaterialSize(order[n].data());
         control.Reach(done);
     }
-    std::vector<std::uint8_t>& data = builder.Data();
-    PutU64(header, data.size());
-    data.insert(data.begin(), header.begin(), header.end());
-    return std::move(data);
-}
-
-std::optional<EndgameDatabase::Material>
-EndgameDatabase::ReadMaterial(const std::vector<std::uint8_t>& bytes, std::size_t& at) {
-    if (at + 6 > bytes.size()) {
-        return std::nullopt;
-    }
-    Material m;
-    m.Size = 2;
-    for (int g = 0; g < 4; ++g) {
-        m.Counts[g] = std::min<int>(bytes[at + g], 4);
-        m.Size *= Choose(kGroups[g].Count, m.Counts[g]);
-    }
-    m.Bits = bytes[at + 4];
-    const std::size_t words = std::size_t{bytes[at + 5]} + 1;
-    at += 6;
-    if (m.Bits < 1 || m.Bits > 8 || at + words + 8 > bytes.size()) {
-        return std::nullopt;
-    }
-    m.Dictionary.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(at + words));
-    // Codes the dictionary does not name read as draws rather than past its end.
-    m.Dictionary.resize(std::size_t{1} << m.Bits, 0);
-    at += words;
-    m.Offset = GetU64(&bytes[at]);
-    at += 8;
-    return m;
-}
-
-std::optional<EndgameDatabase> EndgameDatabase::FromBytes(std::vector<std::uint8_t> bytes) {
-    constexpr std::size_t kFixed = sizeof kMagic + 4;
-    if (bytes.size() < kFixed || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
-        bytes[8] != kVersion || bytes[9] < 2 || bytes[9] > kEndgameLargestPieces) {
-        return std::nullopt;
-    }
-    EndgameDatabase db;
-    db.maxPieces_ = bytes[9];
-    db.rules_.NoMoveIsDraw = bytes[10] != 0;
-    std::size_t at = kFixed;
-    for (int n = 0; n < bytes[11]; ++n) {
-        std::optional<Material> m = ReadMaterial(bytes, at);
-        if (!m) {
-            return std::nullopt;
-        }
-        db.byCounts_[CountsKey(m->Counts)] = static_cast<std::int16_t>(db.materials_.size());
-        db.materials_.push_back(std::move(*m));
-    }
-    if (at + 8 > bytes.size() || bytes.size() - at - 8 != GetU64(&bytes[at])) {
-        return std::nullopt;
-    }
-    at += 8;
-    const std::size_t dataSize = bytes.size() - at;
-    for (Material& m : db.materials_) {
-        if (m.Offset + (m.Size * m.Bits + 7) / 8 + 2 > dataSize) {
-            return std::nullopt;
-        }
-        m.Offset += at;
-    }
-    db.bytes_ = std::move(bytes);
-    return db;
-}
-
-const EndgameDatabase::Material* EndgameDatabase::MaterialOf(const Position& p) const {
-    const int counts[4] = {std::popcount(p.Men[0]), std::popcount(p.Kings[0]),
-                           std::popcount(p.Men[1]), std::popcount(p.Kings[1])};
-    if (counts[0] + counts[1] + counts[2] + counts[3] > maxPieces_) {
-        return nullptr;
-    }
-    const int index = byCounts_[CountsKey(counts)];
-    return index < 0 ? nullptr : &materials_[index];
-}
-
-std::uint8_t EndgameDatabase::Stored(const Position& p) const {
-    const Material& m = *MaterialOf(p);
-    const std::uint64_t bit = IndexIn(p, m.Counts) * m.Bits;
-    const std::size_t at = m.Offset + bit / 8;
-    const unsigned word = bytes_[at] | (unsigned{bytes_[at + 1]} << 8);
-    return m.Dictionary[(word >> (bit % 8)) & ((1u << m.Bits) - 1)];
-}
-
-// Taking a piece away and playing on is mostly just the position without that piece: its
-// value is stored, unless the piece taken changes what the side to move could capture (its
-// huff bookkeeping was fixed before the huff). Only then are the turns from the position
-// without the piece worked out, with the bookkeeping of before.
-std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) const {
-    std::int16_t best = kUnknown;
-    const int other = OtherColor(p.Side);
-    for (Bitboard b = p.Huff; b != 0;) {
-        const Bitboard taken = Bit(PopLowest(b));
-        Position r = p;
-        r.Huff = 0;
-        r.Men[other - 1] &= ~taken;
-        r.Kings[other - 1] &= ~taken;
-        const Bitboard kings = r.Kings[0] | r.Kings[1];
-        const Outcome end = Judge(r.Own(), r.Opponent(), kings, r.Side, rules_);
-        if (end != Outcome::None) {
-            best = std::max(best, end == Outcome::MoverWins ? static_cast<std::int16_t>(kWin - 1)
-                                                            : std::int16_t{0});
-            continue;
-        }
-        Position fresh = r;
-        BeginTurn(fresh);
-        if (MaterialOf(r) != nullptr && fresh.Capturers == p.Capturers &&
-            fresh.ChainBest == p.ChainBest) {
-            best = std::max(best, FromByte(Stored(r)));
-            continue;
-        }
-        std::vector<Turn>& turns = lists[static_cast<std::size_t>(std::popcount(p.Occupied()))];
-        GenerateTurns(r, rules_, turns);
-        for (const Turn& t : turns) {
-            const std::int16_t v =
-                t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(r, t), lists));
-            best = std::max(best, v);
-        }
-    }
-    return best;
-}
-
-std::int16_t EndgameDatabase::Score(const Position& p, TurnLists& lists) const {
-    if (p.Huff == 0) {
-        return FromByte(Stored(p));
-    }
-    Position plain = p;
-    plain.Huff = 0;
-    return std::max(FromByte(Stored(plain)), HuffScore(p, lists));
-}
-
-std::int16_t EndgameDatabase::Score(const Position& p) const {
-    if (p.Huff == 0) {
-        return FromByte(Stored(p));
-    }
-    TurnLists lists;
-    return Score(p, lists);
-}
-
-bool EndgameDatabase::Covers(const Position& p, const Rules& rules) const {
-    return rules.NoMoveIsDraw == rules_.NoMoveIsDraw && p.Own() != 0 && p.Opponent() != 0 &&
-           MaterialOf(p) != nullptr;
-}
-
-std::optional<EndgameValue> EndgameDatabase::Probe(const Position& p) const {
-    if (p.Own() == 0 || p.Opponent() == 0 || MaterialOf(p) == nullptr) {
-        return std::nullopt;
-    }
-    const std::int16_t v = Score(p);
-    if (v == 0) {
-        return EndgameValue{};
-    }
-    return v > 0 ? EndgameValue{EndgameValue::Result::Win, kWin - static_cast<int>(v)}
-                 : EndgameValue{EndgameValue::Result::Loss, kWin + static_cast<int>(v)};
-}
-
-namespace {
-
-bool LossWithin(const Position& p, const Rules& rules, int turns);
-
-// Whether the side to move can force a win within `turns` turns.
-bool WinWithin(const Position& p, const Rules& rules, int turns) {
-    if (turns <= 0) {
-        return false;
-    }
-    std::vector<Turn> list;
-    GenerateTurns(p, rules, list);
-    return std::any_of(list.begin(), list.end(), [&](const Turn& t) {
-        return t.End == Outcome::MoverWins ||
-               (t.End == Outcome::None && LossWithin(Play(p, t), rules, turns - 1));
-    });
-}
-
-// Whether every turn of the side to move lets the opponent force a win within `turns` turns.
-bool LossWithin(const Position& p, const Rules& rules, int turns) {
-    if (turns <= 1) {
-        return false; // the side to move has a turn of its own first
-    }
-    std::vector<Turn> list;
-    GenerateTurns(p, rules, list);
-    return std::all_of(list.begin(), list.end(), [&](const Turn& t) {
-        return t.End == Outcome::None && WinWithin(Play(p, t), rules, turns - 1);
-    });
-}
-
-// minPieces..maxPieces pieces on distinct cells, each side at least one; nothing when two
-// fell on one cell.
-std::optional<Position> PlacePieces(std::mt19937_64& rng, int minPieces, int maxPieces) {
-    const int pieces = std::uniform_int_distribution<int>(minPieces, maxPieces)(rng);
-    const int black = std::uniform_int_distribution<int>(1, pieces - 1)(rng);
-    Position p;
-    Bitboard used = 0;
-    for (int n = 0; n < pieces; ++n) {
-        const int color = n < black ? Black : White;
-        const bool king = std::bernoulli_distribution(0.5)(rng);
-        const Squares& s = kGroups[(color == Black ? 0 : 2) + (king ? 1 : 0)];
-        const int square = s.Square[std::uniform_int_distribution<int>(0, s.Count - 1)(rng)];
-        if ((used & Bit(square)) != 0) {
-            return std::nullopt;
-        }
-        used |= Bit(square);
-        (king ? p.Kings : p.Men)[color - 1] |= Bit(square);
-    }
-    return p;
-}
-
-// A position between turns the database covers, a quarter of them with a huff on offer.
-std::optional<Position> RandomPosition(std::mt19937_64& rng, int minPieces, int maxPieces) {
-    std::optional<Position> p = PlacePieces(rng, minPieces, maxPieces);
-    if (!p) {
-        return std::nullopt;
-    }
-    p->Side = std::bernoulli_distribution(0.5)(rng) ? White : Black;
-    const Bitboard kings = p->Kings[0] | p->Kings[1];
-    if (!HasMove(p->Own(), p->Opponent(), kings, p->Side) ||
-        !HasMove(p->Opponent(), p->Own(), kings, OtherColor(p->Side))) {
-        return std::nullopt;
-    }
-    BeginTurn(*p);
-    if (std::bernoulli_distribution(0.25)(rng)) {
-        for (Bitboard b = p->Opponent(); b != 0;) {
-            const Bitboard piece = Bit(PopLowest(b));
-            p->Huff |= std::bernoulli_distribution(0.5)(rng) ? piece : 0;
-        }
-    }
-    return p;
-}
-
-std::string Describe(const Position& p, const EndgameValue& v) {
-    std::string text = p.Side == White ? "White to move:" : "Black to move:";
-    const char* names[] = {"bm", "bk", "wm", "wk"};
-    const std::array<Bitboard, 4> groups = GroupsOf(p);
-    for (int g = 0; g < 4; ++g) {
-        for (Bitboard b = groups[g]; b != 0;) {
-            const int square = PopLowest(b);
-            text += std::string(" ") + names[g] + "(" + std::to_string(XOf(square)) + "," +
-                    std::to_string(YOf(square)) + ")";
-        }
-    }
-    if (p.Huff != 0) {
-        text += " huff offered";
-    }
-    const char* results[] = {"draw", "win", "loss"};
-    return text + "; database: " + results[static_cast<int>(v.Outcome)] + " in " +
-           std::to_string(v.Turns);
-}
-
-// Whether the plain search agrees with the database's value within `depth` turns.
-bool Agrees(const Position& p, const Rules& rules, const EndgameValue& v, int depth) {
-    using R = EndgameValue::Result;
-    if (v.Outcome != R::Draw && v.Turns <= depth) {
-        const auto within = v.Outcome == R::Win ? WinWithin : LossWithin;
-        return within(p, rules, v.Turns) && !within(p, rules, v.Turns - 1) &&
-               (v.Outcome == R::Win || !WinWithin(p, rules, depth));
-    }
-    return !WinWithin(p, rules, depth) && !LossWithin(p, rules, depth);
-}
-
-// One position checked: counted, and described when it is the first that disagreed.
-void Tally(EndgameCheck& check, const Position& p, const EndgameValue& v, const Rules& rules,
-           int depth) {
-    ++check.Checked;
-    if (v.Outcome != EndgameValue::Result::Draw && v.Turns <= depth) {
-        ++check.Decided;
-    }
-    if (!Agrees(p, rules, v, depth) && check.Mismatches++ == 0) {
-        check.FirstMismatch = Describe(p, v);
-    }
-}
-
-} // namespace
-
-EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
-                                   std::uint64_t seed, int pieces) {
-    EndgameCheck check;
-    if (pieces > db.MaxPieces()) {
-        return check;
-    }
-    std::mt19937_64 rng(seed);
-    const int fewest = pieces > 0 ? pieces : 2;
-    const int most = pieces > 0 ? pieces : db.MaxPieces();
-    while (check.Checked < static_cast<std::uint64_t>(positions)) {
-        const std::optional<Position> p = RandomPosition(rng, fewest, most);
-        // Nothing either for a material of five pieces the database leaves out.
-        const std::optional<EndgameValue> value = p ? db.Probe(*p) : std::nullopt;
-        if (value) {
-            Tally(check, *p, *value, db.GameRules(), depth);
-        }
-    }
-    return check;
+    return builder.Bytes();
 }
 
 } // namespace pelmo::engine

@@ -1,0 +1,104 @@
+// Lookups in the endgame database: a stored value, or for a huff on offer the best of the
+// positions the huff leads to.
+
+#include "endgame.h"
+#include "endgame_index.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace pelmo::engine {
+
+using namespace endgame;
+
+const EndgameDatabase::Material* EndgameDatabase::MaterialOf(const Position& p) const {
+    const int counts[4] = {std::popcount(p.Men[0]), std::popcount(p.Kings[0]),
+                           std::popcount(p.Men[1]), std::popcount(p.Kings[1])};
+    if (counts[0] + counts[1] + counts[2] + counts[3] > maxPieces_) {
+        return nullptr;
+    }
+    const int index = byCounts_[CountsKey(counts)];
+    return index < 0 ? nullptr : &materials_[index];
+}
+
+std::uint8_t EndgameDatabase::Stored(const Position& p) const {
+    const Material& m = *MaterialOf(p);
+    const std::uint64_t bit = IndexIn(p, m.Counts) * m.Bits;
+    const std::size_t at = m.Offset + bit / 8;
+    const unsigned word = bytes_[at] | (unsigned{bytes_[at + 1]} << 8);
+    return m.Dictionary[(word >> (bit % 8)) & ((1u << m.Bits) - 1)];
+}
+
+// Taking a piece away and playing on is mostly just the position without that piece: its
+// value is stored, unless the piece taken changes what the side to move could capture (its
+// huff bookkeeping was fixed before the huff). Only then are the turns from the position
+// without the piece worked out, with the bookkeeping of before.
+std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) const {
+    std::int16_t best = kUnknown;
+    const int other = OtherColor(p.Side);
+    for (Bitboard b = p.Huff; b != 0;) {
+        const Bitboard taken = Bit(PopLowest(b));
+        Position r = p;
+        r.Huff = 0;
+        r.Men[other - 1] &= ~taken;
+        r.Kings[other - 1] &= ~taken;
+        const Bitboard kings = r.Kings[0] | r.Kings[1];
+        const Outcome end = Judge(r.Own(), r.Opponent(), kings, r.Side, rules_);
+        if (end != Outcome::None) {
+            best = std::max(best, end == Outcome::MoverWins ? static_cast<std::int16_t>(kWin - 1)
+                                                            : std::int16_t{0});
+            continue;
+        }
+        Position fresh = r;
+        BeginTurn(fresh);
+        if (MaterialOf(r) != nullptr && fresh.Capturers == p.Capturers &&
+            fresh.ChainBest == p.ChainBest) {
+            best = std::max(best, FromByte(Stored(r)));
+            continue;
+        }
+        std::vector<Turn>& turns = lists[static_cast<std::size_t>(std::popcount(p.Occupied()))];
+        GenerateTurns(r, rules_, turns);
+        for (const Turn& t : turns) {
+            const std::int16_t v =
+                t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(r, t), lists));
+            best = std::max(best, v);
+        }
+    }
+    return best;
+}
+
+std::int16_t EndgameDatabase::Score(const Position& p, TurnLists& lists) const {
+    if (p.Huff == 0) {
+        return FromByte(Stored(p));
+    }
+    Position plain = p;
+    plain.Huff = 0;
+    return std::max(FromByte(Stored(plain)), HuffScore(p, lists));
+}
+
+std::int16_t EndgameDatabase::Score(const Position& p) const {
+    if (p.Huff == 0) {
+        return FromByte(Stored(p));
+    }
+    TurnLists lists;
+    return Score(p, lists);
+}
+
+bool EndgameDatabase::Covers(const Position& p, const Rules& rules) const {
+    return rules.NoMoveIsDraw == rules_.NoMoveIsDraw && p.Own() != 0 && p.Opponent() != 0 &&
+           MaterialOf(p) != nullptr;
+}
+
+std::optional<EndgameValue> EndgameDatabase::Probe(const Position& p) const {
+    if (p.Own() == 0 || p.Opponent() == 0 || MaterialOf(p) == nullptr) {
+        return std::nullopt;
+    }
+    const std::int16_t v = Score(p);
+    if (v == 0) {
+        return EndgameValue{};
+    }
+    return v > 0 ? EndgameValue{EndgameValue::Result::Win, kWin - static_cast<int>(v)}
+                 : EndgameValue{EndgameValue::Result::Loss, kWin + static_cast<int>(v)};
+}
+
+} // namespace pelmo::engine
