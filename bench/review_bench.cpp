@@ -6,6 +6,7 @@
 #include "engine/turns.h"
 #include "support/self_play.h"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstddef>
 #include <vector>
@@ -80,5 +81,31 @@ void BM_ReviewStrongestSelfPlay(benchmark::State& state) {
     state.counters["verdicts"] = static_cast<double>(marked);
 }
 BENCHMARK(BM_ReviewStrongestSelfPlay)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The analysis view's thinking from the start position with its three lines: the time to its
+// first report, and the time until every line has been searched to depth 14.
+void AnalyseUntilDepth(benchmark::State& state, int depth) {
+    std::uint64_t nodes = 0;
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        AnalyzeUntilStopped(
+            StartPosition(), Rules{}, 3,
+            [&](const AnalysisUpdate& u) {
+                nodes = u.Nodes;
+                stop = u.Depth >= depth;
+            },
+            &stop);
+    }
+    state.counters["depth"] = depth;
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+void BM_AnalysisFirstLines(benchmark::State& state) {
+    AnalyseUntilDepth(state, 1);
+}
+BENCHMARK(BM_AnalysisFirstLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_AnalysisToDepth14(benchmark::State& state) {
+    AnalyseUntilDepth(state, 14);
+}
+BENCHMARK(BM_AnalysisToDepth14)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -58,7 +58,7 @@ void BM_RefreshView(benchmark::State& state) {
     // The board as large as the bitmap allows, whatever the screen: Image1 alone is sized.
     form.Image1->resize(boardSize, boardSize);
     // A selected piece, so that a mark is drawn as well.
-    form.Controller().Game().Pieces.Select(1, 6);
+    form.Controller().MouseClick({1, 6});
     form.RefreshView();
     for (auto _ : state) {
         form.RefreshView();

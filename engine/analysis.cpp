@@ -258,35 +258,57 @@ std::vector<ReviewedTurn> ReviewGame(const Position& start, const std::vector<Tu
     return reviewed;
 }
 
-std::vector<AnalysisLine> BestLines(const Position& position, const Rules& rules,
-                                    const SearchLimits& limits, std::size_t count,
-                                    const EndgameDatabase* endgame) {
-    Searcher searcher;
-    searcher.SetEndgameDatabase(endgame);
+namespace {
+
+// A search that needs to go no deeper: it ran to the end of every line, or found a forced end.
+bool Settled(const SearchResult& r) {
+    return r.Solved || r.Score > kWinBound || r.Score < -kWinBound;
+}
+
+// The line that starts with `t`, by a search of the position after it.
+AnalysisLine LineAfter(Searcher& searcher, const Position& position, const Turn& t,
+                       const Rules& rules, const SearchLimits& limits, std::uint64_t& nodes,
+                       bool& solved) {
+    if (t.End != Outcome::None) {
+        return {t, {t}, EndScore(t), 1};
+    }
+    const SearchResult reply = searcher.Search(Play(position, t), rules, limits);
+    nodes += reply.Nodes;
+    solved = solved && Settled(reply);
+    AnalysisLine line{t, {t}, -ShownScore(reply.Score), reply.Depth + 1};
+    line.Pv.insert(line.Pv.end(), reply.Pv.begin(), reply.Pv.end());
+    return line;
+}
+
+// The lines, each searched to `limits` by one searcher (so that every line's search reuses
+// the others' work); adds the positions searched to `nodes` and tells whether every line's
+// search needs to go no deeper.
+std::vector<AnalysisLine> LinesBy(Searcher& searcher, const Position& position, const Rules& rules,
+                                  const SearchLimits& limits, std::size_t count,
+                                  std::uint64_t& nodes, bool& solved) {
     const SearchResult best = searcher.Search(position, rules, limits);
+    nodes += best.Nodes;
+    solved = Settled(best);
     std::vector<AnalysisLine> lines;
     if (!best.HasTurn || count == 0) {
         return lines;
     }
-    lines.push_back({best.Best, best.Pv, ShownScore(best.Score), best.Depth});
-    if (count == 1) {
-        return lines;
-    }
     std::vector<Turn> turns;
     GenerateTurns(position, rules, turns);
+    // The others, each by a search of the position after it one turn less deep. A lone turn,
+    // which the search does not look past, is looked past the same way.
+    SearchLimits after = limits;
+    after.MaxDepth = std::max(1, limits.MaxDepth - 1);
+    if (turns.size() == 1) {
+        lines.push_back(LineAfter(searcher, position, best.Best, rules, after, nodes, solved));
+        return lines;
+    }
+    lines.push_back({best.Best, best.Pv, ShownScore(best.Score), best.Depth});
     std::vector<AnalysisLine> others;
     for (const Turn& t : turns) {
-        if (t == best.Best) {
-            continue;
+        if (count > 1 && !(t == best.Best)) {
+            others.push_back(LineAfter(searcher, position, t, rules, after, nodes, solved));
         }
-        if (t.End != Outcome::None) {
-            others.push_back({t, {t}, EndScore(t), 1});
-            continue;
-        }
-        const SearchResult reply = searcher.Search(Play(position, t), rules, limits);
-        AnalysisLine line{t, {t}, -ShownScore(reply.Score), reply.Depth + 1};
-        line.Pv.insert(line.Pv.end(), reply.Pv.begin(), reply.Pv.end());
-        others.push_back(std::move(line));
     }
     std::stable_sort(
         others.begin(), others.end(),
@@ -295,6 +317,43 @@ std::vector<AnalysisLine> BestLines(const Position& position, const Rules& rules
         lines.push_back(std::move(others[i]));
     }
     return lines;
+}
+
+} // namespace
+
+std::vector<AnalysisLine> BestLines(const Position& position, const Rules& rules,
+                                    const SearchLimits& limits, std::size_t count,
+                                    const EndgameDatabase* endgame) {
+    Searcher searcher;
+    searcher.SetEndgameDatabase(endgame);
+    std::uint64_t nodes = 0;
+    bool solved = false;
+    return LinesBy(searcher, position, rules, limits, count, nodes, solved);
+}
+
+void AnalyzeUntilStopped(const Position& position, const Rules& rules, std::size_t count,
+                         const AnalysisReport& report, const std::atomic<bool>* stop,
+                         const EndgameDatabase* endgame) {
+    const auto stopped = [stop] { return stop != nullptr && stop->load(); };
+    Searcher searcher;
+    searcher.SetEndgameDatabase(endgame);
+    AnalysisUpdate update;
+    for (int depth = 1; depth <= kAnalysisMaxDepth && !stopped(); ++depth) {
+        const SearchLimits limits{.MaxDepth = depth, .MaxNodes = 0, .TimeMs = 0, .Noise = 0};
+        bool solved = false;
+        std::vector<AnalysisLine> lines =
+            LinesBy(searcher, position, rules, limits, count, update.Nodes, solved);
+        if (stopped() || lines.empty()) {
+            return;
+        }
+        update.Depth = depth;
+        update.Lines = std::move(lines);
+        update.Final = solved || depth == kAnalysisMaxDepth;
+        report(update);
+        if (update.Final) {
+            return;
+        }
+    }
 }
 
 } // namespace pelmo::engine

@@ -103,4 +103,26 @@ std::vector<AnalysisLine> BestLines(const Position& position, const Rules& rules
                                     const SearchLimits& limits, std::size_t count,
                                     const EndgameDatabase* endgame = nullptr);
 
+// What an analysis that runs until stopped knows after each depth.
+struct AnalysisUpdate {
+    int Depth = 0;           // the depth every line was searched to
+    std::uint64_t Nodes = 0; // positions searched so far, every line's together
+    std::vector<AnalysisLine> Lines;
+    bool Final = false; // nothing deeper to find: every line solved, or the deepest depth
+};
+using AnalysisReport = std::function<void(const AnalysisUpdate&)>;
+
+// The deepest the analysis goes: beyond it a position of this game is long solved or
+// hopeless to search further.
+inline constexpr int kAnalysisMaxDepth = 40;
+
+// Deepens the analysis of a position between turns one depth at a time, reporting the
+// `count` best lines after each depth (each line past the first by a search of its own),
+// until `stop` is set, every line is solved or the deepest depth is reached. A depth cut
+// short by `stop` is not reported. Nothing is reported for a position where the game is over.
+// Runs on any thread; `report` is called on the caller's.
+void AnalyzeUntilStopped(const Position& position, const Rules& rules, std::size_t count,
+                         const AnalysisReport& report, const std::atomic<bool>* stop,
+                         const EndgameDatabase* endgame = nullptr);
+
 } // namespace pelmo::engine

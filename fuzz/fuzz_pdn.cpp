@@ -1,8 +1,9 @@
-// Feeds arbitrary bytes to the game-record readers: PDN (the whole file, every game of it;
-// the length's parity picks the rule for a side without a move, so that the corpus stays
-// real exports) and FEN alone. What either accepts must be a
-// sound game that writes and reads back as the same game, and whose second writing is byte
-// for byte the first. The corpus holds real exports as the game writes them.
+// Feeds arbitrary bytes to the game-record readers: PDN (the whole file, every game of it,
+// damaged ones among them, and its first game alone; the length's parity picks the rule for a
+// side without a move, so that the corpus stays real exports) and FEN alone. What either
+// accepts must be a sound game that writes and reads back as the same game, and whose second
+// writing is byte for byte the first. The corpus holds real exports as the game writes them,
+// collections with damaged games, and other variants' games that do not say so.
 
 #include "persistence/pdn.h"
 
@@ -73,6 +74,15 @@ void CheckPdn(std::string_view text, const pelmo::PlayOptions& rules) {
         games = ParsePdnGames(text, rules);
     } catch (const PdnError&) {
         return;
+    }
+    // The first game of the list is the one a single import reads, or refuses alike.
+    try {
+        const ImportedGame first = ParsePdn(text, rules);
+        Require(games.front().Game && games.front().Game->Record.Steps == first.Record.Steps,
+                "the first game of the list is not the one read alone");
+    } catch (const PdnError& refused) {
+        Require(games.front().Refusal == refused.what(),
+                "the first game of the list is refused otherwise alone");
     }
     for (const PdnGameEntry& entry : games) {
         Require(entry.Game.has_value() != !entry.Refusal.empty(),

@@ -469,6 +469,73 @@ Please remove it yourself</translation>
     </message>
 </context>
 <context>
+    <name>NewGameDialog</name>
+    <message>
+        <source>počítač (%1)</source>
+        <translation>computer (%1)</translation>
+    </message>
+    <message>
+        <source>hráč</source>
+        <translation>player</translation>
+    </message>
+    <message>
+        <source>Biely: %1 · Čierny: %2</source>
+        <translation>White: %1 · Black: %2</translation>
+    </message>
+    <message>
+        <source>Nová hra</source>
+        <translation>New game</translation>
+    </message>
+    <message>
+        <source>Dvaja hráči</source>
+        <translation>Two players</translation>
+    </message>
+    <message>
+        <source>Proti počítaču</source>
+        <translation>Against the computer</translation>
+    </message>
+    <message>
+        <source>Čierneho</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Bieleho</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Začať hru</source>
+        <translation>Start the game</translation>
+    </message>
+    <message>
+        <source>Zrušiť</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Počítač hrá za:</source>
+        <translation>Computer plays:</translation>
+    </message>
+    <message>
+        <source>Sila počítača:</source>
+        <translation>Computer strength:</translation>
+    </message>
+    <message>
+        <source>Meno bieleho:</source>
+        <translation>White&apos;s name:</translation>
+    </message>
+    <message>
+        <source>Meno čierneho:</source>
+        <translation>Black&apos;s name:</translation>
+    </message>
+    <message>
+        <source>Počítač (%1)</source>
+        <translation>Computer (%1)</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+</context>
+<context>
     <name>QtToolkit</name>
     <message>
         <source>Súbor *.ksv (*.ksv)</source>
@@ -839,6 +906,10 @@ The manual opens by itself once you press &quot;OK&quot;.</translation>
 Nájdete ju v súbore &quot;%1&quot;.</source>
         <translation>No browser could open the manual.<byte value="xd"/>
 You will find it in the file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Nová hra…</source>
+        <translation>New game…</translation>
     </message>
 </context>
 <context>

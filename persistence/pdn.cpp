@@ -104,6 +104,76 @@ bool IsOurGame(const PdnGameText& pdn) {
     return type == number && variantSaysSo;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A square as another board names it: a number past our 32 (a 10 x 10 board has 50), or a
+// letter and a digit, as the algebraic notation of Russian or Brazilian draughts has it.
+bool IsForeignSquare(std::string_view square) {
+    if (!square.empty() && std::all_of(square.begin(), square.end(), IsDigit)) {
+        return square.size() > 2 || std::stoi(std::string(square)) > 32;
+    }
+    return square.size() >= 2 && square[0] >= 'a' && square[0] <= 'l' && IsDigit(square[1]);
+}
+
+bool IsForeignMove(std::string_view token) {
+    if (ParseHuff(token) != 0) {
+        return false;
+    }
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= token.size(); ++at) {
+        if (at == token.size() || token[at] == '-' || token[at] == 'x' || token[at] == ':') {
+            if (IsForeignSquare(token.substr(start, at - start))) {
+                return true;
+            }
+            start = at + 1;
+        }
+    }
+    return false;
+}
+
+// A number past our 32 squares anywhere in the position.
+bool IsForeignFen(std::string_view fen) {
+    int number = 0;
+    for (const char c : fen) {
+        number = IsDigit(c) ? std::min(number * 10 + (c - '0'), 1000) : 0;
+        if (number > 32) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A game that does not name our rules but shows another variant's all the same, so that its
+// refusal says whose game it is rather than that it is damaged: another GameType or Variant,
+// a square our board does not have, or a first move from a new game that no white man of
+// ours could make (English checkers, say, where Black moves first from squares 9 to 12).
+bool LooksForeign(const PdnGameText& pdn) {
+    if (IsOurGame(pdn)) {
+        return false;
+    }
+    if (FindPdnTag(pdn, "GameType") != nullptr || FindPdnTag(pdn, "Variant") != nullptr) {
+        return true;
+    }
+    const std::string* fen = FindPdnTag(pdn, "FEN");
+    if ((fen != nullptr && IsForeignFen(*fen)) ||
+        std::any_of(pdn.Tokens.begin(), pdn.Tokens.end(), IsForeignMove)) {
+        return true;
+    }
+    const auto move = std::find_if(pdn.Tokens.begin(), pdn.Tokens.end(),
+                                   [](const std::string& token) { return ParseHuff(token) == 0; });
+    if (fen != nullptr || FindPdnTag(pdn, StateTag) != nullptr || move == pdn.Tokens.end()) {
+        return false;
+    }
+    const std::optional<ParsedTurn> first = ParseMove(*move);
+    if (!first) {
+        return false;
+    }
+    const Cell from = *SquareCell(first->Squares.front());
+    return NewGameSnapshot().Pieces.ColorAt(from.X, from.Y) != White;
+}
+
 GameSnapshot ParseStateTag(std::string_view value) {
     std::string lines;
     for (const char c : value) {
@@ -259,6 +329,13 @@ std::string StatedResult(const PdnGameText& pdn) {
     return marker;
 }
 
+// The game stands in a chain begun before the record, with its piece on the square.
+bool EndsOpenedChain(const RecordReplay& replay, int square) {
+    const TGame& game = replay.Game();
+    return replay.Record().Steps.empty() && game.Referee.ChainActive && game.Pieces.Selected &&
+           Cell{game.Pieces.SelX, game.Pieces.SelY} == *SquareCell(square);
+}
+
 // Plays one turn of the record (its text, and its name for the messages) and ends it, unless
 // it is the last one and the game ended with it or the player had left it open. Throws
 // PdnError for a turn that does not read or that the rules refuse.
@@ -276,6 +353,11 @@ void ReplayTurn(RecordReplay& replay, const std::string& text, const std::string
     // Only the last turn may lack a move: a huff that ended the game, or a turn the
     // player had not finished.
     if (turn->Squares.empty() && !last) {
+        throw PdnError(illegal);
+    }
+    // A lone square is only the end of a chain begun before the record, on the piece that
+    // made it; anywhere else it would merely select a piece, which no record holds.
+    if (turn->Squares.size() == 1 && !EndsOpenedChain(replay, turn->Squares.front())) {
         throw PdnError(illegal);
     }
     std::vector<RecordStep> expected = StepsOf(*turn);
@@ -330,6 +412,9 @@ PdnEnd EndOf(const RecordReplay& replay, const std::string& stated, const PlayOp
 }
 
 ImportedGame ReplayGame(const PdnGameText& pdn, const PlayOptions& rules) {
+    if (!pdn.Damage.empty()) {
+        throw PdnError(LooksForeign(pdn) ? VariantMessage : pdn.Damage.c_str());
+    }
     if (!IsOurGame(pdn)) {
         throw PdnError(VariantMessage);
     }
@@ -435,7 +520,9 @@ std::string PdnResult(const TGame& game) {
     if (!game.Referee.GameOver) {
         return "*";
     }
-    return ResultOfWinner(game.Referee.Winner(game.Pieces, game.Settings));
+    // A man still gliding onto the crown row is a king already: the record's replay crowns
+    // it at once, and as a man it would look stuck and lose a drawn game.
+    return ResultOfWinner(game.Referee.Winner(game.PositionAfterGlide(), game.Settings));
 }
 
 int NagOfVerdict(std::string_view verdict) {
@@ -481,7 +568,12 @@ ImportedGame ReadPdnFile(const std::filesystem::path& path, const PlayOptions& r
 std::vector<PdnGameEntry> ParsePdnGames(std::string_view text, const PlayOptions& rules) {
     std::vector<PdnGameEntry> entries;
     for (const PdnGameText& pdn : SplitPdnGames(DecodePdnText(text))) {
-        PdnGameEntry entry{TagsOf(pdn), OurResult(pdn.Termination), std::nullopt, {}};
+        // A damaged game has no termination marker: its Result tag, if any, stands for it.
+        const std::string* resultTag = FindPdnTag(pdn, "Result");
+        const std::string result = pdn.Damage.empty()     ? OurResult(pdn.Termination)
+                                   : resultTag != nullptr ? OurResult(*resultTag)
+                                                          : std::string();
+        PdnGameEntry entry{TagsOf(pdn), result, std::nullopt, {}};
         try {
             entry.Game = ReplayGame(pdn, rules);
         } catch (const PdnError& refused) {

@@ -73,24 +73,26 @@ struct ImportedGame {
 };
 
 // Reads the first game of the text and replays it. Throws PdnError when the text is empty,
-// binary, too large, damaged (every game must end with its termination marker, so a file
-// cut short is refused), not a record of our rules, has a start position or a turn that does
-// not read, a turn the rules refuse (the message names the turn), or a result the replayed
-// end contradicts (the message names both).
+// binary or too large, or the game is damaged (every game must end with its termination
+// marker, so a file cut short is refused), not a record of our rules (also when it does not
+// say so but shows another variant's squares or moves), has a start position or a turn that
+// does not read, a turn the rules refuse (the message names the turn), or a result the
+// replayed end contradicts (the message names both). The games after it are not looked at.
 ImportedGame ParsePdn(std::string_view text, const PlayOptions& rules);
 ImportedGame ReadPdnFile(const std::filesystem::path& path, const PlayOptions& rules);
 
-// One game of a file holding several: its tags and result as written, and the game, or the
-// message that refuses it.
+// One game of a file holding several: its tags and result as written, and either the game
+// or the message that refuses it (as ParsePdn would for that game alone).
 struct PdnGameEntry {
     PdnTags Tags;
-    std::string Result;
+    std::string Result; // a damaged game's Result tag, or empty
     std::optional<ImportedGame> Game;
     std::string Refusal; // empty when Game is there
 };
-// Every game of the text, for a choice among them. Throws PdnError for a text that is empty,
-// binary, too large or damaged anywhere; a game that is whole but refused keeps its place in
-// the list with its message.
+// Every game of the text, for a choice among them: each complete game of ours read, each
+// other one (damaged, another variant's, refused by the rules) in its place with its
+// message. A damaged game reaches to the next game's tags, so the games after it still read.
+// Throws PdnError only for a text that is empty, binary or too large.
 std::vector<PdnGameEntry> ParsePdnGames(std::string_view text, const PlayOptions& rules);
 std::vector<PdnGameEntry> ReadPdnGames(const std::filesystem::path& path, const PlayOptions& rules);
 

@@ -146,7 +146,101 @@ void AddHuffCommands(std::string_view comment, std::vector<std::string>& tokens)
     }
 }
 
-// Reads games left to right. Text that cannot be whole games throws PdnError.
+std::string_view WithoutBlanksAround(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The whole tags at the front of a line ([Name "Value"]); a tag cut short or left open ends
+// them, and the rest of the line with it: a value cut short must not pass for another.
+// Returns the rest of the line after them.
+std::string_view LenientTags(std::string_view line, std::vector<PdnTag>& tags) {
+    while (!line.empty() && line.front() == '[') {
+        const std::size_t open = line.find('"');
+        const std::size_t close = open == line.npos ? line.npos : line.find('"', open + 1);
+        const std::size_t end = close == line.npos ? line.npos : line.find(']', close);
+        if (end == line.npos || line.find_first_of("[]", 1) < open) {
+            return {};
+        }
+        const std::string_view name = WithoutBlanksAround(line.substr(1, open - 1));
+        if (!name.empty()) {
+            tags.push_back(
+                {std::string(name), std::string(line.substr(open + 1, close - open - 1))});
+        }
+        line = WithoutBlanksAround(line.substr(end + 1));
+    }
+    return line;
+}
+
+// What a damaged game's text still shows: the tags at the front of its lines and the moves
+// of its main line, read past whatever was left open. Enough to list the game and to tell
+// whose game it is; never replayed.
+class LenientReader {
+  public:
+    PdnGameText Read(std::string_view text) {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+            ReadLine(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return std::move(game_);
+    }
+
+  private:
+    void ReadLine(std::string_view line) {
+        if (!inComment_) {
+            line = WithoutBlanksAround(line);
+            if (!line.empty() && line.front() == '%') {
+                return;
+            }
+            line = LenientTags(line, game_.Tags);
+        }
+        for (const char c : line) {
+            if (inComment_) {
+                inComment_ = c != '}';
+            } else if (c == ';') {
+                break;
+            } else if (c == '{' || c == '(' || c == ')' || IsBlank(c)) {
+                EndWord();
+                Separator(c);
+            } else {
+                word_ += c;
+            }
+        }
+        EndWord();
+    }
+
+    void Separator(char c) {
+        inComment_ = c == '{';
+        if (c == '(') {
+            ++variations_;
+        } else if (c == ')' && variations_ > 0) {
+            --variations_;
+        }
+    }
+
+    void EndWord() {
+        if (variations_ == 0 && !word_.empty() && word_.front() != '$' && !IsTermination(word_)) {
+            if (const std::string_view move = MoveOf(word_); !move.empty()) {
+                game_.Tokens.emplace_back(move);
+            }
+        }
+        word_.clear();
+    }
+
+    PdnGameText game_;
+    bool inComment_ = false;
+    int variations_ = 0;
+    std::string word_;
+};
+
+// Reads games left to right, a damaged one as far as the next.
 class PdnScanner {
   public:
     explicit PdnScanner(std::string_view text) : text_(text) {}
@@ -157,14 +251,25 @@ class PdnScanner {
         return !AtEnd();
     }
 
+    // One game, whole or damaged: a damaged game's text reaches to where the next one
+    // begins, and what can still be read of it is kept with the message that refuses it.
     PdnGameText ReadGame() {
-        PdnGameText game;
-        while (At('[')) {
-            game.Tags.push_back(ReadTag());
-            SkipBlanksAndLineComments();
+        const std::size_t start = at_;
+        reachedNextTags_ = false;
+        try {
+            PdnGameText game;
+            while (At('[')) {
+                game.Tags.push_back(ReadTag());
+                SkipBlanksAndLineComments();
+            }
+            ReadMovetext(game);
+            return game;
+        } catch (const PdnError& damaged) {
+            at_ = reachedNextTags_ ? at_ : NextGameStart(at_);
+            PdnGameText game = LenientReader().Read(text_.substr(start, at_ - start));
+            game.Damage = damaged.what();
+            return game;
         }
-        ReadMovetext(game);
-        return game;
     }
 
   private:
@@ -311,7 +416,8 @@ class PdnScanner {
         int variations = 0;
         for (SkipBlanksAndLineComments(); !AtEnd(); SkipBlanksAndLineComments()) {
             if (At('[') && variations == 0) {
-                break; // the next game's tags: this one has no end
+                reachedNextTags_ = true; // the next game's tags: this one has no end
+                break;
             }
             if (ReadMovetextElement(game, variations)) {
                 return;
@@ -320,8 +426,48 @@ class PdnScanner {
         throw PdnError(DamagedMessage);
     }
 
+    // Where the game after a damaged one begins: the first tag line after `from` that
+    // follows a line without tags (a blank line, or moves), else the end of the text. The
+    // damaged game's own further tag lines are passed over so.
+    std::size_t NextGameStart(std::size_t from) const {
+        std::size_t line = from;
+        while (line > 0 && !IsLineEnd(text_[line - 1])) {
+            --line;
+        }
+        bool afterTag = IsTagLine(line);
+        for (line = NextLine(from); line < text_.size(); line = NextLine(line)) {
+            const bool tag = IsTagLine(line);
+            if (tag && !afterTag) {
+                return line;
+            }
+            afterTag = tag;
+        }
+        return text_.size();
+    }
+
+    std::size_t NextLine(std::size_t at) const {
+        while (at < text_.size() && !IsLineEnd(text_[at])) {
+            ++at;
+        }
+        if (at < text_.size() && text_[at] == '\r') {
+            ++at;
+        }
+        if (at < text_.size() && text_[at] == '\n') {
+            ++at;
+        }
+        return at;
+    }
+
+    bool IsTagLine(std::size_t at) const {
+        while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\t')) {
+            ++at;
+        }
+        return at < text_.size() && text_[at] == '[';
+    }
+
     std::string_view text_;
     std::size_t at_ = 0;
+    bool reachedNextTags_ = false; // the game in reading ran into the next one's tags
 };
 
 } // namespace

@@ -23,6 +23,11 @@ struct PdnGameText {
     // comment {[%huff 12]} or from the bare token older files hold), in their order.
     std::vector<std::string> Tokens;
     std::string Termination; // "2-0", "0-2", "1-1", "*", or another program's marker
+    // For a game whose text is not whole (no termination marker, a tag, comment or
+    // alternative line left open): the message that says so. Tags and Tokens then hold what
+    // a lenient reading of its text still finds, so that the game can be listed and told
+    // from another variant's; Termination is empty.
+    std::string Damage;
 };
 
 // The whole file, at most MaxPdnFileSize bytes. Throws PdnError for a file that cannot be
@@ -34,8 +39,10 @@ std::string ReadPdnBytes(const std::filesystem::path& path);
 // MaxPdnFileSize), binary or blank.
 std::string DecodePdnText(std::string_view bytes);
 
-// Every game of the text. Throws PdnError when the text is damaged: a game without its
-// termination marker (a file cut short), a tag, comment or alternative line left open.
+// Every game of the text, the damaged ones among them: a game without its termination
+// marker (a file cut short), a tag, comment or alternative line left open. A damaged game
+// reaches to the next tag line after a line that is no tag, where the next game begins.
+// Throws PdnError for a text without any game.
 std::vector<PdnGameText> SplitPdnGames(std::string_view text);
 
 // The first tag of that name, or nullptr.

@@ -1,44 +1,32 @@
 #include "form1.h"
 
-#include "persistence/pdn.h"
-#include "persistence/saved_game.h"
+#include "ui/board/panel_fonts.h"
 #include "ui/board/picture_files.h"
 #include "ui/board/picture_loading.h"
 #include "ui/computer/computer_player.h"
 #include "ui/computer/game_review.h"
+#include "ui/computer/new_game_dialog.h"
 #include "ui/computer/thinking_mark.h"
-#include "ui/desktop/display.h"
 #include "ui/desktop/language.h"
-#include "ui/desktop/menu_access_letters.h"
 #include "ui/desktop/window_geometry.h"
+#include "ui/play/board_keys.h"
 #include "ui/records/move_list_window.h"
 #include "ui/teaching/lessons.h"
 #include "ui/teaching/manual.h"
 #include "ui/teaching/rules_window.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMoveEvent>
 #include <QResizeEvent>
-#include <QScreen>
-#include <QShortcut>
 #include <QTimer>
-#include <QWindow>
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstring>
-#include <fontconfig/fontconfig.h>
-#include <future>
 #include <utility>
 #include <vector>
 
@@ -110,18 +98,6 @@ const LabelStyle& StyleOfLabel(int n) {
     }
 }
 
-QIcon IconFromResource(const char* name) {
-    const QString path = QStringLiteral(":/ikony/") + QString::fromUtf8(name);
-    QIcon icon;
-    if (QFile::exists(path + ".png")) {
-        icon.addFile(path + ".png");
-    }
-    if (QFile::exists(path + "@2x.png")) {
-        icon.addFile(path + "@2x.png");
-    }
-    return icon;
-}
-
 // A button's glyphs; on a high-density screen their @2x variant, which the button draws at
 // the same size.
 QPixmap GlyphStrip(const char* name) {
@@ -130,39 +106,6 @@ QPixmap GlyphStrip(const char* name) {
         return QPixmap(path + "@2x.png");
     }
     return QPixmap(path + ".png");
-}
-
-// A free script font that can write every Slovak letter of the panel. Older packagings of
-// Dancing Script lack Č, ť and ľ, and a word set partly in a fallback font looks broken, so
-// such a font is passed over for the next candidate. Fontconfig answers from its cache which
-// installed faces cover the letters, so no candidate's font file is opened to find out.
-QString ScriptStandIn() {
-    const QString slovakLetters = QString::fromUtf8("ČčŠšŤťĽľŽžÁáÄäÍíÓóÔôÝýÉéÚúŇňĎď");
-    const char* candidates[] = {"Dancing Script", "Kaushan Script", "Z003", "URW Chancery L"};
-    FcCharSet* letters = FcCharSetCreate();
-    for (const QChar letter : slovakLetters) {
-        FcCharSetAddChar(letters, letter.unicode());
-    }
-    QString chosen = "Dancing Script";
-    for (const char* family : candidates) {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-        FcPatternAddCharSet(pattern, FC_CHARSET, letters);
-        FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
-        FcFontSet* fonts = FcFontList(nullptr, pattern, fields);
-        const bool complete = fonts != nullptr && fonts->nfont > 0;
-        if (fonts != nullptr) {
-            FcFontSetDestroy(fonts);
-        }
-        FcObjectSetDestroy(fields);
-        FcPatternDestroy(pattern);
-        if (complete) {
-            chosen = family;
-            break;
-        }
-    }
-    FcCharSetDestroy(letters);
-    return chosen;
 }
 
 // The small captions are dark brown; straight on the dark wood of the panel they would
@@ -175,33 +118,12 @@ void SetOnPlate(QLabel* caption) {
         " border: 1px solid rgb(40, 18, 4); border-radius: 3px; padding: 0px 4px; }");
 }
 
-int BitmapEdge(double ratio) {
-    return static_cast<int>(std::ceil(kBitmapSize * ratio));
-}
-
-// Every board is at least as high as the smallest window's client area, so the first paint
-// writes at least that many rows of the bitmap; a row is shorter than a memory page, so that
-// touches every page of them. Touched here, on the worker thread, they are in memory before
-// the first paint needs them.
-QImage PreparedBoardBitmap(double ratio) {
-    const int edge = BitmapEdge(ratio);
-    QImage bitmap(edge, edge, QImage::Format_RGB32);
-    const auto rows = std::min<qsizetype>(
-        edge, static_cast<qsizetype>(std::ceil((kWindowMinHeight - kMenuBarHeight) * ratio)));
-    std::memset(bitmap.bits(), 0, static_cast<std::size_t>(bitmap.bytesPerLine() * rows));
-    return bitmap;
-}
-
 } // namespace
 
 TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks)) {
-    PicturesAhead_ = std::async(std::launch::async, [ratio = qApp->devicePixelRatio()] {
-        return StartUpPictures{LoadPicture(kSidePanelFile), LoadPicture(kSpriteSheetFile),
-                               TPlocha::CheckStrips(), PreparedBoardBitmap(ratio)};
-    });
-    // The fonts the panel was designed with, or free stand-ins where they are missing.
-    QFont::insertSubstitution("Segoe Script", ScriptStandIn());
-    QFont::insertSubstitution("Calibri", "Carlito");
+    PicturesAhead_ =
+        DecodeStartUpPictures(qApp->devicePixelRatio(), kWindowMinHeight - kMenuBarHeight);
+    SubstituteDesignFonts();
     CreateControls();
     controller_ = std::make_unique<GameController>(Ui_, Settings_);
     auto computer = std::make_unique<ComputerPlayer>(*controller_, std::move(endgames));
@@ -230,7 +152,6 @@ TForm1::~TForm1() {
     computer_ = nullptr;
     Ui_.Running = false;
     Timer1->stop();
-    DragEnd_->stop();
     Image1->MouseDown = nullptr;
     Image1->Resized = nullptr;
     static_cast<ClientArea*>(centralWidget())->Resized = nullptr;
@@ -254,6 +175,7 @@ void TForm1::CreateControls() {
     setMinimumSize(kWindowMinWidth, kWindowMinHeight);
     setMaximumSize(kWindowMaxWidth, kWindowMaxHeight);
     resize(kWindowMinWidth, kWindowMinHeight);
+    Square_ = new SquareWindowRule(*this);
     ClientArea* client = CreateClientArea();
     CreatePanelLabels(client);
     CreateButtons(client);
@@ -292,6 +214,9 @@ void TForm1::ConnectController() {
         list.ShowReview(AnnotationsOf(review_->Turns()), highlighted);
     };
     records_->ReviewNotes = [this] { return review_->Notes(); };
+    records_->NamePlayers = [this](PdnTags& tags) {
+        NamePlayers(tags, *controller_, PlayerNames::Stored());
+    };
     controller_->GameChanged = [this] { records_->JournalGame(); };
 }
 
@@ -377,178 +302,32 @@ void TForm1::GiveButtonsKeys(bool retranslating) {
 }
 
 void TForm1::CreateTimer() {
-    DragEnd_ = new QTimer(this);
-    DragEnd_->setInterval(50);
-    connect(DragEnd_, &QTimer::timeout, this,
-            [this] { Guarded([this] { FinishDraggedResize(); }); });
-
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
     connect(Timer1, &QTimer::timeout, this, [this] { controller_->GlideTick(); });
 }
 
 void TForm1::CreateMenu() {
-    QMenuBar* bar = menuBar();
-    bar->setFixedHeight(kMenuBarHeight);
-    CreateGameMenu(bar);
-    CreateSettingsMenu(bar);
-    // The hint joins take-back, the other help within a game, above the line under them.
-    QMenu* game = MenuItems[1]->menu();
-    const QList<QAction*> gameItems = game->actions();
-    QAction* lineUnderRedo = gameItems.value(gameItems.indexOf(MenuItems[kRedoItem]) + 1);
-    computer_->AddMenus(game, lineUnderRedo, MenuItems[9]->menu());
-    CreateLanguageMenu(MenuItems[2]->menu());
-    CreateAboutItem(bar);
-    MenuItems[kRulesItem] = AddRulesItem(*bar, *this, Settings_); // after every other item
-    MenuItems[kLessonsItem] = AddLessonsItem(*bar, *this, *controller_, Settings_);
-    FitMenuCaptions(bar);
-    GiveMenusMnemonics(bar);
-}
-
-QMenu* TForm1::AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon) {
-    QMenu* menu = parent->addMenu(tr(caption));
-    Captions_.emplace_back(menu->menuAction(), caption);
-    if (icon != nullptr) {
-        menu->setIcon(IconFromResource(icon));
-    }
-    MenuItems[number] = menu->menuAction();
-    return menu;
-}
-
-// A command item. Checkable items show the mark the game sets: Qt toggles the mark on a
-// click, and the settings' handler then sets the mark it wants.
-QAction* TForm1::AddMenuItem(QMenu* parent, int number, const char* caption, bool checkable,
-                             std::function<void()> handler) {
-    QAction* action = parent->addAction(tr(caption));
-    Captions_.emplace_back(action, caption);
-    action->setCheckable(checkable);
-    connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
-    MenuItems[number] = action;
-    return action;
-}
-
-void TForm1::CreateGameMenu(QMenuBar* bar) {
-    QMenu* game = bar->addMenu(tr("Hra"));
-    Captions_.emplace_back(game->menuAction(), QT_TR_NOOP("Hra"));
-    MenuItems[1] = game->menuAction();
-    AddMenuItem(game, 4, QT_TR_NOOP("Nová hra"), false, [this] { MenuItem4Click(); });
-    AddMenuItem(game, 5, QT_TR_NOOP("Otvoriť uloženú hru"), false, [this] { MenuItem5Click(); });
-    AddMenuItem(game, 6, QT_TR_NOOP("Uložiť rozohratú hru"), false, [this] { MenuItem6Click(); });
-    CreateRecordMenuItems(game);
-    QAction* analyze = game->addAction(tr("Analyzovať hru"));
-    Captions_.emplace_back(analyze, QT_TR_NOOP("Analyzovať hru"));
-    connect(analyze, &QAction::triggered, this, [this] { Guarded([this] { review_->Start(); }); });
-    AddMenuItem(game, 7, QT_TR_NOOP("Ukončiť aplikáciu"), false, [this] { MenuItem7Click(); });
-    MenuItems[4]->setShortcut(QKeySequence("Ctrl+N"));
-    MenuItems[5]->setShortcut(QKeySequence("Ctrl+O"));
-    MenuItems[6]->setShortcut(QKeySequence("Ctrl+S"));
-    MenuItems[4]->setIcon(IconFromResource("nova_hra"));
-    MenuItems[5]->setIcon(IconFromResource("otvorit"));
-    MenuItems[6]->setIcon(IconFromResource("ulozit"));
-    MenuItems[7]->setIcon(IconFromResource("ukoncit"));
-}
-
-void TForm1::CreateRecordMenuItems(QMenu* game) {
-    AddMenuItem(game, kUndoItem, QT_TR_NOOP("Späť"), false, [this] { MenuItem25Click(); });
-    AddMenuItem(game, kRedoItem, QT_TR_NOOP("Znova"), false, [this] { MenuItem26Click(); });
-    MenuItems[kUndoItem]->setShortcut(QKeySequence("Ctrl+Z"));
-    MenuItems[kRedoItem]->setShortcut(QKeySequence("Ctrl+Shift+Z"));
-    game->addSeparator();
-    AddMenuItem(game, kMoveListItem, QT_TR_NOOP("Priebeh hry"), false,
-                [this] { MenuItem27Click(); });
-    AddMenuItem(game, kExportItem, QT_TR_NOOP("Exportovať záznam hry…"), false,
-                [this] { MenuItem28Click(); });
-    AddMenuItem(game, kImportItem, QT_TR_NOOP("Importovať záznam hry…"), false,
-                [this] { MenuItem29Click(); });
-    AddMenuItem(game, kResumeItem, QT_TR_NOOP("Pokračovať v poslednej hre"), false,
-                [this] { MenuItem30Click(); });
-    game->addSeparator();
+    Menu_ = std::make_unique<MainMenu>(*menuBar(), *this, MainMenuRows(), MenuItems);
+    QMenu* game = Menu_->Menu(MenuRole::Game);
     connect(game, &QMenu::aboutToShow, this,
-            [this] { MenuItems[kResumeItem]->setEnabled(records_->ResumeAvailable()); });
-}
-
-void TForm1::CreateSettingsMenu(QMenuBar* bar) {
-    QMenu* settings = bar->addMenu(tr("Nastavenia"));
-    Captions_.emplace_back(settings->menuAction(), QT_TR_NOOP("Nastavenia"));
-    MenuItems[2] = settings->menuAction();
-    QMenu* looks = AddSubmenu(settings, 8, QT_TR_NOOP("Nastavenie vzhľadu"), "nastavenia");
-    QMenu* colors = AddSubmenu(looks, 10, QT_TR_NOOP("Farba šachovnice"), "nastavenia");
-    AddMenuItem(colors, 13, QT_TR_NOOP("Čierna + Biela"), true,
-                [this] { Settings_.MenuItem13Click(Ui_); });
-    AddMenuItem(colors, 14, QT_TR_NOOP("Čierna + Šedá"), true,
-                [this] { Settings_.MenuItem14Click(Ui_); });
-    AddMenuItem(colors, 15, QT_TR_NOOP("Čierna + Červená"), true,
-                [this] { Settings_.MenuItem15Click(Ui_); });
-    AddMenuItem(colors, 16, QT_TR_NOOP("Čierna + Hnedá"), true,
-                [this] { Settings_.MenuItem16Click(Ui_); });
-    AddMenuItem(looks, 11, QT_TR_NOOP("Použiť textúry"), true,
-                [this] { Settings_.MenuItem11Click(Ui_); });
-    AddMenuItem(looks, 12, QT_TR_NOOP("Animácie"), true,
-                [this] { Settings_.MenuItem12Click(Ui_); });
-    AddMenuItem(looks, kMarkLastTurnItem, QT_TR_NOOP("Označiť posledný ťah"), true,
-                [this] { MenuItem31Click(); });
-    QMenu* rules = AddSubmenu(settings, 9, QT_TR_NOOP("Nastavenie hry"), "nastavenia");
-    AddMenuItem(rules, 21, QT_TR_NOOP("Označiť figúrky \"na zobranie\""), true,
-                [this] { Settings_.MenuItem21Click(Ui_); });
-    QMenu* noMove = AddSubmenu(rules, 22, QT_TR_NOOP("Ak nie je možný ťah..."), "nastavenia");
-    AddMenuItem(noMove, 23, QT_TR_NOOP("Remíza"), true, [this] { Settings_.MenuItem23Click(Ui_); });
-    AddMenuItem(noMove, 24, QT_TR_NOOP("Výhra/Prehra"), true,
-                [this] { Settings_.MenuItem24Click(Ui_); });
-    GroupAsOneChoice({13, 14, 15, 16});
-    GroupAsOneChoice({23, 24});
-}
-
-// The colour schemes, and the two outcomes of a side without a move, are each one choice among
-// several: an exclusive group shows them as such (radio marks). The settings still set every
-// mark themselves; the group only keeps a click from clearing the chosen item.
-void TForm1::GroupAsOneChoice(std::initializer_list<int> numbers) {
-    auto* group = new QActionGroup(this);
-    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (int number : numbers) {
-        group->addAction(MenuItems.at(number));
-    }
-}
-
-void TForm1::CreateAboutItem(QMenuBar* bar) {
-    QAction* about = bar->addAction(tr("O hre..."));
-    Captions_.emplace_back(about, QT_TR_NOOP("O hre..."));
-    connect(about, &QAction::triggered, this, [this] { Guarded([this] { MenuItem3Click(); }); });
-    MenuItems[3] = about;
-}
-
-// The captions must fit the bar's fixed height whatever the desktop's default font is: a
-// font with tall line spacing would push every caption into the bar's overflow button.
-// Alt and a caption's first letter opens it, as mnemonics do, while the captions keep their
-// text: an ampersand in them would change what the menu shows and what it is called. The
-// letters are underlined only while Alt is held.
-void TForm1::GiveMenusMnemonics(QMenuBar* bar) {
-    AccessLetters_ =
-        new MenuAccessLetters(bar, {MenuItems.at(1), MenuItems.at(2), MenuItems.at(3)});
-}
-
-// The languages are named in their own words, the submenu in both, so that a player who reads
-// only one of them finds the way back.
-void TForm1::CreateLanguageMenu(QMenu* settings) {
-    QMenu* languages = settings->addMenu(QString::fromUtf8("Jazyk / Language"));
-    languages->setIcon(IconFromResource("nastavenia"));
-    auto* group = new QActionGroup(languages);
-    const std::pair<const char*, Language> choices[] = {{"Slovenčina", Language::Slovak},
-                                                        {"English", Language::English}};
-    for (const auto& [name, language] : choices) {
-        QAction* item = languages->addAction(QString::fromUtf8(name));
-        item->setCheckable(true);
-        item->setChecked(language == CurrentLanguage());
-        group->addAction(item);
-        connect(item, &QAction::triggered, this,
-                [this, chosen = language] { Guarded([chosen] { ChooseLanguage(chosen); }); });
-    }
+            [this] { Menu_->Item(MenuRole::Resume)->setEnabled(records_->ResumeAvailable()); });
+    // The hint joins take-back, the other help within a game, above the line under them.
+    computer_->AddMenus(game, Menu_->Below(MenuRole::Redo), Menu_->Menu(MenuRole::GameOptions));
+    Menu_->AddLanguageMenu();
+    MenuItems[kRulesItem] = AddRulesItem(*menuBar(), *this, Settings_); // after every other item
+    LessonsItem lessons = AddLessonsItem(*menuBar(), *this, *controller_, Settings_);
+    MenuItems[kLessonsItem] = lessons.Item;
+    HandOverlaysToPainter(std::move(lessons.HintOutlines));
+    Menu_->Finish();
+    // The window says who plays, whether the dialog or the settings menu chose it.
+    WhoPlays_ = std::make_unique<WhoPlaysNote>(*menuBar(), *controller_,
+                                               *Menu_->Menu(MenuRole::GameOptions));
 }
 
 // Every text of the window again, in the language now chosen; the layout stays.
 void TForm1::Retranslate() {
-    for (const auto& [action, caption] : Captions_) {
-        action->setText(tr(caption));
-    }
+    Menu_->Retranslate();
     MenuItems[kRulesItem]->setText(RulesMenuCaption());
     MenuItems[kLessonsItem]->setText(LessonsMenuCaption());
     records_->RefreshMoveList(); // the review's verdicts and their tooltips
@@ -568,23 +347,15 @@ void TForm1::Retranslate() {
     GiveButtonsKeys(true);
     computer_->RetranslateMenus();
     thinking_->SetNote(computer_->Note(), computer_->NotePercent());
-    FitMenuCaptions(menuBar());
-    AccessLetters_->CaptionsChanged();
+    Menu_->CaptionsChanged();
+    WhoPlays_->Show();
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange && !Captions_.empty()) {
+    if (event->type() == QEvent::LanguageChange && Menu_ != nullptr) {
         Retranslate();
     }
     QMainWindow::changeEvent(event);
-}
-
-void TForm1::FitMenuCaptions(QMenuBar* bar) {
-    QFont captions = bar->font();
-    for (int pixels = 12; pixels >= 9 && bar->sizeHint().height() > kMenuBarHeight; --pixels) {
-        captions.setPixelSize(pixels);
-        bar->setFont(captions);
-    }
 }
 
 void TForm1::LayOutClient() {
@@ -617,34 +388,26 @@ void TForm1::LayOutClient() {
 
 void TForm1::FormCreate() {
     StartUpPictures pictures = PicturesAhead_.get();
-    SeedTileShuffle();
+    // A different arrangement of the texture tiles every run.
+    Random_.seed(static_cast<std::mt19937::result_type>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
     CreateBoardBitmap(std::move(pictures.BoardBitmap));
     LoadSidePanel(std::move(pictures.SidePanel));
     CheckSizeLimits();
     CreateGame(pictures);
-    KeepWindowOnScreen();
+    KeepOnAScreen(*this);
     // A stored size that the rule corrects is corrected now, before the window has a frame,
     // so that the window opens at the stored place with its final size.
-    KeepBoardSquare(size());
+    Square_->Keep(size());
     controller_->Start();
     ShowFirstPicture();
     Ui_.Running = true;
 }
 
-// A different arrangement of the texture tiles every run.
-void TForm1::SeedTileShuffle() {
-    Random_.seed(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
-}
-
-// The bitmap holds device pixels. It is left unfilled: every repaint paints the part of it
-// that Image1 shows, and the rest is never looked at. A bitmap prepared for another pixel
-// ratio than the board's is not used.
+// The bitmap holds device pixels, for the board's pixel ratio.
 void TForm1::CreateBoardBitmap(QImage prepared) {
     const double ratio = Image1->devicePixelRatioF();
-    const int edge = BitmapEdge(ratio);
-    BoardBitmap_ =
-        prepared.width() == edge ? std::move(prepared) : QImage(edge, edge, QImage::Format_RGB32);
+    BoardBitmap_ = BoardBitmapFor(ratio, std::move(prepared));
     Image1->PixelRatio = ratio;
     if (Board_) {
         Board_->PixelRatio = ratio;
@@ -658,22 +421,8 @@ void TForm1::LoadSidePanel(QImage panel) {
                             .toStdString());
         Ui_.RequestTermination();
     } else {
-        ShowSidePanel(std::move(panel));
+        ShowSidePanel(*Image2, std::move(panel));
     }
-}
-
-// The panel's picture at the screen's density: the @2x variant where there is one. The
-// pixmap takes over the decoded pixels instead of copying them.
-void TForm1::ShowSidePanel(QImage plain) {
-    if (Image2->devicePixelRatioF() > 1.0) {
-        QImage hires = LoadPicture(HiresVariant(kSidePanelFile).c_str());
-        if (!hires.isNull() && hires.size() == plain.size() * 2) {
-            hires.setDevicePixelRatio(2.0);
-            Image2->setPixmap(QPixmap::fromImage(std::move(hires)));
-            return;
-        }
-    }
-    Image2->setPixmap(QPixmap::fromImage(std::move(plain)));
 }
 
 // The window has moved to a screen of another density: the board is painted anew at it.
@@ -684,14 +433,13 @@ void TForm1::FollowPixelRatio() {
     CreateBoardBitmap();
     QImage panel = LoadPicture(kSidePanelFile);
     if (!panel.isNull()) {
-        ShowSidePanel(std::move(panel));
+        ShowSidePanel(*Image2, std::move(panel));
     }
 }
 
 // The resize rule keeps width − height fixed, which only works if both limits agree on it.
 void TForm1::CheckSizeLimits() {
-    WidthMinusHeight_ = minimumWidth() - minimumHeight();
-    if (maximumWidth() - maximumHeight() != WidthMinusHeight_) {
+    if (!Square_->TakeLimits()) {
         Ui_.ShowMessage(tr("Je nesprávne nastavená veľkosť Form1").toStdString());
         Ui_.RequestTermination();
     }
@@ -706,19 +454,6 @@ void TForm1::CreateGame(StartUpPictures& pictures) {
     Sprites_.Load(Ui_, std::move(pictures.SpriteSheet));
     Settings_.Create(Ui_);
     records_->Show();
-}
-
-// A position stored on another set of screens could leave the window out of reach. (The
-// toolkit has already brought the stored numbers into a range where this sum cannot overflow.)
-void TForm1::KeepWindowOnScreen() {
-    const QRect frame(pos(), size());
-    bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        onScreen = onScreen || screen->geometry().intersects(frame);
-    }
-    if (!onScreen) {
-        move(10, 10);
-    }
 }
 
 // Resizes are held back until start-up ends; lay the client area out for the size the
@@ -741,66 +476,13 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     }
 }
 
-// The window manager's frame is known once the window has been placed in it; a maximised
-// frame has no borders, so the frame is taken while the window is not maximised.
 void TForm1::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    if (!isMaximized()) {
-        FrameExtra_ = FrameExtra_.expandedTo(frameGeometry().size() - size());
-    }
+    Square_->Moved();
 }
 
 void TForm1::FormResize(QSize oldSize) {
-    // While a window manager drags the frame it sets every size itself, and a correction now
-    // would fight the drag (and lose the player's last moves). The rule waits for the button.
-    if (PointerButtonHeld()) {
-        if (!DragEnd_->isActive()) {
-            SizeBeforeDrag_ = oldSize;
-            DragEnd_->start();
-        }
-        return;
-    }
-    KeepBoardSquare(oldSize);
-}
-
-void TForm1::FinishDraggedResize() {
-    if (PointerButtonHeld()) {
-        return;
-    }
-    DragEnd_->stop();
-    KeepBoardSquare(SizeBeforeDrag_);
-}
-
-// Keeps width − height at WidthMinusHeight_, so that the client area is the square board
-// beside the panel, and keeps the whole frame within the screen's available area.
-void TForm1::KeepBoardSquare(QSize oldSize) {
-    // A maximised frame has no borders, and the window manager may say that the window is
-    // maximised only after its new size: the largest frame seen is the one the window gets
-    // back, and the size chosen now is for that frame. Before the window manager has framed
-    // the window, the frame adds nothing.
-    FrameExtra_ = FrameExtra_.expandedTo(frameGeometry().size() - size());
-    const int tallest = TallestFittingHeight(screen()->availableGeometry(), FrameExtra_,
-                                             WidthMinusHeight_, minimumHeight(), maximumHeight());
-    const QSize wanted = SquareBoardSize(size(), oldSize, WidthMinusHeight_, tallest);
-    if (wanted != size()) {
-        ResizeInPlace(wanted);
-    }
-}
-
-// A place is the frame's top-left corner, as the settings file stores it. Qt moves a window
-// by its frame but resizes it by its client area, and on the way tells the window manager that
-// the position it sends is now the client's; openbox then shifts the window by its title bar.
-// Setting the frame's place again after the new size keeps one meaning throughout.
-void TForm1::ResizeInPlace(QSize newSize) {
-    const QRect available = screen()->availableGeometry();
-    // A maximised window that must shrink to fit starts at the corner of the available area
-    // (the window manager may report the maximised state only after the new size).
-    const QPoint place = isMaximized() ? available.topLeft() : pos();
-    resize(newSize);
-    if (isVisible() && windowHandle() != nullptr) {
-        // A window that grows near the screen's edge is moved just enough to stay on it.
-        windowHandle()->setFramePosition(PlaceWithin(place, newSize + FrameExtra_, available));
-    }
+    Square_->Resized(oldSize);
 }
 
 void TForm1::Image1Resize() {
@@ -816,53 +498,15 @@ void TForm1::Image1MouseDown(int X, int Y) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!commandKey && MoveBoardCursor(event->key())) {
+    if (PlayBoardKey(*controller_, event->key(), commandKey)) {
         return;
     }
-    if (!commandKey && event->key() == kBoardCursorClickKey) {
-        controller_->CursorClick();
-        return;
-    }
-    char key = 0;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        key = kKeyEnter;
-    } else if (event->key() == Qt::Key_Space) {
-        key = kKeySpace;
-    }
-    if (event->key() == Qt::Key_Escape && controller_->Browsed()) {
-        Guarded([this] { controller_->ReturnToGame(); });
-        return;
-    }
-    if (key == 0 || commandKey) {
+    const char key = commandKey ? char{0} : TurnKey(event->key());
+    if (key == 0) {
         QMainWindow::keyPressEvent(event);
         return;
     }
     FormKeyPress(key);
-}
-
-// The first arrow key shows the cursor where it starts; each one after moves it a square,
-// stopping at the board's edge.
-bool TForm1::MoveBoardCursor(int key) {
-    int dx = 0;
-    int dy = 0;
-    switch (key) {
-    case Qt::Key_Left:
-        dx = -1;
-        break;
-    case Qt::Key_Right:
-        dx = 1;
-        break;
-    case Qt::Key_Up:
-        dy = -1;
-        break;
-    case Qt::Key_Down:
-        dy = 1;
-        break;
-    default:
-        return false;
-    }
-    Guarded([&] { controller_->MoveCursor(dx, dy); });
-    return true;
 }
 
 void TForm1::FormKeyPress(char Key) {
@@ -879,21 +523,28 @@ void TForm1::RefreshView() {
     }
     Board_->Paint(Settings_);
     Sprites_.RescaleSprites(*Board_);
-    std::vector<SquareOutline> outlines = records_->Outlines(Board_->BoardSize);
-    if (const std::optional<Cell>& cursor = controller_->BoardCursor()) {
-        outlines.push_back({*cursor, kBoardCursorColor, kBoardCursorWidth});
-    }
-    for (const SquareOutline& hint : LessonHintOutlines(*this)) {
-        outlines.push_back(hint);
-    }
     Sprites_.Draw(BoardBitmap_, controller_->ShownPieces(), controller_->ShownReferee(), Settings_,
-                  *Board_, outlines);
-    if (computer_ != nullptr) {
-        computer_->DrawHint(BoardBitmap_, *Board_);
-    }
-    review_->DrawBestTurn(BoardBitmap_, *Board_);
+                  *Board_, Overlays_.OutlinesFor(Board_->BoardSize));
+    Overlays_.DrawFrames(BoardBitmap_, *Board_);
     ShowCounters();
     Image1->update();
+}
+
+void TForm1::HandOverlaysToPainter(std::function<std::vector<SquareOutline>()> lessonHint) {
+    Overlays_.AddOutlines([this](int boardSize) { return records_->Outlines(boardSize); });
+    Overlays_.AddOutlines([this](int) {
+        const std::optional<Cell>& cursor = controller_->BoardCursor();
+        return cursor ? std::vector<SquareOutline>{{*cursor, kBoardCursorColor, kBoardCursorWidth}}
+                      : std::vector<SquareOutline>{};
+    });
+    Overlays_.AddOutlines([hint = std::move(lessonHint)](int) { return hint(); });
+    Overlays_.AddFrames([this](QImage& canvas, const TPlocha& board) {
+        if (computer_ != nullptr) {
+            computer_->DrawHint(canvas, board);
+        }
+    });
+    Overlays_.AddFrames(
+        [this](QImage& canvas, const TPlocha& board) { review_->DrawBestTurn(canvas, board); });
 }
 
 void TForm1::ShowCounters() {
@@ -914,48 +565,16 @@ void TForm1::MenuItem3Click() {
     ShowAbout(Ui_);
 }
 
-void TForm1::MenuItem4Click() {
-    controller_->NewGame();
+void TForm1::AnalyzeClick() {
+    review_->Start();
 }
 
-void TForm1::MenuItem5Click() {
-    controller_->OpenGame();
-}
-
-void TForm1::MenuItem6Click() {
-    controller_->SaveGame();
-}
-
-void TForm1::MenuItem7Click() {
-    close();
-}
-
-void TForm1::MenuItem25Click() {
-    controller_->Undo();
-}
-
-void TForm1::MenuItem26Click() {
-    controller_->Redo();
-}
-
-void TForm1::MenuItem27Click() {
-    records_->ShowMoveList();
-}
-
-void TForm1::MenuItem28Click() {
-    records_->Export();
-}
-
-void TForm1::MenuItem29Click() {
-    records_->Import();
-}
-
-void TForm1::MenuItem30Click() {
-    records_->Resume();
-}
-
-void TForm1::MenuItem31Click() {
-    records_->ToggleLastTurnMark();
+void TForm1::NewGameAskedClick() {
+    NewGameDialog dialog(*controller_, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        dialog.Apply();
+        WhoPlays_->Show();
+    }
 }
 
 } // namespace pelmo

@@ -3,10 +3,14 @@
 // The main window: board, side panel, menu, and the start-up and shutdown of the game.
 
 #include "controls.h"
+#include "main_menu.h"
 #include "persistence/nastavenia.h"
+#include "ui/board/board_overlays.h"
 #include "ui/board/piece_drawing.h"
 #include "ui/board/plocha.h"
+#include "ui/board/start_up_pictures.h"
 #include "ui/computer/endgame_store.h"
+#include "ui/play/board_keys.h"
 #include "ui/play/game_controller.h"
 #include "ui/play/qt_toolkit.h"
 #include "ui/records/record_commands.h"
@@ -16,7 +20,6 @@
 #include <QMainWindow>
 #include <functional>
 #include <future>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,8 +29,6 @@
 
 class QAction;
 class QLabel;
-class QMenu;
-class QMenuBar;
 class QTimer;
 
 namespace pelmo {
@@ -35,11 +36,11 @@ namespace pelmo {
 class ComputerPlayer;
 class GameReview;
 class ThinkingMark;
-class MenuAccessLetters;
+class SquareWindowRule;
+class WhoPlaysNote;
 
 inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
 inline constexpr int kMenuBarHeight = 20;   // fixed, so that 560 × 420 leaves a 560 × 400 client
-inline constexpr int kBitmapSize = 820;     // the board bitmap: the window's greatest height
 
 // The side panel's labels by role: Labels[n] keeps the layout's number n.
 inline constexpr int kBlackHeading = 1;    // "ČIERNY:"
@@ -50,23 +51,6 @@ inline constexpr int kWhiteKingsCounter = 9;
 inline constexpr int kWhiteMenCounter = 10;
 inline constexpr int kBlackToMoveLabel = 11; // "Ide čierny", Label::BlackToMove
 inline constexpr int kWhiteToMoveLabel = 12; // "Ide biely", Label::WhiteToMove
-
-// The keyboard: arrows move the board cursor, this key clicks its square (V for "vybrať",
-// since Enter and Space end the turn), and the huff and draw buttons have a key each.
-inline constexpr int kBoardCursorClickKey = Qt::Key_V;
-inline constexpr int kHuffKey = Qt::Key_F; // "fúknuť"
-inline constexpr int kDrawKey = Qt::Key_R; // "remíza"
-
-// The pictures the window needs before its first paint, as a worker thread decodes them
-// while the window builds its controls and loads its fonts.
-struct StartUpPictures {
-    QImage SidePanel;
-    QImage SpriteSheet;
-    StripChecks Strips{};
-    // The board bitmap for the screen's pixel ratio, with the rows that every board covers
-    // already in memory: the first paint would otherwise fault them in one page at a time.
-    QImage BoardBitmap;
-};
 
 // The main window: the layout of the board, the side panel and the menu, named as the game
 // names them, and its painting. Every handler that may change the game is one call into the
@@ -89,7 +73,9 @@ class TForm1 : public QMainWindow {
     GlyphButton* SpeedButton1 = nullptr;
     GlyphButton* SpeedButton2 = nullptr;
     GlyphButton* SpeedButton3 = nullptr;
-    std::map<int, QAction*> MenuItems; // MenuItem1 .. MenuItem24 (where they exist)
+    // MenuItem1 .. MenuItem24 where they exist, and the items numbered on from them (kUndoItem
+    // ..), by number; the code finds the menu's own by role (main_menu.h).
+    std::map<int, QAction*> MenuItems;
     QTimer* Timer1 = nullptr;
 
     GlyphButton* SpeedButton(Button button) const;
@@ -111,18 +97,30 @@ class TForm1 : public QMainWindow {
     void Image1MouseDown(int X, int Y);
     void FormKeyPress(char Key);
     void RefreshView();
-    void MenuItem3Click();
-    void MenuItem4Click();
-    void MenuItem5Click();
-    void MenuItem6Click();
-    void MenuItem7Click();
-    void MenuItem25Click(); // undo
-    void MenuItem26Click(); // redo
-    void MenuItem27Click(); // the move list
-    void MenuItem28Click(); // export the record
-    void MenuItem29Click(); // import a record
-    void MenuItem30Click(); // resume the last game
-    void MenuItem31Click(); // the last-turn mark on/off
+    // The menu's handlers (main_menu.cpp's table names them), one call each.
+    void MenuItem3Click(); // about
+    void MenuItem4Click() { controller_->NewGame(); }
+    void MenuItem5Click() { controller_->OpenGame(); }
+    void MenuItem6Click() { controller_->SaveGame(); }
+    void MenuItem7Click() { close(); }
+    void MenuItem11Click() { controller_->ChooseSetting(MenuItem::Textures); }
+    void MenuItem12Click() { controller_->ChooseSetting(MenuItem::Animations); }
+    void MenuItem13Click() { controller_->ChooseSetting(MenuItem::Scheme1); }
+    void MenuItem14Click() { controller_->ChooseSetting(MenuItem::Scheme2); }
+    void MenuItem15Click() { controller_->ChooseSetting(MenuItem::Scheme3); }
+    void MenuItem16Click() { controller_->ChooseSetting(MenuItem::Scheme4); }
+    void MenuItem21Click() { controller_->ChooseSetting(MenuItem::MarkCapturable); }
+    void MenuItem23Click() { controller_->ChooseSetting(MenuItem::NoMoveDraw); }
+    void MenuItem24Click() { controller_->ChooseSetting(MenuItem::NoMoveWins); }
+    void MenuItem25Click() { controller_->Undo(); }
+    void MenuItem26Click() { controller_->Redo(); }
+    void MenuItem27Click() { records_->ShowMoveList(); }
+    void MenuItem28Click() { records_->Export(); }
+    void MenuItem29Click() { records_->Import(); }
+    void MenuItem30Click() { records_->Resume(); }
+    void MenuItem31Click() { records_->ToggleLastTurnMark(); }
+    void AnalyzeClick();      // the review of the game
+    void NewGameAskedClick(); // a new game, its players chosen first
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -140,55 +138,33 @@ class TForm1 : public QMainWindow {
     void ConnectController();
 
     void CreateMenu();
-    void CreateGameMenu(QMenuBar* bar);
-    void CreateRecordMenuItems(QMenu* game);
-    void CreateSettingsMenu(QMenuBar* bar);
-    void CreateAboutItem(QMenuBar* bar);
-    void CreateLanguageMenu(QMenu* settings);
     void Retranslate();
-    void FitMenuCaptions(QMenuBar* bar);
-    QAction* AddMenuItem(QMenu* parent, int number, const char* caption, bool checkable,
-                         std::function<void()> handler);
-    QMenu* AddSubmenu(QMenu* parent, int number, const char* caption, const char* icon);
-    void GroupAsOneChoice(std::initializer_list<int> numbers);
 
-    void SeedTileShuffle();
     void CreateBoardBitmap(QImage prepared = {});
     void LoadSidePanel(QImage panel);
-    void ShowSidePanel(QImage plain);
     void FollowPixelRatio();
     void CheckSizeLimits();
     void CreateGame(StartUpPictures& pictures);
-    void KeepWindowOnScreen();
     void ShowFirstPicture();
-
-    void KeepBoardSquare(QSize oldSize);
-    void FinishDraggedResize();
-    void ResizeInPlace(QSize newSize);
+    void HandOverlaysToPainter(std::function<std::vector<SquareOutline>()> lessonHint);
 
     void LayOutClient();
     void ShowCounters();
 
     void GiveButtonsKeys(bool retranslating = false);
-    void GiveMenusMnemonics(QMenuBar* bar);
-    bool MoveBoardCursor(int key);
 
     // Runs a handler so that no exception reaches Qt's event loop.
     template <typename Body> void Guarded(Body&& body) {
         controller_->Guarded(std::forward<Body>(body));
     }
 
-    // Each menu caption with its Slovak source, set again when the language changes.
-    std::vector<std::pair<QAction*, const char*>> Captions_;
     QImage BoardBitmap_;
-    // The window's width minus its height, which every resize keeps: the client area is
-    // then the square board beside the side panel.
-    int WidthMinusHeight_ = 0;
     std::mt19937 Random_;
     QtToolkit Ui_;
     TNastavenia Settings_;
     std::optional<TPlocha> Board_;
     PieceSprites Sprites_;
+    BoardOverlays Overlays_;
     // Started first thing in the constructor and taken by FormCreate.
     std::future<StartUpPictures> PicturesAhead_;
     std::unique_ptr<GameController> controller_;
@@ -198,10 +174,9 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<GameReview> review_;
     ThinkingMark* thinking_ = nullptr; // a child of the client area
 
-    MenuAccessLetters* AccessLetters_ = nullptr; // the menu bar's, owned by it
-    QTimer* DragEnd_ = nullptr; // waits for the end of a window manager's resize drag
-    QSize SizeBeforeDrag_;      // the window's size when that drag began
-    QSize FrameExtra_;          // what the window manager's frame adds, when not maximised
+    std::unique_ptr<MainMenu> Menu_;
+    SquareWindowRule* Square_ = nullptr; // the resize rule, a child of this window
+    std::unique_ptr<WhoPlaysNote> WhoPlays_;
 };
 
 } // namespace pelmo

@@ -3,8 +3,9 @@
 
     check_manuals.py <repository> [<page> ...]
 
-The menu captions are read from the window's sources (the calls that build the menus, the
-tables of the computer's sides and levels, the rules' and lessons' captions) and their English
+The menu captions are read from the window's sources (the main menu's table, the calls that
+build the other menus, the tables of the computer's sides and levels, the rules' and lessons'
+captions) and their English
 from i18n/pelmo_en.ts. The Slovak manual and pelmo(6) must name every caption in Slovak, the
 English manual every caption in English; all three must name the files the game keeps, whose
 names are read from persistence/ and ui/. Every {{Context|Text}} of the manual's templates must
@@ -21,9 +22,11 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 STRING = r'"((?:[^"\\]|\\.)*)"'
-# A menu is built by these calls (TForm1, the settings' and the computer's items); a caption
-# is the first marked text in them.
+# A menu is built by the main menu's table and these calls (the computer's items, the language
+# menu, the rules' and lessons' items); a caption is the first marked text in them.
 MENU_CALLS = [
+    # A row of the main menu's table (ui/main_menu.cpp).
+    re.compile(r"\.Caption\s*=\s*QT_TRANSLATE_NOOP\(\s*\"\w+\",\s*" + STRING + r"\)"),
     re.compile(r"\b(?:AddMenuItem|AddSubmenu)\s*\([^;]*?QT_TR_NOOP\(" + STRING + r"\)", re.S),
     re.compile(r"\b(?:addMenu|addAction|setTitle)\s*\(\s*tr\(" + STRING + r"\)"),
     re.compile(r"\b\w*(?:MenuCaption|LessonsCaption)\s*=\s*QT_TRANSLATE_NOOP\(\s*\"\w+\",\s*"

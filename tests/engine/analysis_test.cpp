@@ -222,6 +222,64 @@ TEST(Analysis, BestLinesStartWithTheBestTurnAndEachWithAnotherTurn) {
     EXPECT_EQ(BestLines(single, Rules{}, limits, 5).size(), turns.size());
 }
 
+// The analysis that runs until stopped: one report a depth, each deeper than the last, with
+// the lines asked for; it stops at once when told and by itself when nothing deeper is to
+// be found.
+TEST(Analysis, TheRunningAnalysisDeepensUntilStoppedOrSolved) {
+    std::atomic<bool> stop{false};
+    std::vector<AnalysisUpdate> updates;
+    AnalyzeUntilStopped(
+        StartPosition(), Rules{}, 3,
+        [&](const AnalysisUpdate& u) {
+            updates.push_back(u);
+            stop = u.Depth == 4;
+        },
+        &stop);
+    ASSERT_EQ(updates.size(), 4u);
+    for (std::size_t i = 0; i < updates.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(updates[i].Depth, static_cast<int>(i) + 1);
+        EXPECT_EQ(updates[i].Lines.size(), 3u);
+        EXPECT_FALSE(updates[i].Final);
+        if (i > 0) {
+            EXPECT_GT(updates[i].Nodes, updates[i - 1].Nodes);
+        }
+    }
+
+    // White's man takes both Black men and the game: solved at once.
+    updates.clear();
+    AnalyzeUntilStopped(
+        MakePosition("W M 2 5; W M 6 7; B M 3 4; B M 5 2", White), Rules{}, 2,
+        [&](const AnalysisUpdate& u) { updates.push_back(u); }, nullptr);
+    ASSERT_FALSE(updates.empty());
+    EXPECT_TRUE(updates.back().Final);
+    EXPECT_EQ(updates.back().Lines.front().Score, kDecidedScore);
+
+    // A lone turn still gets the line after it.
+    updates.clear();
+    stop = false;
+    AnalyzeUntilStopped(
+        MakePosition("W M 0 7; B M 7 0", White), Rules{}, 3,
+        [&](const AnalysisUpdate& u) {
+            updates.push_back(u);
+            stop = u.Depth == 3;
+        },
+        &stop);
+    ASSERT_FALSE(updates.empty());
+    EXPECT_EQ(updates.back().Lines.size(), 1u);
+    EXPECT_GT(updates.back().Lines.front().Pv.size(), 1u);
+
+    // Stopped before it starts, and a side to move without a turn: no report.
+    updates.clear();
+    stop = true;
+    AnalyzeUntilStopped(
+        StartPosition(), Rules{}, 3, [&](const AnalysisUpdate& u) { updates.push_back(u); }, &stop);
+    AnalyzeUntilStopped(
+        MakePosition("W M 0 1; B M 1 0", White), Rules{}, 3,
+        [&](const AnalysisUpdate& u) { updates.push_back(u); }, nullptr);
+    EXPECT_TRUE(updates.empty());
+}
+
 TEST(Analysis, ACancelledReviewReturnsWhatItFinished) {
     const std::atomic<bool> cancel{true};
     std::vector<Turn> turns;

@@ -3,6 +3,7 @@
 
 #include "core/game_keeper.h"
 #include "core/notation.h"
+#include "core/record_replay.h"
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
 #include "support/positions.h"
@@ -28,6 +29,22 @@ struct KeptGame {
     KeptGame() : game(ui, rules) { game.Referee.Update(game.Pieces, rules, ui); }
     void Play(const Action& action) {
         keeper.Act([&] { ASSERT_TRUE(PlayAction(game, action)) << FormatAction(action); });
+    }
+    // The random player's next step; false when it has none.
+    bool PlayNext(testing::RandomPlayer& player) {
+        const std::vector<Action> actions = player.Next(game);
+        for (const Action& action : actions) {
+            Play(action);
+        }
+        return !actions.empty();
+    }
+    // This position saved and opened again: its record starts here.
+    void Reopen() {
+        keeper.Replace([&] {
+            ApplySavedGame(game, ParseSavedGame(FormatSavedGame(game)));
+            game.Referee.Update(game.Pieces, rules, ui);
+        });
+        keeper.Journal.Record = GameRecord{TakeSnapshot(game), {}};
     }
     RecordingToolkit ui;
     PlayOptions rules{.MarkCapturable = true};
@@ -217,6 +234,7 @@ TEST(Pdn, ReadsWhatOtherProgramsWrite) {
         {"the result of the game in progress as 0-0", type + "1. 26-22 6-10 2. 22-18 0-0"},
         {"a second game after the first",
          type + "1. 26-22 6-10 2. 22-18 *\n\n[GameType \"20\"]\n1. 32-28 *\n"},
+        {"a damaged game after the first", type + "1. 26-22 6-10 2. 22-18 *\n\n" + type + "1. 26"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +305,44 @@ TEST(Pdn, KeepsHowTheGameEnded) {
     EXPECT_EQ(drawn.Result, "1-1");
     EXPECT_EQ(ParsePdn(kings + "1. 29-25 1/2-1/2", PlayOptions{}).End, PdnEnd::DrawButton);
     EXPECT_EQ(ParsePdn(kings + "1. 29-25 *", PlayOptions{}).End, PdnEnd::InPlay);
+}
+
+// A lone square ends a chain begun before the record, on the piece that made it; anywhere
+// else it would only select a piece, which the record does not hold and so could not write
+// back (the PDN fuzzer's find).
+TEST(Pdn, ALoneSquareOnlyEndsAChainBegunBeforeTheRecord) {
+    RecordReplay chain(ParseFen("W:W22:B18,11"), PlayOptions{});
+    ASSERT_TRUE(chain.Play({StepKind::From, *SquareCell(22)}));
+    ASSERT_TRUE(chain.Play({StepKind::To, *SquareCell(15), true})); // 15x8 may follow
+    GameRecord ended{chain.State(), {{StepKind::Finish, {}}}};
+    const std::string text = FormatPdn(ended, PdnTags{}, "*");
+    ASSERT_NE(text.find("1. 15 *"), std::string::npos) << text;
+    const ImportedGame read = ParsePdn(text, PlayOptions{});
+    EXPECT_EQ(read.Record.Steps, ended.Steps);
+    EXPECT_EQ(read.State.Referee.Turn, Black);
+    EXPECT_EQ(FormatPdn(read.Record, read.Tags, read.Result), text);
+
+    std::string elsewhere = text;
+    elsewhere.replace(elsewhere.find("1. 15 *"), 7, "1. 8 *");
+    const struct {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"another square than the chain's", elsewhere},
+        {"a piece selected in an open turn", "[Variant\"Pelmo\"][PelmoOpenTurn\"1\"]28 *"},
+        {"a piece selected in a finished turn", "[Variant \"Pelmo\"]\n1. 28 *"},
+        {"a selection after a turn", "[Variant \"Pelmo\"]\n1. 26-22 8 *"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParsePdn(c.text, PlayOptions{});
+            ADD_FAILURE() << "accepted";
+        } catch (const PdnError& error) {
+            EXPECT_NE(std::string(error.what()).find("nie je podľa pravidiel"), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 // The bad-input table: every one is refused with a message for the player.
@@ -386,26 +442,100 @@ TEST(Pdn, RefusesARecordCutAnywhere) {
     }
 }
 
-// A file of several games lists them all with their tags; a game refused keeps its place and
-// its message, and a damaged game anywhere refuses the file.
-TEST(Pdn, ListsEveryGameOfAFile) {
+// A file of several games lists them all with their tags, each either read or refused with
+// its reason: a damaged game (no termination marker, a tag, comment or alternative line left
+// open) reaches to the next game's tags and is the only one refused; another variant's game
+// is named so even when it does not say it is one, by squares past our 32, squares named by
+// letters, a 10 x 10 position or a first move no white man of a new game can make.
+TEST(Pdn, ReadsEveryCompleteGameOfAFileAndRefusesOnlyTheOthers) {
     const std::string ours = "[GameType \"29,W,8,8,N2,0\"]\n";
-    const std::string text = "[White \"Anna\"]\n" + ours + "1. 26-22 *\n\n" +
-                             "[White \"Boris\"]\n[GameType \"20\"]\n1. 32-28 *\n\n" +
-                             "[White \"Cyril\"]\n" + ours + "[FEN \"W:W18:B14\"]\n1. 18x9 2-0\n";
-    const std::vector<PdnGameEntry> games = ParsePdnGames(text, PlayOptions{});
-    ASSERT_EQ(games.size(), 3u);
-    EXPECT_EQ(games[0].Tags.White, "Anna");
+    const std::string anna = "[White \"Anna\"]\n" + ours + "1. 26-22 *\n\n";
+    const std::string cyril = "[White \"Cyril\"]\n" + ours + "[FEN \"W:W18:B14\"]\n1. 18x9 2-0\n";
+    const std::string noMarker = "[White \"Dana\"]\n[Result \"*\"]\n" + ours + "1. 26-22 6-10\n\n";
+    const std::string openComment = "[White \"Emil\"]\n" + ours + "1. 26-22 {a remark\n";
+    const std::string strayParen = "[White \"Fero\"]\n" + ours + "1. 26-22 ) 6-10 *\n\n";
+    const std::string brokenTag =
+        "[White \"Gita\"]\n[Event \"The \"big\" match\"]\n" + ours + "1. 26-22 *\n\n";
+    const std::string marked = "[White \"Hana\"]\n[GameType \"20\"]\n1. 32-28 *\n\n";
+    const std::string markedCut = "[White \"Ivan\"]\n[GameType \"20\"]\n1. 32-28\n\n";
+    const std::string tenByTen = "[White \"Jana\"]\n1. 32-28 19-23 2. 38-32\n\n";
+    const std::string tenByTenAtEnd = "[White \"Karol\"]\n1. 33-28 18-23 1-1";
+    const std::string letters = "[White \"Lea\"]\n1. c3-d4 f6-g5 2. b2-c3\n\n";
+    const std::string english = "[White \"Milan\"]\n1. 11-15 23-19 2. 8-11\n\n";
+    const std::string bigBoard = "[White \"Nora\"]\n[FEN \"W:W31-50:B1-20\"]\n1. 31-27\n\n";
+    const char* const read = nullptr;
+    const char* const damaged = "neúplný alebo poškodený";
+    const char* const foreign = "inej hre";
+    const struct {
+        const char* name;
+        std::vector<std::string> games;
+        std::vector<const char*> outcomes; // read, or a part of the refusal
+    } cases[] = {
+        {"a game without its marker last", {anna, cyril, noMarker}, {read, read, damaged}},
+        {"a game without its marker first", {noMarker, anna, cyril}, {damaged, read, read}},
+        {"a game without its marker between", {anna, noMarker, cyril}, {read, damaged, read}},
+        {"two damaged games in a row",
+         {anna, noMarker, noMarker, cyril},
+         {read, damaged, damaged, read}},
+        {"a comment left open at the end", {anna, cyril, openComment}, {read, read, damaged}},
+        {"a stray parenthesis and a broken tag",
+         {anna, strayParen, brokenTag, cyril},
+         {read, damaged, damaged, read}},
+        {"another variant's game, whole or cut, that says so",
+         {anna, marked, markedCut, cyril},
+         {read, foreign, foreign, read}},
+        {"other variants' games cut short that do not say so",
+         {anna, tenByTen, letters, english, bigBoard, cyril},
+         {read, foreign, foreign, foreign, foreign, read}},
+        {"another variant's game cut at the very end", {anna, tenByTenAtEnd}, {read, foreign}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (const std::string& game : c.games) {
+            text += game;
+        }
+        const std::vector<PdnGameEntry> games = ParsePdnGames(text, PlayOptions{});
+        ASSERT_EQ(games.size(), c.outcomes.size()) << text;
+        for (std::size_t g = 0; g < games.size(); ++g) {
+            SCOPED_TRACE(g);
+            const PdnGameEntry& entry = games[g];
+            // Every game keeps its own tags, a damaged one's as far as they read.
+            const std::string white = c.games[g].substr(8, c.games[g].find('"', 8) - 8);
+            EXPECT_EQ(entry.Tags.White, white);
+            EXPECT_EQ(entry.Game.has_value(), c.outcomes[g] == read) << entry.Refusal;
+            EXPECT_EQ(entry.Refusal.empty(), c.outcomes[g] == read);
+            if (c.outcomes[g] != read) {
+                EXPECT_NE(entry.Refusal.find(c.outcomes[g]), std::string::npos) << entry.Refusal;
+            }
+        }
+    }
+
+    const std::vector<PdnGameEntry> games = ParsePdnGames(anna + noMarker + cyril, PlayOptions{});
     ASSERT_TRUE(games[0].Game.has_value());
     EXPECT_EQ(games[0].Game->Record.Steps.size(), 3u);
-    EXPECT_EQ(games[1].Tags.White, "Boris");
-    EXPECT_FALSE(games[1].Game.has_value());
-    EXPECT_NE(games[1].Refusal.find("inej hre"), std::string::npos);
+    EXPECT_EQ(games[1].Result, "*"); // the damaged game's Result tag
     EXPECT_EQ(games[2].Result, "2-0");
     ASSERT_TRUE(games[2].Game.has_value());
     EXPECT_EQ(games[2].Game->End, PdnEnd::ByRules);
+}
 
-    EXPECT_THROW(ParsePdnGames(text.substr(0, text.size() - 4), PlayOptions{}), PdnError);
+// A collection of 97 games, one of them without its marker: the other 96 read, each as
+// itself.
+TEST(Pdn, ACollectionKeepsEveryGameButTheDamagedOne) {
+    std::string text;
+    for (int g = 0; g < 97; ++g) {
+        text += "[Round \"" + std::to_string(g) + "\"]\n[White \"" + std::to_string(g) +
+                "\"]\n[GameType \"29,W,8,8,N2,0\"]\n1. 26-22 6-10 2. 22-18" +
+                (g == 50 ? "\n\n" : " *\n\n");
+    }
+    const std::vector<PdnGameEntry> games = ParsePdnGames(text, PlayOptions{});
+    ASSERT_EQ(games.size(), 97u);
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(games[g].Tags.White, std::to_string(g));
+        EXPECT_EQ(games[g].Game.has_value(), g != 50);
+    }
 }
 
 class PdnFileTest : public testing::TempFolderTest {};
@@ -446,20 +576,11 @@ TEST(Pdn, RandomGamesRoundTrip) {
                 break;
             }
             if (n == openAt) {
-                // This position saved and opened again.
-                kept.keeper.Replace([&] {
-                    ApplySavedGame(kept.game, ParseSavedGame(FormatSavedGame(kept.game)));
-                    kept.game.Referee.Update(kept.game.Pieces, kept.rules, kept.ui);
-                });
-                kept.keeper.Journal.Record = GameRecord{TakeSnapshot(kept.game), {}};
+                kept.Reopen();
                 ++opened;
             }
-            const std::vector<Action> actions = player.Next(kept.game);
-            if (actions.empty()) {
+            if (!kept.PlayNext(player)) {
                 break;
-            }
-            for (const Action& action : actions) {
-                kept.Play(action);
             }
             if (::testing::Test::HasFatalFailure()) {
                 return;
@@ -494,6 +615,90 @@ TEST(Pdn, RandomGamesRoundTrip) {
     EXPECT_GT(opened, 0);
     EXPECT_GT(open, 0);
     EXPECT_GT(drawn, 0);
+}
+
+// A game ended in the middle of a turn comes back from its record as it stood: the same side
+// to move, the same turn open, the same position and the same end. Random games, animated or
+// not, some opened part-way, end while the turn is open: by the draw button (sometimes while
+// a man still glides onto its crown, sometimes with the still-lit finish button pressed after
+// it), or left in play.
+TEST(Pdn, GamesEndedInTheMiddleOfATurnComeBackAsTheyStood) {
+    testing::RandomPlayer player(20270104);
+    int drawn = 0, gliding = 0, finishedAfter = 0, left = 0;
+    for (int g = 0; g < PELMO_RECORD_GAMES; ++g) {
+        SCOPED_TRACE(g);
+        KeptGame kept;
+        kept.rules.NoMoveIsDraw = player.Chance(2);
+        kept.rules.Animations = player.Chance(2);
+        const int openAt = player.Chance(4) ? player.Below(60) : -1;
+        const int stopAt = player.Chance(4) ? player.Below(200) : 100000;
+        const GameRecord& record = kept.keeper.Journal.Record;
+        bool drawPressed = false;
+        bool finishedAfterDraw = false;
+        for (int n = 0; n < 600 && !kept.game.Referee.GameOver; ++n) {
+            const bool midTurn = !AtTurnStart(record);
+            if (midTurn && kept.ui.ButtonEnabled(Button::Draw) && player.Chance(2)) {
+                gliding += kept.game.Pieces.AnimColor != 0;
+                kept.keeper.Act([&] { kept.game.SpeedButton1Click(); });
+                drawPressed = true;
+                if (kept.ui.ButtonEnabled(Button::FinishMove) && player.Chance(4)) {
+                    kept.keeper.Act([&] { kept.game.SpeedButton2Click(); });
+                    finishedAfterDraw = true;
+                }
+                break;
+            }
+            if (midTurn && n >= stopAt) {
+                ++left;
+                break;
+            }
+            if (n == openAt) {
+                kept.Reopen();
+            }
+            if (kept.ui.timerEnabled && player.Chance(2)) {
+                kept.keeper.Act([&] { kept.game.Timer1Timer(); });
+            }
+            if (!kept.PlayNext(player)) {
+                break;
+            }
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+        if (!drawPressed && (kept.game.Referee.GameOver || AtTurnStart(record))) {
+            continue; // ended by the rules or between turns: the other test's ground
+        }
+        drawn += drawPressed;
+        finishedAfter += finishedAfterDraw;
+
+        const std::string text = FormatPdn(record, PdnTags{}, PdnResult(kept.game));
+        const bool open = !SplitTurns(record).empty() && !SplitTurns(record).back().Finished;
+        EXPECT_EQ(text.find("[PelmoOpenTurn \"1\"]") != std::string::npos, open) << text;
+        ImportedGame imported;
+        try {
+            imported = ParsePdn(text, kept.rules);
+        } catch (const PdnError& error) {
+            FAIL() << error.what() << "\n" << text;
+        }
+        // The window's glide ends a moment later; the record's replay crowns at once.
+        const TFigurky after = kept.game.PositionAfterGlide();
+        // A turn finished after the draw lit the huff button in the replay, which knows
+        // nothing of the draw; in the game that ended it stays off. Nothing else differs.
+        const bool huffButton = finishedAfterDraw ? imported.State.HuffButtonEnabled
+                                                  : kept.ui.ButtonEnabled(Button::Huff);
+        ASSERT_EQ(imported.State.Referee.Turn, kept.game.Referee.Turn) << text;
+        ASSERT_EQ(imported.State.Referee.ChainActive, kept.game.Referee.ChainActive) << text;
+        ASSERT_EQ(FormatSavedGame(imported.State.Pieces, imported.State.Referee,
+                                  imported.State.HuffButtonEnabled),
+                  FormatSavedGame(after, kept.game.Referee, huffButton))
+            << text;
+        ASSERT_EQ(imported.Record.Steps, record.Steps) << text;
+        ASSERT_EQ(imported.End, drawPressed ? PdnEnd::DrawButton : PdnEnd::InPlay) << text;
+        ASSERT_EQ(imported.Result, drawPressed ? "1-1" : "*") << text;
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(gliding, 0);
+    EXPECT_GT(finishedAfter, 0);
+    EXPECT_GT(left, 0);
 }
 
 } // namespace

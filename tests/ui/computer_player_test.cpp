@@ -45,18 +45,16 @@ class ComputerPlayerTest : public WindowTest {
     // Puts a position on the board, `turn` to move, as the start of that turn finds it.
     void SetPosition(const TFigurky& pieces, int turn, bool huffOffered = false,
                      const std::vector<int>& huffTargets = {}) {
-        TGame& game = form_->Controller().Game();
-        game.Pieces = pieces;
-        game.Referee = TRozhodca();
-        game.Referee.Turn = turn;
+        TRozhodca referee;
+        referee.Turn = turn;
         for (int i = 1; i <= 8; ++i) {
-            game.Referee.MaxCaptures[turn][i] = pieces.LongestCapture(turn, i);
+            referee.MaxCaptures[turn][i] = pieces.LongestCapture(turn, i);
         }
         for (int i : huffTargets) {
-            game.Referee.MaxCaptures[OtherColor(turn)][i] = 1;
+            referee.MaxCaptures[OtherColor(turn)][i] = 1;
         }
         form_->Ui().SetButtonEnabled(Button::Huff, huffOffered);
-        game.Referee.Update(game.Pieces, form_->Controller().Settings(), form_->Ui());
+        form_->Controller().SetUpPosition(pieces, referee);
         form_->RefreshView();
     }
 
@@ -134,11 +132,14 @@ TEST_F(ComputerPlayerTest, ThePersonsInputDoesNothingOnTheComputersMove) {
     // and the buttons are not the person's.
     ClickCell(1, 6);
     EXPECT_FALSE(form.Controller().Game().Pieces.Selected);
-    form.Controller().Game().Pieces.Select(1, 6);
-    // A move a person could not make through the window.
-    form.Controller().Game().PerformMove(White, 2, 2, 5);
-    form.Controller().Game().Referee.Update(form.Controller().Game().Pieces,
-                                            form.Controller().Settings(), form.Ui());
+    // A move a person could not make through the window: White's man number 2 onto (2, 5),
+    // the turn still open.
+    TFigurky pieces = form.Controller().Game().Pieces;
+    pieces.Select(2, 5);
+    pieces.SetPosition(White, 2, 2, 5);
+    TRozhodca referee = form.Controller().Game().Referee;
+    referee.ChainActive = true;
+    form.Controller().SetUpPosition(pieces, referee);
     ASSERT_TRUE(form.SpeedButton2->isEnabled());
     QTest::keyClick(&form, Qt::Key_Return);
     QTest::keyClick(&form, Qt::Key_Space);

@@ -38,13 +38,11 @@ class Form1Test : public WindowTest {
 
     // Puts a position on the board with White to move, as if the game had come to it.
     void SetPosition(const TFigurky& pieces) {
-        form_->Controller().Game().Pieces = pieces;
         // Black's turn ends: White's starts as in a game, with its captures taken stock of.
-        form_->Controller().Game().Referee = TRozhodca();
-        form_->Controller().Game().Referee.Turn = Black;
-        form_->Controller().Game().Referee.EndTurn(form_->Controller().Game().Pieces, form_->Ui());
-        form_->Controller().Game().Referee.Update(form_->Controller().Game().Pieces,
-                                                  form_->Controller().Settings(), form_->Ui());
+        TRozhodca referee;
+        referee.Turn = Black;
+        referee.EndTurn(pieces, form_->Ui());
+        form_->Controller().SetUpPosition(pieces, referee);
         form_->RefreshView();
     }
 

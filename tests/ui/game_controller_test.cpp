@@ -83,14 +83,12 @@ class GameControllerTest : public WindowTest {
 
     // Puts a position on the board with `turn` to move, as the start of that turn finds it.
     void SetPosition(const TFigurky& pieces, int turn) {
-        TGame& game = form_->Controller().Game();
-        game.Pieces = pieces;
-        game.Referee = TRozhodca();
-        game.Referee.Turn = turn;
+        TRozhodca referee;
+        referee.Turn = turn;
         for (int i = 1; i <= 8; ++i) {
-            game.Referee.MaxCaptures[turn][i] = pieces.LongestCapture(turn, i);
+            referee.MaxCaptures[turn][i] = pieces.LongestCapture(turn, i);
         }
-        game.Referee.Update(game.Pieces, form_->Controller().Settings(), form_->Ui());
+        form_->Controller().SetUpPosition(pieces, referee);
         form_->RefreshView();
     }
 };
@@ -313,6 +311,24 @@ TEST_F(GameControllerTest, TheMoveListFollowsTheArrowKeysAndEnter) {
         }
     }
     EXPECT_EQ(Saved(), live);
+}
+
+// The rule for a side without a move is the computer's rule as well: a search begun under the
+// other rule is dropped when the menu changes it, while a change of the look leaves it alone.
+TEST_F(GameControllerTest, TheSettingsMenuReachesTheComputerThroughTheController) {
+    TForm1& form = ShowForm();
+    form.Computer().SetLevel(5);
+    form.Computer().SetSide(White);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Computer().IsThinking(); }, 5000));
+    form.MenuItems.at(12)->trigger(); // animations off
+    EXPECT_TRUE(form.Computer().IsThinking());
+    form.MenuItems.at(23)->trigger(); // already the rule: nothing changes
+    EXPECT_TRUE(form.Computer().IsThinking());
+    form.MenuItems.at(24)->trigger(); // no move loses
+    EXPECT_FALSE(form.Computer().IsThinking());
+    EXPECT_FALSE(form.Controller().Settings().NoMoveIsDraw);
+    EXPECT_TRUE(form.MenuItems.at(24)->isChecked());
+    form.Computer().SetSide(0);
 }
 
 } // namespace

@@ -381,6 +381,58 @@ TEST_F(RecordChoiceTest, TheListShowsEveryGameAndOnlyImportableOnesCanBeChosen) 
     }
 }
 
+// A collection with damaged games among whole ones, and another variant's game that does not
+// say so: the damaged and foreign rows greyed, not to be chosen, each with its reason in the
+// tooltip of every cell; the first whole game highlighted, and a whole game after a damaged
+// one imports.
+TEST_F(RecordChoiceTest, DamagedGamesAreGreyedWithTheirReasonAndTheWholeOnesImport) {
+    const std::string collection =
+        "[White \"Anna\"]\r\n[Result \"*\"]\r\n" + kOurGameType + "\r\n1. 26-22 6-10\r\n\r\n" +
+        "[White \"Boris\"]\r\n" + kOurGameType + "\r\n1. 26-22 6-10 2. 22-18 *\r\n\r\n" +
+        "[White \"Jana\"]\r\n\r\n1. 32-28 19-23 2. 38-32\r\n\r\n[White \"Cyril\"]\r\n" +
+        kOurGameType + "\r\n1. 27-23 {a remark\r\n";
+    const std::vector<PdnGameEntry> games = ParsePdnGames(collection, PlayOptions{});
+    {
+        RecordChoiceDialog dialog(nullptr, games);
+        ASSERT_EQ(dialog.RowCount(), 4);
+        const struct {
+            const char* players;
+            bool choosable;
+            const char* reason;
+        } rows[] = {
+            {"Anna – Čierny", false, "Záznam hry je neúplný alebo poškodený."},
+            {"Boris – Čierny", true, ""},
+            {"Jana – Čierny", false, "Záznam patrí inej hre, nie hre Pelmo."},
+            {"Cyril – Čierny", false, "Záznam hry je neúplný alebo poškodený."},
+        };
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(dialog.CellText(row, 0), rows[row].players);
+            EXPECT_EQ(dialog.Choosable(row), rows[row].choosable);
+            EXPECT_EQ(dialog.CellText(row, 4), rows[row].reason);
+            for (int column = 0; column < 5; ++column) {
+                EXPECT_EQ(dialog.CellToolTip(row, column), rows[row].reason);
+            }
+        }
+        EXPECT_EQ(dialog.CellText(0, 3), "*"); // the damaged game's Result tag
+        EXPECT_EQ(dialog.Chosen(), std::optional<std::size_t>(1));
+        dialog.Highlight(2);
+        EXPECT_NE(dialog.Chosen(), std::optional<std::size_t>(2));
+    }
+
+    TForm1& form = Start();
+    form.Records().RunGameChoice = nullptr;
+    WriteFile("collection.pdn", collection);
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    Import("collection.pdn");
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_EQ(SplitTurns(form.Controller().Record()).size(), 3u);
+}
+
 // With no test hook, the window's own list is shown and its choice imported.
 TEST_F(RecordChoiceTest, TheWindowShowsItsOwnList) {
     TForm1& form = Start();

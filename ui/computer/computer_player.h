@@ -54,9 +54,9 @@ class ComputerPlayer : public QObject, public Opponent {
     void RetranslateMenus();
 
     int Side() const override { return side_; } // 0: nobody (two people play)
-    int Level() const { return level_; }
-    void SetSide(int side);
-    void SetLevel(int level);
+    int Level() const override { return level_; }
+    void SetSide(int side) override;
+    void SetLevel(int level) override;
     bool PlaysSide(int color) const { return side_ != 0 && side_ == color; }
     // The game goes on and the side to move is the computer's: the person's clicks, keys and
     // buttons are not theirs to use. A turn a person had begun before the computer was given

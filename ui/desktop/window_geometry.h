@@ -3,9 +3,13 @@
 // The rules for the main window's size and place, apart from the window so that they can be
 // checked for any screen.
 
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
+
+class QWidget;
 
 namespace pelmo {
 
@@ -31,6 +35,39 @@ QPoint PlaceWithin(QPoint place, QSize frame, QRect available);
 // and any other change, takes the width that matches its height; a window taller than fits
 // becomes the tallest that does. Returns size itself when nothing needs to change.
 QSize SquareBoardSize(QSize size, QSize oldSize, int widthMinusHeight, int tallest);
+
+// A window stored on another set of screens could be out of reach: one that lies on no screen
+// goes back to the default place, (10, 10).
+void KeepOnAScreen(QWidget& window);
+
+// The main window's resize rule: width − height stays what the size limits give, so that the
+// client area is the square board beside the side panel, and the whole frame stays within the
+// screen's available area. While a window manager drags the frame it sets every size itself,
+// and a correction then would fight the drag (and lose the player's last moves): the rule
+// waits for the mouse button to be let go.
+class SquareWindowRule : public QObject {
+  public:
+    explicit SquareWindowRule(QWidget& window);
+
+    // Takes width − height from the least size limits; false when the greatest disagree, for
+    // the rule could not keep both.
+    bool TakeLimits();
+    // From the window's resize and move events.
+    void Resized(QSize oldSize);
+    void Moved();
+    // Corrects the size now (after `oldSize`), drag or not.
+    void Keep(QSize oldSize);
+
+  private:
+    void FinishDrag();
+    void ResizeInPlace(QSize newSize);
+
+    QWidget& window_;
+    QTimer dragEnd_; // waits for the end of a window manager's resize drag
+    int widthMinusHeight_ = 0;
+    QSize sizeBeforeDrag_; // the window's size when that drag began
+    QSize frameExtra_;     // what the window manager's frame adds, when not maximised
+};
 
 } // namespace pelmo
 

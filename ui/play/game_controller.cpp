@@ -19,6 +19,9 @@ namespace {
 class Nobody final : public Opponent {
   public:
     int Side() const override { return 0; }
+    void SetSide(int /*side*/) override {}
+    int Level() const override { return 1; }
+    void SetLevel(int /*level*/) override {}
     bool IsComputersMove() const override { return false; }
     void Cancel() override {}
     void GameReplaced() override {}
@@ -184,6 +187,54 @@ void GameController::Redo() {
         }
     }
     NotifyRecordChanged();
+}
+
+int GameController::ComputerSide() const {
+    return (parked_ ? parked_->Computer : computer_)->Side();
+}
+
+int GameController::ComputerLevel() const {
+    return (parked_ ? parked_->Computer : computer_)->Level();
+}
+
+void GameController::SetPlayers(int computerSide, int level) {
+    Opponent& computer = *(parked_ ? parked_->Computer : computer_);
+    computer.SetLevel(level);
+    computer.SetSide(computerSide);
+}
+
+void GameController::ChooseSetting(MenuItem item) {
+    using Handler = void (TNastavenia::*)(Toolkit&);
+    constexpr std::pair<MenuItem, Handler> handlers[] = {
+        {MenuItem::Textures, &TNastavenia::MenuItem11Click},
+        {MenuItem::Animations, &TNastavenia::MenuItem12Click},
+        {MenuItem::Scheme1, &TNastavenia::MenuItem13Click},
+        {MenuItem::Scheme2, &TNastavenia::MenuItem14Click},
+        {MenuItem::Scheme3, &TNastavenia::MenuItem15Click},
+        {MenuItem::Scheme4, &TNastavenia::MenuItem16Click},
+        {MenuItem::MarkCapturable, &TNastavenia::MenuItem21Click},
+        {MenuItem::NoMoveDraw, &TNastavenia::MenuItem23Click},
+        {MenuItem::NoMoveWins, &TNastavenia::MenuItem24Click},
+    };
+    const bool noMoveWasDraw = settings_.NoMoveIsDraw;
+    for (const auto& [known, handler] : handlers) {
+        if (known == item) {
+            (settings_.*handler)(ui_);
+        }
+    }
+    if (settings_.NoMoveIsDraw != noMoveWasDraw) {
+        // The search under way, and a hint, weighed the end by no move the other way.
+        computer_->Cancel();
+    }
+}
+
+void GameController::SetUpPosition(const TFigurky& pieces, const TRozhodca& referee) {
+    computer_->Cancel();
+    ReturnToGame();
+    game_->Pieces = pieces;
+    game_->Referee = referee;
+    game_->Referee.Update(game_->Pieces, settings_, ui_);
+    RequestRepaint();
 }
 
 void GameController::NewGame() {

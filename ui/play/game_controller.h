@@ -40,6 +40,9 @@ class Opponent {
   public:
     virtual ~Opponent() = default;
     virtual int Side() const = 0; // 0: nobody (two people play)
+    virtual void SetSide(int side) = 0;
+    virtual int Level() const = 0; // 1..5
+    virtual void SetLevel(int level) = 0;
     // The side to move is the computer's: a person's input does not count.
     virtual bool IsComputersMove() const = 0;
     // Drops a running search and the actions not yet played.
@@ -72,7 +75,6 @@ class GameController {
 
     // The state, for painting and for the commands around the record.
     const TGame& Game() const { return *game_; }
-    TGame& Game() { return *game_; }
     bool HasGame() const { return game_ != nullptr; }
     const GameKeeper& Keeper() const { return *keeper_; }
     const GameRecord& Record() const { return keeper_->Journal.Record; }
@@ -80,7 +82,23 @@ class GameController {
     // after Stop, nobody plays for the computer.
     void SetOpponent(std::unique_ptr<Opponent> computer);
     TNastavenia& Settings() { return settings_; }
+    // Who plays: the side the computer plays (0 for two people) and its level, as the menu
+    // "Počítač hrá za" and "Sila počítača" show them. During a lesson, those of the game that
+    // waits aside.
+    int ComputerSide() const;
+    int ComputerLevel() const;
+    void SetPlayers(int computerSide, int level);
     QtToolkit& Ui() { return ui_; }
+
+    // The settings menu's items (the look, the marks, the rule for a side without a move):
+    // the settings' handler runs here, so that a change of the rules the referee reads
+    // reaches the computer's search as well.
+    void ChooseSetting(MenuItem item);
+
+    // A position put on the board as it stands, outside the game's handlers and the record
+    // (one set up by hand, as the tests do): the referee takes stock of it, and the computer
+    // drops what it was thinking of.
+    void SetUpPosition(const TFigurky& pieces, const TRozhodca& referee);
 
     // A past position from the move list, shown read-only; the turn it follows.
     const std::optional<GameSnapshot>& Browsed() const { return browsed_; }

@@ -104,9 +104,14 @@ void RecordChoiceDialog::Retranslate() {
     for (int row = 0; row < RowCount() && row < static_cast<int>(refusals_.size()); ++row) {
         const std::string& refusal = refusals_[static_cast<std::size_t>(row)];
         if (!refusal.empty()) {
+            // The reason on the row's every cell: a greyed row explains itself wherever the
+            // pointer rests on it.
             const QString shown = TranslatedMessage(refusal);
-            list_->topLevelItem(row)->setText(Note, OnOneLine(shown));
-            list_->topLevelItem(row)->setToolTip(Note, shown);
+            QTreeWidgetItem* item = list_->topLevelItem(row);
+            item->setText(Note, OnOneLine(shown));
+            for (int column = 0; column < ColumnCount; ++column) {
+                item->setToolTip(column, shown);
+            }
         }
     }
     import_->setText(QCoreApplication::translate("RecordChoice", "Importovať"));
@@ -133,6 +138,10 @@ int RecordChoiceDialog::RowCount() const {
 
 QString RecordChoiceDialog::CellText(int row, int column) const {
     return list_->topLevelItem(row)->text(column);
+}
+
+QString RecordChoiceDialog::CellToolTip(int row, int column) const {
+    return list_->topLevelItem(row)->toolTip(column);
 }
 
 bool RecordChoiceDialog::Choosable(int row) const {

@@ -2,7 +2,9 @@
 
 // "Vyber hru zo záznamu": the choice among the games of a record file that holds several.
 // One row a game: the players, the event, the date and the result as the file states them.
-// A game that cannot be imported is listed greyed with the reason, and cannot be chosen.
+// A game that cannot be imported (damaged, another variant's, refused by the rules) is listed
+// greyed with the reason, in its note and in the tooltip of its every cell, and cannot be
+// chosen.
 
 #include "persistence/pdn.h"
 
@@ -29,6 +31,7 @@ class RecordChoiceDialog : public QDialog {
     // What the list shows (for tests).
     int RowCount() const;
     QString CellText(int row, int column) const;
+    QString CellToolTip(int row, int column) const;
     bool Choosable(int row) const;
     void Highlight(int row);
 

@@ -208,6 +208,9 @@ std::optional<std::string> RecordCommands::RunQtRecordDialog(bool save, const QS
 std::string RecordCommands::RecordText() const {
     PdnTags tags;
     tags.Date = QDate::currentDate().toString("yyyy.MM.dd").toStdString();
+    if (NamePlayers) {
+        NamePlayers(tags);
+    }
     return FormatPdn(controller_.Record(), tags, PdnResult(controller_.Game()),
                      ReviewNotes ? ReviewNotes() : std::vector<PdnTurnNote>{});
 }

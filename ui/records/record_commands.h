@@ -62,6 +62,8 @@ class RecordCommands {
     // export. Unset, the list and the export hold the turns alone.
     std::function<void(MoveListWindow& list, int highlighted)> AnnotateMoveList;
     std::function<std::vector<PdnTurnNote>()> ReviewNotes;
+    // Writes the players into the exported record's White and Black tags.
+    std::function<void(PdnTags&)> NamePlayers;
 
     // The record or the turn shown changed: the take-back items, the move list and the
     // last-turn marks follow it.

@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace pelmo {
 
@@ -436,17 +438,19 @@ QString LessonsMenuCaption() {
     return Translated(kLessonsCaption);
 }
 
-QAction* AddLessonsItem(QMenuBar& bar, QWidget& owner, GameController& controller,
-                        const TNastavenia& settings) {
+LessonsItem AddLessonsItem(QMenuBar& bar, QWidget& owner, GameController& controller,
+                           const TNastavenia& settings) {
     QAction* item = bar.addAction(LessonsMenuCaption());
-    QObject::connect(item, &QAction::triggered, &owner, [&owner, &controller, &settings] {
-        auto* window = dynamic_cast<LessonsWindow*>(owner.findChild<QWidget*>(kLessonsWindowName));
-        if (window == nullptr) {
-            window = new LessonsWindow(controller, settings, &owner);
+    auto window = std::make_shared<QPointer<LessonsWindow>>();
+    QObject::connect(item, &QAction::triggered, &owner, [window, &owner, &controller, &settings] {
+        if (window->isNull()) {
+            *window = new LessonsWindow(controller, settings, &owner);
         }
-        window->Present();
+        (*window)->Present();
     });
-    return item;
+    return {item, [window] {
+                return window->isNull() ? std::vector<SquareOutline>{} : (*window)->HintOutlines();
+            }};
 }
 
 std::vector<SquareOutline> LessonHintOutlines(const QWidget& owner) {

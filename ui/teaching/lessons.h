@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -104,8 +105,14 @@ inline constexpr const char* kLessonsWindowName = "LessonsWindow";
 // Adds "Cvičenia" at the end of the menu bar; the window is made at the first use.
 // The menu item's caption in the language now chosen.
 QString LessonsMenuCaption();
-QAction* AddLessonsItem(QMenuBar& bar, QWidget& owner, GameController& controller,
-                        const TNastavenia& settings);
+struct LessonsItem {
+    QAction* Item = nullptr;
+    // The hint's frames of the window, none before it is open: the board's painter reads them
+    // here instead of looking for the window at every repaint.
+    std::function<std::vector<SquareOutline>()> HintOutlines;
+};
+LessonsItem AddLessonsItem(QMenuBar& bar, QWidget& owner, GameController& controller,
+                           const TNastavenia& settings);
 
 // The hint's frames of the lessons window under `owner`, none when it is not open.
 std::vector<SquareOutline> LessonHintOutlines(const QWidget& owner);
