@@ -405,6 +405,10 @@ Please remove it yourself</translation>
         <source>Hra bola hraná s iným nastavením „Ak nie je možný ťah...“.</source>
         <translation>The game was played with the other “If no turn is possible...” setting.</translation>
     </message>
+    <message>
+        <source>Schránka neobsahuje pozíciu ani záznam hry.</source>
+        <translation>The clipboard holds no position and no game record.</translation>
+    </message>
 </context>
 <context>
     <name>MoveListWindow</name>
@@ -435,37 +439,6 @@ Please remove it yourself</translation>
     <message>
         <source>Kliknutím na ťah zobrazíte pozíciu po ňom.</source>
         <translation>Click a turn to see the position after it.</translation>
-    </message>
-</context>
-<context>
-    <name>PositionEditor</name>
-    <message>
-        <source>Biely má viac ako osem figúrok.</source>
-        <translation>White has more than eight pieces.</translation>
-    </message>
-    <message>
-        <source>Čierny má viac ako osem figúrok.</source>
-        <translation>Black has more than eight pieces.</translation>
-    </message>
-    <message>
-        <source>Pešiak na súperovom zadnom rade by už bol dámou. Kliknutím naň ho zmeníte na dámu.</source>
-        <translation>A man on the opponent’s back row would already be a king. Click it to make it a king.</translation>
-    </message>
-    <message>
-        <source>Biely nemá na šachovnici žiadnu figúrku.</source>
-        <translation>White has no piece on the board.</translation>
-    </message>
-    <message>
-        <source>Čierny nemá na šachovnici žiadnu figúrku.</source>
-        <translation>Black has no piece on the board.</translation>
-    </message>
-    <message>
-        <source>Biely je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
-        <translation>White is to move but has no possible turn: the game would already have ended.</translation>
-    </message>
-    <message>
-        <source>Čierny je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
-        <translation>Black is to move but has no possible turn: the game would already have ended.</translation>
     </message>
 </context>
 <context>
@@ -533,6 +506,37 @@ Please remove it yourself</translation>
     <message>
         <source>%1 – %2</source>
         <translation>%1 – %2</translation>
+    </message>
+</context>
+<context>
+    <name>PositionEditor</name>
+    <message>
+        <source>Biely má viac ako osem figúrok.</source>
+        <translation>White has more than eight pieces.</translation>
+    </message>
+    <message>
+        <source>Čierny má viac ako osem figúrok.</source>
+        <translation>Black has more than eight pieces.</translation>
+    </message>
+    <message>
+        <source>Pešiak na súperovom zadnom rade by už bol dámou. Kliknutím naň ho zmeníte na dámu.</source>
+        <translation>A man on the opponent’s back row would already be a king. Click it to make it a king.</translation>
+    </message>
+    <message>
+        <source>Biely nemá na šachovnici žiadnu figúrku.</source>
+        <translation>White has no piece on the board.</translation>
+    </message>
+    <message>
+        <source>Čierny nemá na šachovnici žiadnu figúrku.</source>
+        <translation>Black has no piece on the board.</translation>
+    </message>
+    <message>
+        <source>Biely je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
+        <translation>White is to move but has no possible turn: the game would already have ended.</translation>
+    </message>
+    <message>
+        <source>Čierny je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
+        <translation>Black is to move but has no possible turn: the game would already have ended.</translation>
     </message>
 </context>
 <context>
@@ -910,6 +914,18 @@ You will find it in the file &quot;%1&quot;.</translation>
     <message>
         <source>Nová hra…</source>
         <translation>New game…</translation>
+    </message>
+    <message>
+        <source>Kopírovať pozíciu (FEN)</source>
+        <translation>Copy the position (FEN)</translation>
+    </message>
+    <message>
+        <source>Kopírovať záznam hry (PDN)</source>
+        <translation>Copy the game record (PDN)</translation>
+    </message>
+    <message>
+        <source>Vložiť pozíciu alebo záznam hry</source>
+        <translation>Paste a position or a game record</translation>
     </message>
 </context>
 <context>

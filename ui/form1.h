@@ -86,6 +86,7 @@ class TForm1 : public QMainWindow {
     RecordCommands& Records() { return *records_; }
     GameReview& Review() { return *review_; }
     ThinkingMark& Thinking() { return *thinking_; }
+    MainMenu& Menu() { return *Menu_; }
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
     const QImage& Bitmap() const { return BoardBitmap_; }
@@ -117,6 +118,9 @@ class TForm1 : public QMainWindow {
     void MenuItem27Click() { records_->ShowMoveList(); }
     void MenuItem28Click() { records_->Export(); }
     void MenuItem29Click() { records_->Import(); }
+    void CopyPositionClick() { records_->CopyPosition(); }
+    void CopyGameClick() { records_->CopyGame(); }
+    void PasteClick() { records_->Paste(); }
     void MenuItem30Click() { records_->Resume(); }
     void MenuItem31Click() { records_->ToggleLastTurnMark(); }
     void AnalyzeClick();      // the review of the game

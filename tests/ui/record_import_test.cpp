@@ -3,15 +3,19 @@
 // the list to choose from.
 
 #include "core/notation.h"
+#include "persistence/fen.h"
 #include "persistence/pdn.h"
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
+#include "ui/main_menu.h"
 #include "ui/records/record_choice.h"
 #include "ui/records/record_commands.h"
 #include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -302,6 +306,71 @@ class RecordChoiceTest : public RecordImportTest {
                               kOurGameType + "\r\n1. 26-22 6-10 2. 22-18 *\r\n\r\n" +
                               "[White \"Eva\"]\r\n[GameType \"20\"]\r\n\r\n1. 32-28 *\r\n";
 };
+
+// The clipboard: a game copied and pasted back is the same game, byte for byte; a position
+// pasted as FEN starts a game there, which the record keeps as its start; what cannot be
+// read is said as an import's refusal, and the board keeps its game.
+TEST_F(RecordImportTest, TheClipboardCarriesTheGameAndThePositionBothWays) {
+    Start();
+    Move({1, 6}, {2, 5}); // 25-22
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    Move({0, 1}, {1, 2}); // 5-9
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+
+    form_->Menu().Item(MenuRole::CopyGame)->trigger();
+    const QString copied = clipboard.text();
+    ASSERT_TRUE(copied.contains("25-22 5-9")) << copied.toStdString();
+    const BoardState played = State();
+    form_->MenuItems.at(4)->trigger(); // Nová hra
+    ASSERT_NE(State(), played);
+    form_->Menu().Item(MenuRole::Paste)->trigger();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_EQ(State().Saved, played.Saved);
+    EXPECT_EQ(State().Steps, played.Steps);
+    form_->Menu().Item(MenuRole::CopyGame)->trigger();
+    EXPECT_EQ(clipboard.text(), copied);
+
+    // The position as FEN: pasted, it is the board's position, and the record starts there.
+    form_->Menu().Item(MenuRole::CopyPosition)->trigger();
+    const std::string fen = clipboard.text().toStdString();
+    EXPECT_EQ(fen, FormatFen(TakeSnapshot(form_->Controller().Game())));
+    clipboard.setText("W:WK29,22:BK4");
+    form_->Menu().Item(MenuRole::Paste)->trigger();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_EQ(FormatFen(TakeSnapshot(form_->Controller().Game())), "W:W22,K29:BK4");
+    EXPECT_TRUE(form_->Controller().Record().Steps.empty());
+    EXPECT_NE(Export("pasted.pdn").find("[FEN \"W:W22,K29:BK4\"]"), std::string::npos);
+
+    // What does not read changes nothing and says why.
+    const BoardState before = State();
+    for (const char* refused :
+         {"W:W99:B1", "[GameType \"29,W,8,8,N2,0\"]\n1. 22-19 *", "", "\n  \n"}) {
+        SCOPED_TRACE(refused);
+        messages_.clear();
+        clipboard.setText(QString::fromUtf8(refused));
+        form_->Menu().Item(MenuRole::Paste)->trigger();
+        ASSERT_EQ(messages_.size(), 1u);
+        const bool empty = QString::fromUtf8(refused).trimmed().isEmpty();
+        EXPECT_EQ(messages_[0].starts_with(kRefusedPrefix), !empty) << messages_[0];
+        if (empty) {
+            EXPECT_EQ(messages_[0], "Schránka neobsahuje pozíciu ani záznam hry.");
+        }
+        EXPECT_EQ(State(), before);
+    }
+}
+
+// Several games on the clipboard offer the list of a file of several games.
+TEST_F(RecordImportTest, SeveralGamesPastedOfferTheList) {
+    Start();
+    choice_ = 1;
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(kTwoKings + "\r\n" + kLastBlackMan));
+    form_->Menu().Item(MenuRole::Paste)->trigger();
+    EXPECT_EQ(choices_, 1);
+    EXPECT_EQ(offered_.size(), 2u);
+    EXPECT_EQ(FormatFen(TakeSnapshot(form_->Controller().Game())), "W:W18:B14");
+}
 
 TEST_F(RecordChoiceTest, AFileOfSeveralGamesOffersTheListAndImportsTheChosenOne) {
     Start();

@@ -3,6 +3,7 @@
 #include "core/notation.h"
 #include "core/record_replay.h"
 #include "move_list_window.h"
+#include "persistence/fen.h"
 #include "persistence/nastavenia.h"
 #include "persistence/pdn.h"
 #include "persistence/resume_pair.h"
@@ -15,10 +16,12 @@
 #include "ui/play/qt_toolkit.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +40,14 @@ const char* const ImportFailedMessage =
     QT_TRANSLATE_NOOP("Messages", "Záznam hry sa nepodarilo načítať.");
 const char* const ResumeFailedMessage =
     QT_TRANSLATE_NOOP("Messages", "Poslednú rozohratú hru sa nepodarilo otvoriť.");
+const char* const EmptyClipboardMessage =
+    QT_TRANSLATE_NOOP("Messages", "Schránka neobsahuje pozíciu ani záznam hry.");
+
+// A FEN begins with the side to move and a colon ("W:W21,22:B1"); a record with its tags or
+// its first turn number.
+bool LooksLikeFen(const std::string& text) {
+    return text.size() > 2 && (text[0] == 'W' || text[0] == 'B') && text[1] == ':';
+}
 constexpr int kMoveListGap = 8; // between the main window's frame and the move list's
 const char* const MarkLastTurnKey = "vzhlad/oznacitPoslednyTah";
 
@@ -241,6 +252,10 @@ void RecordCommands::Import() {
         ShowImportRefusal(refused.what());
         return;
     }
+    AdoptChosen(std::move(games));
+}
+
+void RecordCommands::AdoptChosen(std::vector<PdnGameEntry> games) {
     const std::optional<std::size_t> index = games.size() == 1 ? 0 : ChooseGame(games);
     if (!index || *index >= games.size()) {
         return;
@@ -252,6 +267,37 @@ void RecordCommands::Import() {
     }
     controller_.Adopt(entry.Game->State, std::move(entry.Game->Record),
                       entry.Game->End == PdnEnd::DrawButton);
+}
+
+void RecordCommands::CopyPosition() {
+    const GameSnapshot shown{controller_.ShownPieces(), controller_.ShownReferee(), false};
+    QGuiApplication::clipboard()->setText(QString::fromStdString(FormatFen(shown)));
+}
+
+void RecordCommands::CopyGame() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(RecordText()));
+}
+
+void RecordCommands::Paste() {
+    const std::string text = QGuiApplication::clipboard()->text().trimmed().toStdString();
+    if (text.empty()) {
+        controller_.Ui().ShowMessage(EmptyClipboardMessage);
+        return;
+    }
+    try {
+        // A position alone ("W:W21,22:B1") is a game that starts there, as a record with a
+        // FEN tag and no turns would be.
+        if (LooksLikeFen(text)) {
+            GameRecord record;
+            record.Start = ParseFen(text);
+            const GameSnapshot start = record.Start;
+            controller_.Adopt(start, std::move(record), false);
+            return;
+        }
+        AdoptChosen(ParsePdnGames(text, controller_.Settings()));
+    } catch (const PdnError& refused) {
+        ShowImportRefusal(refused.what());
+    }
 }
 
 std::optional<std::size_t> RecordCommands::ChooseGame(const std::vector<PdnGameEntry>& games) {

@@ -73,6 +73,12 @@ class RecordCommands {
     void RefreshMoveList();
     void Export();
     void Import();
+    // The clipboard: the position shown as FEN, the game as the export writes it, and a paste
+    // of either (a position, a game or a file's worth of games) through the import's reader
+    // and messages; a refused paste leaves the game as it was.
+    void CopyPosition();
+    void CopyGame();
+    void Paste();
     void Resume();
     void ToggleLastTurnMark();
     bool ResumeAvailable() const;
@@ -96,6 +102,9 @@ class RecordCommands {
     std::optional<std::string> RunRecordFileDialog(bool save);
     std::optional<std::string> RunQtRecordDialog(bool save, const QString& folder);
     std::optional<std::size_t> ChooseGame(const std::vector<PdnGameEntry>& games);
+    // Takes the game the player chooses among those read (the only one, when one), or says
+    // why it is refused.
+    void AdoptChosen(std::vector<PdnGameEntry> games);
     void ShowImportRefusal(const std::string& why);
     std::string RecordText() const;
     bool WorthKeeping() const;
