@@ -5,7 +5,8 @@
 #                 database's check sums)
 #   persistence/  no Qt, and nothing of ui/, engine/, tools/ or tests/
 #   ui/<room>/    only the rooms below it, bottom first: desktop, board, play, records,
-#                 computer; teaching stands beside records and computer, on play. The files at
+#                 computer; teaching stands beside records and computer, on play; study above
+#                 them all. The files at
 #                 ui/ itself (the layout and main) may include every room.
 #
 #   cmake -DROOT=<source tree> -P CheckIncludes.cmake
@@ -120,6 +121,7 @@ check_folder(ui/play ALLOW ${play_room})
 check_folder(ui/records ALLOW ${play_room} ui/records)
 check_folder(ui/computer ALLOW ${play_room} engine ui/records ui/computer)
 check_folder(ui/teaching ALLOW ${play_room} engine ui/teaching)
+check_folder(ui/study ALLOW ${play_room} engine ui/records ui/computer ui/teaching ui/study)
 
 if(wrong GREATER 0)
   message(FATAL_ERROR "${wrong} wrong includes")

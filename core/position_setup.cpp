@@ -48,8 +48,9 @@ int CountOf(const PositionSetup& setup, int color) {
     return count;
 }
 
-// The setup's pieces, each side numbered in square order. Only for at most eight a side.
-TFigurky PiecesOf(const PositionSetup& setup) {
+} // namespace
+
+TFigurky SetupPieces(const PositionSetup& setup) {
     TFigurky pieces; // the pieces not placed stay dead on their starting cells
     for (int color = Black; color <= White; ++color) {
         for (int index = 1; index <= 8; ++index) {
@@ -59,7 +60,7 @@ TFigurky PiecesOf(const PositionSetup& setup) {
     int next[3] = {0, 1, 1};
     ForEachSquare(setup, [&](Cell cell, SetupPiece piece) {
         const int color = ColorOf(piece);
-        if (color == 0) {
+        if (color == 0 || next[color] > 8) {
             return;
         }
         const int index = next[color]++;
@@ -69,8 +70,6 @@ TFigurky PiecesOf(const PositionSetup& setup) {
     });
     return pieces;
 }
-
-} // namespace
 
 PositionSetup PositionSetup::Cleared() {
     return {};
@@ -147,7 +146,7 @@ const char* SetupRefusal(const PositionSetup& setup) {
     if (CountOf(setup, Black) == 0) {
         return PELMO_TRANSLATE_NOOP("PositionEditor", "Čierny nemá na šachovnici žiadnu figúrku.");
     }
-    if (!PiecesOf(setup).SideHasMove(setup.ToMove)) {
+    if (!SetupPieces(setup).SideHasMove(setup.ToMove)) {
         return setup.ToMove == White
                    ? PELMO_TRANSLATE_NOOP("PositionEditor",
                                           "Biely je na ťahu, ale nemá žiadny možný ťah: hra by "
@@ -161,7 +160,7 @@ const char* SetupRefusal(const PositionSetup& setup) {
 
 GameSnapshot SetupStart(const PositionSetup& setup) {
     GameSnapshot state;
-    state.Pieces = PiecesOf(setup);
+    state.Pieces = SetupPieces(setup);
     state.Referee.Turn = setup.ToMove;
     for (int index = 1; index <= 8; ++index) {
         state.Referee.MaxCaptures[setup.ToMove][index] =

@@ -40,6 +40,10 @@ struct PositionSetup {
 // move without a turn (the game would already have ended).
 const char* SetupRefusal(const PositionSetup& setup);
 
+// The setup's pieces as the game holds them, each side numbered in the order of its squares;
+// a side's pieces past its eighth are left out.
+TFigurky SetupPieces(const PositionSetup& setup);
+
 // The start state of a game from a position SetupRefusal accepts, as a saved game holds it:
 // each side's pieces numbered in the order of their squares, the captured rest at their
 // starting cells, the side to move's capture chains counted, no huff offered.

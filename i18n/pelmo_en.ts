@@ -87,6 +87,14 @@
         <source>Koncovky %1 %</source>
         <translation>Endgames %1 %</translation>
     </message>
+    <message>
+        <source>Počítač premýšľa…</source>
+        <translation>The computer is thinking…</translation>
+    </message>
+    <message>
+        <source>Premýšľa…</source>
+        <translation>Thinking…</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationGraph</name>
@@ -102,16 +110,8 @@
         <translation>The game record holds no whole turn to analyse.</translation>
     </message>
     <message>
-        <source>Analýza hry</source>
-        <translation>Game review</translation>
-    </message>
-    <message>
-        <source>Počítač analyzuje hru…</source>
-        <translation>The computer is analysing the game…</translation>
-    </message>
-    <message>
-        <source>Zrušiť</source>
-        <translation>Cancel</translation>
+        <source>Analýza hry %1 %</source>
+        <translation>Game review %1 %</translation>
     </message>
     <message>
         <source>Hodnotenie pred ťahom %1, po ňom %2 (kladné: prevaha bieleho). Najlepší ťah: %3.</source>
@@ -259,6 +259,13 @@
     <message>
         <source>Skok cez pešiaka šikmo vľavo na zadný rad, potom dámou dolu vpravo cez vzdialeného pešiaka.</source>
         <translation>Jump over the man up and to the left onto the far row, then fly as a king down and to the right over the distant man.</translation>
+    </message>
+</context>
+<context>
+    <name>MessagePlace</name>
+    <message>
+        <source>Kliknutím zrušíš</source>
+        <translation>Click to cancel</translation>
     </message>
 </context>
 <context>
@@ -537,6 +544,62 @@ Please remove it yourself</translation>
     <message>
         <source>Čierny je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila.</source>
         <translation>Black is to move but has no possible turn: the game would already have ended.</translation>
+    </message>
+    <message>
+        <source>Prázdne pole (0)</source>
+        <translation>Empty square (0)</translation>
+    </message>
+    <message>
+        <source>Biely pešiak (1)</source>
+        <translation>White man (1)</translation>
+    </message>
+    <message>
+        <source>Biela dáma (2)</source>
+        <translation>White king (2)</translation>
+    </message>
+    <message>
+        <source>Čierny pešiak (3)</source>
+        <translation>Black man (3)</translation>
+    </message>
+    <message>
+        <source>Čierna dáma (4)</source>
+        <translation>Black king (4)</translation>
+    </message>
+    <message>
+        <source>Nastaviť pozíciu — Pelmo</source>
+        <translation>Set up a position — Pelmo</translation>
+    </message>
+    <message>
+        <source>Kliknutie strieda figúrky</source>
+        <translation>A click cycles the pieces</translation>
+    </message>
+    <message>
+        <source>Na ťahu je:</source>
+        <translation>Whose turn it is:</translation>
+    </message>
+    <message>
+        <source>biely</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>čierny</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Vyčistiť</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Základné postavenie</source>
+        <translation>Starting position</translation>
+    </message>
+    <message>
+        <source>Hrať z tejto pozície</source>
+        <translation>Play from this position</translation>
+    </message>
+    <message>
+        <source>Zrušiť</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -927,12 +990,20 @@ You will find it in the file &quot;%1&quot;.</translation>
         <source>Vložiť pozíciu alebo záznam hry</source>
         <translation>Paste a position or a game record</translation>
     </message>
+    <message>
+        <source>Nastaviť pozíciu…</source>
+        <translation>Set up a position…</translation>
+    </message>
 </context>
 <context>
-    <name>ThinkingMark</name>
+    <name>TurnTip</name>
     <message>
-        <source>Počítač premýšľa…</source>
-        <translation>The computer is thinking…</translation>
+        <source>Ťah ukončíš klávesom Enter alebo zelenou fajkou</source>
+        <translation>End your turn with the Enter key or the green tick</translation>
+    </message>
+    <message>
+        <source>Ťah ukončíš Enterom</source>
+        <translation>End your turn with Enter</translation>
     </message>
 </context>
 </TS>

@@ -6,11 +6,13 @@
 #include "ui/computer/computer_player.h"
 #include "ui/computer/game_review.h"
 #include "ui/computer/new_game_dialog.h"
-#include "ui/computer/thinking_mark.h"
 #include "ui/desktop/language.h"
+#include "ui/desktop/message_place.h"
 #include "ui/desktop/window_geometry.h"
 #include "ui/play/board_keys.h"
+#include "ui/play/turn_tip.h"
 #include "ui/records/move_list_window.h"
+#include "ui/study/position_editor.h"
 #include "ui/teaching/lessons.h"
 #include "ui/teaching/manual.h"
 #include "ui/teaching/rules_window.h"
@@ -76,9 +78,7 @@ const LabelPlace WhiteBlock[] = {
 };
 constexpr int BlackBlockTop = 4;
 constexpr int WhiteBlockBelowButtons = 52;
-// The thinking mark's corner, in White's block as the labels are placed.
-constexpr int ThinkingMarkLeft = 496;
-constexpr int ThinkingMarkTop = 127;
+constexpr int kFailureShownMs = 15000; // a failure to keep the game, in the message place
 
 const LabelStyle& StyleOfLabel(int n) {
     switch (n) {
@@ -128,15 +128,18 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     controller_ = std::make_unique<GameController>(Ui_, Settings_);
     auto computer = std::make_unique<ComputerPlayer>(*controller_, std::move(endgames));
     computer_ = computer.get();
-    computer_->ThinkingChanged = [this](bool thinking) { thinking_->SetThinking(thinking); };
-    computer_->NoteChanged = [this] {
-        thinking_->SetNote(computer_->Note(), computer_->NotePercent());
-    };
+    computer_->SetMessagePlace(messages_);
     controller_->SetOpponent(std::move(computer));
     records_ = std::make_unique<RecordCommands>(*controller_, *this, MenuItems);
-    review_ = std::make_unique<GameReview>(*controller_, *this);
+    review_ = std::make_unique<GameReview>(*controller_);
     review_->Endgames = [this](const engine::Rules& rules) {
         return computer_ != nullptr ? computer_->Endgames().For(rules) : nullptr;
+    };
+    review_->SetMessagePlace(messages_);
+    tip_ = std::make_unique<TurnTip>(*controller_);
+    tip_->Changed = [this](bool showing) {
+        messages_->Say(MessagePlace::Topic::Tip, {.Text = showing ? TurnTip::Text() : QString(),
+                                                  .Short = TurnTip::ShortText()});
     };
     ConnectController();
     CreateMenu();
@@ -179,7 +182,7 @@ void TForm1::CreateControls() {
     ClientArea* client = CreateClientArea();
     CreatePanelLabels(client);
     CreateButtons(client);
-    thinking_ = new ThinkingMark(client);
+    messages_ = new MessagePlace(menuBar());
     CreateTimer();
     client->Resized = [this] { LayOutClient(); };
     AttachToolkit();
@@ -193,7 +196,13 @@ void TForm1::AttachToolkit() {
     widgets.WhiteToMove = Labels.at(kWhiteToMoveLabel);
     widgets.MenuItems = &MenuItems;
     widgets.GlideTimer = Timer1;
-    widgets.Repaint = [this] { RefreshView(); };
+    widgets.Repaint = [this] {
+        RefreshView();
+        // Every change of the game ends here: the tip of an unfinished turn looks at it.
+        if (tip_ != nullptr) {
+            tip_->Update();
+        }
+    };
     widgets.TilesDirty = [this] {
         if (Board_) {
             Board_->TilesDirty = true;
@@ -210,12 +219,23 @@ void TForm1::ConnectController() {
         records_->Show();
     };
     review_->Changed = [this] { records_->RefreshMoveList(); };
+    // A review asked for from the menu alone shows its verdicts and graph where they are seen.
+    review_->Reviewed = [this] {
+        if (records_->MoveList() == nullptr || !records_->MoveList()->isVisible()) {
+            records_->ShowMoveList();
+        }
+    };
     records_->AnnotateMoveList = [this](MoveListWindow& list, int highlighted) {
         list.ShowReview(AnnotationsOf(review_->Turns()), highlighted);
     };
     records_->ReviewNotes = [this] { return review_->Notes(); };
     records_->NamePlayers = [this](PdnTags& tags) {
         NamePlayers(tags, *controller_, PlayerNames::Stored());
+    };
+    // The game that could not be kept is said where it does not stop the game, for a while.
+    records_->KeepFailed = [this](const std::string& message) {
+        messages_->Say(MessagePlace::Topic::Failure,
+                       {.Text = TranslatedMessage(message).simplified(), .ForMs = kFailureShownMs});
     };
     controller_->GameChanged = [this] { records_->JournalGame(); };
 }
@@ -346,7 +366,9 @@ void TForm1::Retranslate() {
     SpeedButton1->setToolTip(tr("Remíza"));
     GiveButtonsKeys(true);
     computer_->RetranslateMenus();
-    thinking_->SetNote(computer_->Note(), computer_->NotePercent());
+    computer_->TellMessages();
+    review_->TellProgress();
+    tip_->Changed(tip_->Showing());
     Menu_->CaptionsChanged();
     WhoPlays_->Show();
 }
@@ -375,9 +397,6 @@ void TForm1::LayOutClient() {
     SpeedButton(Button::Draw)->setGeometry(left(506), buttonsTop, 48, 48);
 
     const int whiteTop = buttonsTop + WhiteBlockBelowButtons;
-    // Right of "Ide biely" and under White's counters: the corner no label reaches.
-    thinking_->setGeometry(left(ThinkingMarkLeft), whiteTop + ThinkingMarkTop, ThinkingMark::kWidth,
-                           ThinkingMark::kHeight);
     for (const LabelPlace& place : BlackBlock) {
         Labels[place.Number]->move(left(place.Left), BlackBlockTop + place.Top);
     }
@@ -567,6 +586,20 @@ void TForm1::MenuItem3Click() {
 
 void TForm1::AnalyzeClick() {
     review_->Start();
+}
+
+// The editor starts from the position shown; OK starts a game there, which the record keeps as
+// its start, and the computer plays its side as in any game.
+void TForm1::SetUpPositionClick() {
+    const GameSnapshot shown{controller_->ShownPieces(), controller_->ShownReferee(), false};
+    PositionEditor editor(PositionSetup::Of(shown), Settings_, this);
+    if (editor.exec() != QDialog::Accepted) {
+        return;
+    }
+    GameRecord record;
+    record.Start = SetupStart(editor.Setup());
+    const GameSnapshot start = record.Start;
+    controller_->Adopt(start, std::move(record), false);
 }
 
 void TForm1::NewGameAskedClick() {

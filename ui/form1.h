@@ -35,8 +35,9 @@ namespace pelmo {
 
 class ComputerPlayer;
 class GameReview;
-class ThinkingMark;
+class MessagePlace;
 class SquareWindowRule;
+class TurnTip;
 class WhoPlaysNote;
 
 inline constexpr int kSidePanelWidth = 160; // the side panel's width in the client area
@@ -85,7 +86,8 @@ class TForm1 : public QMainWindow {
     ComputerPlayer& Computer() { return *computer_; }
     RecordCommands& Records() { return *records_; }
     GameReview& Review() { return *review_; }
-    ThinkingMark& Thinking() { return *thinking_; }
+    MessagePlace& Messages() { return *messages_; }
+    TurnTip& Tip() { return *tip_; }
     MainMenu& Menu() { return *Menu_; }
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
@@ -118,6 +120,7 @@ class TForm1 : public QMainWindow {
     void MenuItem27Click() { records_->ShowMoveList(); }
     void MenuItem28Click() { records_->Export(); }
     void MenuItem29Click() { records_->Import(); }
+    void SetUpPositionClick();
     void CopyPositionClick() { records_->CopyPosition(); }
     void CopyGameClick() { records_->CopyGame(); }
     void PasteClick() { records_->Paste(); }
@@ -176,7 +179,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<RecordCommands> records_;
     // Declared after what it reads, so that it goes (and joins its worker) first.
     std::unique_ptr<GameReview> review_;
-    ThinkingMark* thinking_ = nullptr; // a child of the client area
+    MessagePlace* messages_ = nullptr; // a child of the menu bar
+    std::unique_ptr<TurnTip> tip_;
 
     std::unique_ptr<MainMenu> Menu_;
     SquareWindowRule* Square_ = nullptr; // the resize rule, a child of this window

@@ -25,7 +25,8 @@ enum class MenuRole {
     Bar, // the menu bar itself, the parent of the menus on it
     Game,
     NewGame,
-    NewGameAsked, // "Nová hra…", the players chosen first
+    NewGameAsked,  // "Nová hra…", the players chosen first
+    SetUpPosition, // "Nastaviť pozíciu…", the position editor
     Open,
     Save,
     Undo,

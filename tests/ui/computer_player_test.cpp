@@ -6,6 +6,7 @@
 #include "persistence/saved_game.h"
 #include "support/positions.h"
 #include "ui/computer/computer_player.h"
+#include "ui/desktop/message_place.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@ class ComputerPlayerTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         WritePlainSettings();
+        computerPauseMs_ = 1; // the turns at a test's pace
     }
 
     QMenu* Submenu(QMenu* parent, const char* caption) {
@@ -258,16 +260,19 @@ TEST_F(ComputerPlayerTest, HintSaysHowAnEndgameEndsOnceTheDatabaseIsReady) {
     form.Computer().Hint();
     ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
     EXPECT_EQ(form.Computer().HintCells().front(), (Cell{2, 5}));
-    EXPECT_EQ(form.Computer().Note(), QString::fromUtf8("Výhra za 1 ťah"));
-    EXPECT_EQ(form.Computer().NotePercent(), -1);
+    EXPECT_EQ(form.Computer().Verdict(), QString::fromUtf8("Výhra za 1 ťah"));
+    // In the message place, at the panel's own text size.
+    ASSERT_EQ(form.Messages().ShownTopic(), MessagePlace::Topic::Verdict);
+    EXPECT_EQ(form.Messages().Shown()->Text, QString::fromUtf8("Výhra za 1 ťah"));
+    EXPECT_EQ(form.Messages().font().pixelSize(), MessagePlace::kTextPixels);
     ClickCell(0, 0); // the click that ends the hint ends its words too
-    EXPECT_TRUE(form.Computer().Note().isEmpty());
+    EXPECT_TRUE(form.Computer().Verdict().isEmpty());
 
     item->trigger();
     EXPECT_FALSE(item->isChecked());
     form.Computer().Hint();
     ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
-    EXPECT_TRUE(form.Computer().Note().isEmpty());
+    EXPECT_TRUE(form.Computer().Verdict().isEmpty());
 }
 
 // Whether the computer's timer is running: its only source of wake-ups.
@@ -278,14 +283,15 @@ bool Ticking(TForm1& form) {
 }
 
 // Two people sharing the board get no wake-ups from the computer: its timer runs only while it
-// has a side or a search to look after.
+// has a side to look after; a hint's answer comes back by itself.
 TEST_F(ComputerPlayerTest, ItsTimerRunsOnlyWhileItHasSomethingToLookAfter) {
     TForm1& form = ShowForm();
     EXPECT_FALSE(Ticking(form));
     form.Computer().Hint();
-    EXPECT_TRUE(Ticking(form));
+    EXPECT_TRUE(form.Computer().IsSearching());
+    EXPECT_FALSE(Ticking(form));
     ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
-    EXPECT_TRUE(WaitFor([&] { return !Ticking(form); }, 2000)); // the search reaped, then quiet
+    EXPECT_FALSE(Ticking(form));
     form.Computer().SetSide(Black);
     EXPECT_TRUE(Ticking(form));
     form.Computer().SetSide(0);

@@ -22,6 +22,7 @@ class GameControllerTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         WritePlainSettings();
+        computerPauseMs_ = 1; // the computer's turns at a test's pace
     }
 
     TForm1& Start() {

@@ -6,7 +6,7 @@
 #include "persistence/pdn.h"
 #include "ui/computer/computer_player.h"
 #include "ui/computer/game_review.h"
-#include "ui/computer/thinking_mark.h"
+#include "ui/desktop/message_place.h"
 #include "ui/records/evaluation_graph.h"
 #include "ui/records/move_list_window.h"
 #include "window_fixture.h"
@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -91,10 +89,10 @@ TEST_F(GameReviewTest, ReviewsEachTurnAndShowsVerdictsAndGraphInTheMoveList) {
     form.MenuItems.at(kMoveListItem)->trigger();
     GameItem("Analyzovať hru")->trigger();
     ASSERT_TRUE(form.Review().IsRunning());
-    ASSERT_NE(form.Review().Progress(), nullptr);
-    EXPECT_TRUE(form.Review().Progress()->isVisible());
+    EXPECT_EQ(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
     ASSERT_TRUE(WaitFor([&] { return !form.Review().IsRunning(); }));
-    EXPECT_FALSE(form.Review().Progress()->isVisible());
+    // The review's message goes; the database it woke may still be building.
+    EXPECT_NE(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
 
     const std::vector<TurnReview>& turns = form.Review().Turns();
     ASSERT_EQ(turns.size(), 4u);
@@ -128,32 +126,51 @@ TEST_F(GameReviewTest, ReviewsEachTurnAndShowsVerdictsAndGraphInTheMoveList) {
     EXPECT_EQ(form.Review().Turns().size(), 4u);
 }
 
+// With no other window open: the progress shows in the main window's message place, and the
+// finished review opens the move list with its verdicts and graph.
+TEST_F(GameReviewTest, FromTheMenuAloneItShowsItsProgressAndThenTheMoveList) {
+    TForm1& form = Start();
+    PlayTurns();
+    QuickLimits();
+    ASSERT_EQ(form.Records().MoveList(), nullptr);
+    GameItem("Analyzovať hru")->trigger();
+    ASSERT_TRUE(form.Review().IsRunning());
+    EXPECT_EQ(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
+    EXPECT_TRUE(form.Messages().isVisible());
+    EXPECT_TRUE(form.Messages().Shown()->Text.startsWith(QString::fromUtf8("Analýza hry")));
+    ASSERT_TRUE(WaitFor([&] { return !form.Review().IsRunning(); }));
+    // The review's message goes; the database it woke may still be building.
+    EXPECT_NE(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
+    MoveListWindow* list = form.Records().MoveList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_TRUE(list->Graph()->isVisible());
+    EXPECT_EQ(list->Graph()->Points().size(), 4u);
+    const auto [row, column] = list->CellOfTurn(0);
+    EXPECT_TRUE(list->CellText(row, column)
+                    .endsWith(QString::fromStdString(form.Review().Turns().front().Verdict)));
+}
+
 TEST_F(GameReviewTest, ACancelOrANewGameDropsTheReviewAndAppliesNothing) {
-    for (const char* how : {"button", "escape", "new game", "undo"}) {
+    for (const char* how : {"click on its message", "new game", "undo"}) {
         SCOPED_TRACE(how);
         TForm1& form = Start();
         PlayTurns();
         // The default search: long enough to be cancelled in the middle.
         GameItem("Analyzovať hru")->trigger();
         ASSERT_TRUE(form.Review().IsRunning());
-        QProgressDialog* progress = form.Review().Progress();
+        ASSERT_EQ(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
         const std::string how_ = how;
-        if (how_ == "button") {
-            QPushButton* cancel = progress->findChild<QPushButton*>();
-            ASSERT_NE(cancel, nullptr);
-            EXPECT_EQ(cancel->text(), QString::fromUtf8("Zrušiť"));
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        } else if (how_ == "escape") {
-            progress->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(progress));
-            QTest::keyClick(progress, Qt::Key_Escape);
+        if (how_ == "click on its message") {
+            EXPECT_TRUE(form.Messages().toolTip().contains(QString::fromUtf8("Kliknutím zrušíš")));
+            QTest::mouseClick(&form.Messages(), Qt::LeftButton);
         } else if (how_ == "new game") {
             form.MenuItem4Click();
         } else {
             form.MenuItems.at(kUndoItem)->trigger();
         }
         EXPECT_FALSE(form.Review().IsRunning());
-        EXPECT_FALSE(progress->isVisible());
+        EXPECT_NE(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
         QTest::qWait(300);
         EXPECT_TRUE(form.Review().Turns().empty());
         DestroyForm(); // joins the cancelled worker
@@ -219,32 +236,6 @@ TEST_F(GameReviewTest, TheExportCarriesTheReviewAndReadsBackAsTheSameGame) {
     }
     const ImportedGame read = ParsePdn(reviewed, form.Controller().Settings());
     EXPECT_EQ(read.Record.Steps, form.Controller().Record().Steps);
-}
-
-TEST_F(GameReviewTest, TheThinkingMarkShowsOnlyWhileASearchRunsAndLeavesThePanelAsItWas) {
-    TForm1& form = Start();
-    QWidget* client = form.centralWidget();
-    const QImage before = client->grab().toImage();
-    EXPECT_FALSE(form.Thinking().IsShown());
-
-    form.Computer().Hint();
-    EXPECT_TRUE(form.Thinking().IsShown());
-    // The strip it shows in is free of every label and button.
-    const QRect mark = form.Thinking().geometry();
-    EXPECT_TRUE(client->rect().contains(mark));
-    for (const auto& [number, label] : form.Labels) {
-        EXPECT_FALSE(label->geometry().intersects(mark)) << number;
-    }
-    for (const Button b : {Button::Draw, Button::FinishMove, Button::Huff}) {
-        EXPECT_FALSE(form.SpeedButton(b)->geometry().intersects(mark));
-    }
-    const QImage thinking = client->grab().toImage();
-    EXPECT_NE(thinking, before);
-
-    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
-    EXPECT_FALSE(form.Thinking().IsShown());
-    ClickCell(0, 0); // ends the hint and its frames
-    EXPECT_EQ(client->grab().toImage(), before);
 }
 
 } // namespace

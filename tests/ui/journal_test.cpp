@@ -7,6 +7,7 @@
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
 #include "support/positions.h"
+#include "ui/desktop/message_place.h"
 #include "ui/records/player_files.h"
 #include "window_fixture.h"
 
@@ -271,6 +272,21 @@ TEST_F(JournalTest, AGameThatCannotBeKeptIsSaidInAMessage) {
     messages_.clear();
     DestroyForm();
     EXPECT_EQ(messages_, std::vector<std::string>{ResumeNotKeptMessage});
+}
+
+// In the middle of the game the failure is said in the message place, which goes by itself;
+// no message box stops the game.
+TEST_F(JournalTest, AFailureDuringTheGameIsSaidInTheMessagePlace) {
+    { std::ofstream("blocked") << "a file where the folder would be\n"; }
+    TForm1& form = Start();
+    form.show();
+    form.Records().ResumeFolder = QDir::current().filePath("blocked/data");
+    Turn({3, 6}, {2, 5});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form.Messages().ShownTopic() == MessagePlace::Topic::Failure; }, 5000));
+    EXPECT_EQ(form.Messages().Shown()->Text.toStdString(), std::string(ResumeNotKeptMessage));
+    EXPECT_GT(form.Messages().Shown()->ForMs, 0);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 // The files of the old folder are moved to the one folder once; a file of the same name there

@@ -4,7 +4,6 @@
 
 #include "core/notation.h"
 #include "ui/computer/game_review.h"
-#include "ui/computer/thinking_mark.h"
 #include "ui/desktop/language.h"
 #include "ui/desktop/stored_options.h"
 #include "ui/records/evaluation_graph.h"
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -144,7 +142,7 @@ TEST_F(LanguageTest, TheMenuSwitchesEveryTextAtOnceAndBackToTheSameSlovak) {
 
 // The windows added beside the main one follow a change of language while they are open, as
 // the main window does, and show their Slovak again once switched back: the rules with their
-// diagram's caption, the lessons, the thinking mark, the list of a file's games and the menu
+// diagram's caption, the lessons, the list of a file's games and the menu
 // items that open them.
 TEST_F(LanguageTest, TheOtherWindowsFollowTheLanguageAtOnceAndBack) {
     const LanguageTexts texts(Language::Slovak);
@@ -166,13 +164,11 @@ TEST_F(LanguageTest, TheOtherWindowsFollowTheLanguageAtOnceAndBack) {
         {"lessons title", [&] { return lessons->windowTitle(); }, "Lessons — Pelmo"},
         {"lessons hint button", [&] { return lessons->HintButton()->text(); }, "Hint"},
         {"lessons status", [&] { return lessons->Status()->text(); }, "Your turn, with White."},
-        {"thinking mark", [&] { return form.Thinking().accessibleName(); },
-         "The computer is thinking…"},
         {"games list", [&] { return games.windowTitle(); }, "Choose a game from the record"},
     });
 }
 
-// The review's texts follow too: the menu item, its progress window, the move list's verdict
+// The review's texts follow too: the menu item, the move list's verdict
 // tooltips and the graph's.
 TEST_F(LanguageTest, TheReviewFollowsTheLanguageAtOnceAndBack) {
     const LanguageTexts texts(Language::Slovak);
@@ -195,11 +191,8 @@ TEST_F(LanguageTest, TheReviewFollowsTheLanguageAtOnceAndBack) {
     analyze->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Review().IsRunning(); }, 15000));
     const MoveListWindow& list = *form.Records().MoveList();
-    const QProgressDialog* progress = form.Review().Progress();
-    ASSERT_NE(progress, nullptr);
     ExpectEachFollowsTheLanguage({
         {"analyze menu item", [&] { return analyze->text(); }, "Analyse the game"},
-        {"review progress", [&] { return progress->windowTitle(); }, "Game review"},
         {"verdict tooltip", [&] { return list.CellToolTip(0, 0).section(' ', 0, 3); },
          "Score before the turn"},
         {"graph tooltip", [&] { return list.Graph()->toolTip(); },

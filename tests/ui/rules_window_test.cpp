@@ -183,6 +183,8 @@ TEST_F(RulesWindowTest, TheButtonPlaysTheExampleWithTheGlideOfAGame) {
     look.ApplyScheme(1, quiet);
     RulesWindow window(look, nullptr);
     window.ShowRule(RuleNamed("Ťah figúrkou"));
+    // A glide still slow enough to be caught halfway, without the pauses between actions.
+    window.Diagram()->Example().SetIntervals(20, 1);
     window.show();
     // The button plays on a fresh game of the diagram: looked up after the click.
     const auto game = [&]() -> const TGame& { return window.Diagram()->Example().Game(); };
@@ -275,10 +277,12 @@ TEST_F(RulesWindowTest, TheExamplesNeverTouchTheGameOnTheBoard) {
         EXPECT_TRUE(rules->Diagram()->Example().PlayAtOnce());
         EXPECT_EQ(board(), before);
     }
-    // With their glides and pauses, as the button plays them: the huff, and the game's end.
+    // With their glides and pauses, as the button plays them, at a test's pace: the huff,
+    // and the game's end.
     for (const char* title : {"Fúkanie", "Koniec hry"}) {
         SCOPED_TRACE(title);
         rules->ShowRule(RuleNamed(title));
+        rules->Diagram()->Example().SetIntervals(1, 1);
         rules->PlayButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return rules->PlayButton()->isEnabled(); }, 15000));
         EXPECT_EQ(board(), before);

@@ -7,6 +7,7 @@
 // settings file would let one test's choices leak into another's window.
 
 #include "ui/board/picture_files.h"
+#include "ui/computer/computer_player.h"
 #include "ui/form1.h"
 
 #include <QColor>
@@ -154,14 +155,21 @@ class WindowTest : public ::testing::Test {
             return true;
         };
         // The computer's endgame database is kept in the test's folder, and a small one of
-        // two pieces is built in a moment where the game would build the whole.
+        // two pieces is built in a moment where the game would build the whole (unless the
+        // test builds it its own way).
         EndgameSource endgames{.Folder = folder_.filePath("cache"),
                                .Build = [](const engine::Rules& rules,
                                            const engine::EndgameProgress& progress,
                                            const std::atomic<bool>* cancel) {
                                    return engine::BuildEndgameDatabase(2, rules, progress, cancel);
                                }};
+        if (endgameBuild_) {
+            endgames.Build = endgameBuild_;
+        }
         form_ = std::make_unique<TForm1>(hooks, std::move(endgames));
+        if (computerPauseMs_) {
+            form_->Computer().SetActionPauseMs(*computerPauseMs_);
+        }
         return *form_;
     }
 
@@ -197,6 +205,8 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> opened_;
     std::optional<std::string> openAnswer_;
     std::optional<std::string> saveAnswer_;
+    EndgameStore::Builder endgameBuild_;
+    std::optional<int> computerPauseMs_; // the pause between the computer's actions
 
   private:
     QTemporaryDir folder_;

@@ -4,6 +4,7 @@
 #include "game_review.h"
 #include "persistence/nastavenia.h"
 #include "ui/board/plocha.h"
+#include "ui/desktop/message_place.h"
 #include "ui/desktop/stored_options.h"
 #include "ui/play/game_controller.h"
 #include "ui/play/qt_toolkit.h"
@@ -70,9 +71,7 @@ ComputerPlayer::ComputerPlayer(GameController& controller, EndgameSource endgame
       endgames_(std::move(endgames.Folder), std::move(endgames.Build), endgames.Pieces) {
     endgames_.Changed = [this] {
         UpdateEndgameItem();
-        if (NoteChanged) {
-            NoteChanged();
-        }
+        TellMessages();
     };
     // One store for both: each opens and reads the settings file.
     const std::unique_ptr<StoredOptions> store = Store();
@@ -90,14 +89,9 @@ void ComputerPlayer::KeepTicking() {
     }
 }
 
-ComputerPlayer::~ComputerPlayer() {
-    timer_.stop();
-    CancelJobs();
-    // A cancelled search returns within a few hundred positions.
-    for (auto& job : jobs_) {
-        job->thread.join();
-    }
-}
+// The search's job waits for its worker: a cancelled search returns within a few hundred
+// positions.
+ComputerPlayer::~ComputerPlayer() = default;
 
 void ComputerPlayer::AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules) {
     QMenu* who = rules->addMenu(QString());
@@ -175,7 +169,7 @@ engine::Rules ComputerPlayer::CurrentRules() const {
     return engine::Rules{.NoMoveIsDraw = controller_.Settings().NoMoveIsDraw};
 }
 
-QString ComputerPlayer::Note() const {
+QString ComputerPlayer::Verdict() const {
     if (hintVerdict_ && !hintCells_.empty()) {
         const int turns = hintVerdict_->Turns;
         // Slovak counts 1 ťah, 2 to 4 ťahy, 5 ťahov; each form is a text of its own.
@@ -197,16 +191,28 @@ QString ComputerPlayer::Note() const {
             return tr("Remíza");
         }
     }
-    if (endgames_.IsBuilding()) {
-        return tr("Koncovky %1 %").arg(endgames_.BuildPercent());
-    }
     return {};
 }
 
-int ComputerPlayer::NotePercent() const {
-    return (hintVerdict_ && !hintCells_.empty()) || !endgames_.IsBuilding()
-               ? -1
-               : endgames_.BuildPercent();
+void ComputerPlayer::SetMessagePlace(MessagePlace* place) {
+    messages_ = place;
+    TellMessages();
+}
+
+void ComputerPlayer::TellMessages() {
+    if (messages_ == nullptr) {
+        return;
+    }
+    using Topic = MessagePlace::Topic;
+    messages_->Say(Topic::Thinking, {.Text = IsSearching() ? tr("Počítač premýšľa…") : QString(),
+                                     .Short = tr("Premýšľa…"),
+                                     .Busy = true});
+    messages_->Say(Topic::Verdict, {.Text = Verdict()});
+    const bool building = endgames_.IsBuilding();
+    messages_->Say(
+        Topic::Endgames,
+        {.Text = building ? tr("Koncovky %1 %").arg(endgames_.BuildPercent()) : QString(),
+         .Percent = building ? endgames_.BuildPercent() : -1});
 }
 
 void ComputerPlayer::UpdateMarks() {
@@ -249,39 +255,17 @@ bool ComputerPlayer::IsComputersMove() const {
 }
 
 void ComputerPlayer::Cancel() {
-    ++generation_;
-    CancelJobs();
-    thinking_ = false;
-    hintThinking_ = false;
+    DropSearch();
     pending_.clear();
     personFinishing_ = 0;
     ClearHint();
-    NotifyThinking();
+    TellMessages();
 }
 
-void ComputerPlayer::NotifyThinking() {
-    if (IsSearching() != toldThinking_) {
-        toldThinking_ = IsSearching();
-        if (ThinkingChanged) {
-            ThinkingChanged(toldThinking_);
-        }
-    }
-}
-
-void ComputerPlayer::CancelJobs() {
-    for (auto& job : jobs_) {
-        job->cancel = true;
-    }
-}
-
-void ComputerPlayer::ReapFinishedJobs() {
-    std::erase_if(jobs_, [](std::unique_ptr<Job>& job) {
-        if (!job->done) {
-            return false;
-        }
-        job->thread.join();
-        return true;
-    });
+void ComputerPlayer::DropSearch() {
+    search_.Cancel();
+    thinking_ = false;
+    hintThinking_ = false;
 }
 
 void ComputerPlayer::Hint() {
@@ -295,16 +279,16 @@ void ComputerPlayer::Hint() {
 }
 
 void ComputerPlayer::ClearHint() {
-    ++hintEpoch_;
+    if (hintThinking_) {
+        DropSearch(); // the board was clicked while the hint was looked for
+        TellMessages();
+    }
     if (!hintCells_.empty()) {
         hintCells_.clear();
         hintKinds_.clear();
-        const bool hadVerdict = hintVerdict_.has_value();
         hintVerdict_.reset();
         controller_.RequestRepaint();
-        if (hadVerdict && NoteChanged) {
-            NoteChanged();
-        }
+        TellMessages();
     }
 }
 
@@ -322,50 +306,34 @@ void ComputerPlayer::StartSearch(bool hint) {
     const engine::SearchLimits limits =
         engine::LevelInfo(hint ? engine::kLevelCount : level_).Limits;
     const std::uint64_t seed = seed_++;
-    const std::uint64_t generation = generation_;
-    const std::uint64_t epoch = hintEpoch_;
     // The first search wakes the endgame database (read, or built in the background); the
     // worker waits for a read under way, so that the first hint in an endgame knows it.
     EndgameStore::Awaited awaited = endgames_.Await(rules);
-    (hint ? hintSearched_ : searched_) = engine::Hash(position);
-    (hint ? hintThinking_ : thinking_) = true;
-
-    auto job = std::make_unique<Job>();
-    Job* raw = job.get();
+    searched_ = engine::Hash(position);
+    hintThinking_ = hint;
+    thinking_ = !hint;
     // The worker owns copies of everything it reads but the search table, which it holds
-    // under its lock. Its answer is queued to this object on the window's thread; this
-    // object joins every worker before it goes, so `this` outlives the call.
-    raw->thread = std::thread([this, raw, position, rules, limits, seed, generation, epoch, hint,
-                               awaited = std::move(awaited)] {
-        Thought thought = Think(*raw, position, rules, limits, seed, awaited);
-        if (!raw->cancel) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, epoch, hint, thought = std::move(thought)] {
-                    Finished(generation, epoch, hint, thought.Actions, thought.Verdict);
-                },
-                Qt::QueuedConnection);
-        }
-        raw->done = true;
-    });
-    jobs_.push_back(std::move(job));
-    KeepTicking();
-    NotifyThinking();
+    // under its lock.
+    search_.Start(
+        [this, position, rules, limits, seed, awaited = std::move(awaited)](const JobControl& job) {
+            return Think(job, position, rules, limits, seed, awaited);
+        },
+        [this, hint](const Thought& thought) { Finished(hint, thought); });
+    TellMessages();
 }
 
-ComputerPlayer::Thought ComputerPlayer::Think(const Job& job, const engine::Position& position,
-                                              const engine::Rules& rules,
-                                              const engine::SearchLimits& limits,
-                                              std::uint64_t seed,
-                                              const EndgameStore::Awaited& awaited) {
-    while (!job.cancel &&
+ComputerPlayer::Thought
+ComputerPlayer::Think(const JobControl& job, const engine::Position& position,
+                      const engine::Rules& rules, const engine::SearchLimits& limits,
+                      std::uint64_t seed, const EndgameStore::Awaited& awaited) {
+    while (!job.Cancelled() &&
            awaited.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
     }
     const std::shared_ptr<const engine::EndgameDatabase> endgames =
-        job.cancel ? nullptr : awaited.get();
+        job.Cancelled() ? nullptr : awaited.get();
     Thought thought;
     const std::lock_guard lock(engine_.Lock);
-    if (job.cancel) {
+    if (job.Cancelled()) {
         return thought;
     }
     if (!engine_.Searcher) {
@@ -376,7 +344,7 @@ ComputerPlayer::Thought ComputerPlayer::Think(const Job& job, const engine::Posi
     engine_.Forget = false;
     engine_.Searcher->SetEndgameDatabase(endgames.get());
     const engine::SearchResult result =
-        engine_.Searcher->Search(position, rules, limits, seed, &job.cancel);
+        engine_.Searcher->Search(position, rules, limits, seed, job.CancelFlag());
     engine_.Searcher->SetEndgameDatabase(nullptr);
     if (result.HasTurn) {
         thought.Actions = engine::ToActions(result.Best);
@@ -397,36 +365,26 @@ void ComputerPlayer::ShowHint(const TurnActions& actions,
     }
     hintVerdict_ = hintCells_.empty() ? std::nullopt : verdict;
     controller_.RequestRepaint();
-    if (NoteChanged) {
-        NoteChanged();
-    }
+    TellMessages();
 }
 
-void ComputerPlayer::Finished(std::uint64_t generation, std::uint64_t epoch, bool hint,
-                              TurnActions actions, std::optional<engine::EndgameValue> verdict) {
-    const auto notify = qScopeGuard([this] { NotifyThinking(); });
-    if (generation != generation_ || !controller_.HasGame()) {
-        return; // a new game, an opened game or a change of players came in between
-    }
-    const std::uint64_t now = engine::Hash(Current(controller_));
-    if (hint) {
-        hintThinking_ = false;
-        if (epoch != hintEpoch_ || now != hintSearched_) {
-            return; // the board was clicked meanwhile
-        }
-        ShowHint(actions, verdict);
-        return;
-    }
+void ComputerPlayer::Finished(bool hint, const Thought& thought) {
+    const auto notify = qScopeGuard([this] { TellMessages(); });
     thinking_ = false;
-    if (!IsComputersMove() || now != searched_) {
+    hintThinking_ = false;
+    if (!controller_.HasGame() || engine::Hash(Current(controller_)) != searched_) {
         return; // the next tick looks again
     }
-    pending_.assign(actions.begin(), actions.end());
+    if (hint) {
+        ShowHint(thought.Actions, thought.Verdict);
+    } else if (IsComputersMove()) {
+        pending_.assign(thought.Actions.begin(), thought.Actions.end());
+    }
 }
 
 void ComputerPlayer::PlayNext() {
     // Like a person, the computer waits until the previous move has glided to its end.
-    if (controller_.Ui().GlideRunning() || NowMs() - lastActionAt_ < kActionPauseMs) {
+    if (controller_.Ui().GlideRunning() || NowMs() - lastActionAt_ < actionPauseMs_) {
         return;
     }
     const Action action = pending_.front();
@@ -446,7 +404,6 @@ void ComputerPlayer::PlayNext() {
 }
 
 void ComputerPlayer::Tick() {
-    ReapFinishedJobs();
     if (!HasWorkToLookAfter()) {
         timer_.stop(); // KeepTicking starts it again
         return;
@@ -477,9 +434,8 @@ bool ComputerPlayer::MayAct() const {
 void ComputerPlayer::StandDown() {
     pending_.clear();
     if (thinking_) {
-        ++generation_;
-        thinking_ = false;
-        NotifyThinking();
+        DropSearch();
+        TellMessages();
     }
 }
 
@@ -493,7 +449,7 @@ void ComputerPlayer::GoOnWithTurn(const TGame& game) {
     }
     if (engine::IsBetweenTurns(game.Pieces, game.Referee)) {
         StartSearch(false);
-    } else if (NowMs() - lastActionAt_ >= kActionPauseMs) {
+    } else if (NowMs() - lastActionAt_ >= actionPauseMs_) {
         EndOpenedTurn();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The computer opponent in the window. It thinks on a worker thread and then plays its turn
+// The computer opponent in the window. It thinks off the window's thread and then plays its turn
 // through the same handlers as a person's clicks, one action at a time, each once the glide
 // of the previous one has ended. Its choices (which side it plays, how strong) live in
 // QSettings, apart from the game's settings file.
@@ -9,6 +9,7 @@
 #include "core/types.h"
 #include "endgame_store.h"
 #include "engine/search.h"
+#include "ui/desktop/background_job.h"
 #include "ui/play/game_controller.h"
 
 #include <QCoreApplication>
@@ -18,10 +19,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QAction;
@@ -30,6 +29,7 @@ class QMenu;
 
 namespace pelmo {
 
+class MessagePlace;
 class TPlocha;
 
 class ComputerPlayer : public QObject, public Opponent {
@@ -43,6 +43,7 @@ class ComputerPlayer : public QObject, public Opponent {
     // The pause between two of the computer's actions once the glide has ended, so that each
     // can be followed by eye.
     static constexpr int kActionPauseMs = 350;
+    void SetActionPauseMs(int pauseMs) { actionPauseMs_ = pauseMs; } // tests shorten it
 
     explicit ComputerPlayer(GameController& controller, EndgameSource endgames = {});
     ~ComputerPlayer() override;
@@ -63,15 +64,16 @@ class ComputerPlayer : public QObject, public Opponent {
     // that side stays the person's to finish.
     bool IsComputersMove() const override;
     bool IsThinking() const { return thinking_; }
-    // Searching for its turn or for a hint; told through ThinkingChanged when that changes.
+    // Searching for its turn or for a hint.
     bool IsSearching() const { return thinking_ || hintThinking_; }
-    std::function<void(bool searching)> ThinkingChanged;
-    // What the panel's corner says when the computer is not thinking: the hint's verdict in
-    // a position the endgame database knows ("Výhra za 5 ťahov"), else how far the database
-    // is built ("Koncovky 40 %"); empty for nothing. Told through NoteChanged.
-    QString Note() const;
-    int NotePercent() const; // the build's progress under the note, -1 for none
-    std::function<void()> NoteChanged;
+    // The hint's verdict in a position the endgame database knows ("Výhra za 5 ťahov");
+    // empty for none.
+    QString Verdict() const;
+    // Where the computer says that it thinks, how far its database is built and the hint's
+    // verdict; it says so again whenever one of them changes.
+    void SetMessagePlace(MessagePlace* place);
+    // The messages again, in the language now chosen.
+    void TellMessages();
 
     EndgameStore& Endgames() { return endgames_; }
 
@@ -89,11 +91,6 @@ class ComputerPlayer : public QObject, public Opponent {
     void DrawHint(QImage& canvas, const TPlocha& board) const;
 
   private:
-    struct Job {
-        std::atomic<bool> cancel{false};
-        std::atomic<bool> done{false};
-        std::thread thread;
-    };
     // The computer's one search table, kept from its turn to the next and from a hint to the
     // turn after it: what it learnt of a position a turn ago still holds. A search holds the
     // lock while it runs; one that was cancelled lets go within a few hundred positions.
@@ -119,22 +116,20 @@ class ComputerPlayer : public QObject, public Opponent {
         std::optional<engine::EndgameValue> Verdict;
     };
     // On the worker: waits for a database being read, then searches with the one table.
-    Thought Think(const Job& job, const engine::Position& position, const engine::Rules& rules,
-                  const engine::SearchLimits& limits, std::uint64_t seed,
-                  const EndgameStore::Awaited& awaited);
+    Thought Think(const JobControl& job, const engine::Position& position,
+                  const engine::Rules& rules, const engine::SearchLimits& limits,
+                  std::uint64_t seed, const EndgameStore::Awaited& awaited);
     void ShowHint(const TurnActions& actions, std::optional<engine::EndgameValue> verdict);
-    void Finished(std::uint64_t generation, std::uint64_t hintEpoch, bool hint, TurnActions actions,
-                  std::optional<engine::EndgameValue> verdict);
+    void Finished(bool hint, const Thought& thought);
     void UpdateEndgameItem();
     engine::Rules CurrentRules() const;
     void PlayNext();
     void UpdateMarks();
-    void NotifyThinking();
-    void ReapFinishedJobs();
-    void CancelJobs();
-    // The tick runs only while there is something to look after: a side of the computer's
-    // or a search to reap. Two people sharing the board get no wake-ups from it.
-    bool HasWorkToLookAfter() const { return side_ != 0 || !jobs_.empty(); }
+    // Drops the running search, the turn's or the hint's.
+    void DropSearch();
+    // The tick runs only while there is something to look after: a side of the computer's.
+    // Two people sharing the board get no wake-ups from it.
+    bool HasWorkToLookAfter() const { return side_ != 0; }
     void KeepTicking();
 
     GameController& controller_;
@@ -145,27 +140,25 @@ class ComputerPlayer : public QObject, public Opponent {
     int level_ = kDefaultLevel;
     // The colour whose turn a person had begun when the computer was given that side.
     int personFinishing_ = 0;
-    std::uint64_t generation_ = 0;
     std::uint64_t searched_ = 0; // hash of the position the running search looks at
-    std::uint64_t hintSearched_ = 0;
-    std::uint64_t hintEpoch_ = 0; // counts the clicks that end a hint
     std::uint64_t seed_ = 0;
     bool inTick_ = false;
     bool thinking_ = false;
     bool hintThinking_ = false;
-    bool toldThinking_ = false;
+    MessagePlace* messages_ = nullptr;
     std::deque<Action> pending_;
     std::int64_t lastActionAt_ = 0;
+    int actionPauseMs_ = kActionPauseMs;
     std::vector<Cell> hintCells_;
     std::vector<ActionKind> hintKinds_;
     std::optional<engine::EndgameValue> hintVerdict_;
-    std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<QAction*> sideItems_;
     std::vector<QAction*> levelItems_;
     QMenu* sideMenu_ = nullptr;
     QMenu* levelMenu_ = nullptr;
     QAction* hintItem_ = nullptr;
     QAction* endgameItem_ = nullptr;
+    BackgroundJob search_; // last: its end waits for the worker, which uses the table
 };
 
 } // namespace pelmo

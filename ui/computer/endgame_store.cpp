@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <iostream>
@@ -23,7 +22,8 @@ constexpr int kBuildThreads = 2;
 constexpr qint64 kLargestFile = 256LL * 1024 * 1024;
 
 // The build takes most of a minute of a core: it yields to the game and to everything else
-// the player runs. The threads the builder starts inherit the lowered priority.
+// the player runs. The threads the builder starts inherit the lowered priority, and so does the
+// store's own worker for what it does later: it only ever reads and builds databases.
 void LowerThisThreadsPriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
@@ -94,12 +94,10 @@ EndgameStore::EndgameStore(QString folder, Builder build, int pieces)
         };
     }
     enabled_ = StoredOptions().Boolean(kEnabledKey, true);
+    job_.Progressed = [this](std::size_t, std::size_t) { Changed(); };
 }
 
-EndgameStore::~EndgameStore() {
-    StopWorker();
-    ReapRetired(true);
-}
+EndgameStore::~EndgameStore() = default;
 
 QString EndgameStore::DefaultFolder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
@@ -132,19 +130,19 @@ std::shared_ptr<const engine::EndgameDatabase> EndgameStore::For(const engine::R
         return nullptr;
     }
     Slot& slot = slots_[Index(rules)];
-    if (slot.Now == State::Unused && work_ == nullptr) {
+    if (slot.Now == State::Unused && !job_.Running()) {
         Start(rules);
     }
     return slot.Now == State::Ready ? slot.Database : nullptr;
 }
 
 EndgameStore::Awaited EndgameStore::Await(const engine::Rules& rules) {
-    std::shared_ptr<const engine::EndgameDatabase> ready = For(rules);
-    if (ready == nullptr && work_ != nullptr && working_ == Index(rules) &&
+    SharedDatabase ready = For(rules);
+    if (ready == nullptr && job_.Running() && working_ == Index(rules) &&
         slots_[working_].Now == State::Loading) {
-        return work_->readAnswer;
+        return readAnswer_;
     }
-    std::promise<std::shared_ptr<const engine::EndgameDatabase>> now;
+    std::promise<SharedDatabase> now;
     now.set_value(std::move(ready));
     return now.get_future().share();
 }
@@ -154,97 +152,57 @@ bool EndgameStore::IsBuilding() const {
 }
 
 int EndgameStore::BuildPercent() const {
-    return work_ != nullptr ? work_->percent.load() : 0;
+    return job_.Total() == 0 ? 0 : static_cast<int>(job_.Done() * 100 / job_.Total());
 }
 
 void EndgameStore::StopWorker() {
-    if (work_ == nullptr) {
-        return;
-    }
-    work_->cancel = true;
-    retired_.push_back(std::move(work_));
-    ReapRetired(false);
+    job_.Cancel();
     if (working_ >= 0 && slots_[working_].Now != State::Ready) {
         slots_[working_].Now = State::Unused;
     }
     working_ = -1;
 }
 
-void EndgameStore::ReapRetired(bool wait) {
-    std::erase_if(retired_, [wait](const std::unique_ptr<Work>& work) {
-        if (!wait && !work->finished) {
-            return false;
-        }
-        work->thread.join();
-        return true;
-    });
-}
-
 void EndgameStore::Start(const engine::Rules& rules) {
-    ReapRetired(false);
     const int index = Index(rules);
     slots_[index].Now = State::Loading;
     working_ = index;
-    work_ = std::make_unique<Work>();
-    work_->serial = ++serials_;
-    Work* work = work_.get();
-    // `this` outlives the worker: it is joined before the store goes.
-    work->thread = std::thread([this, rules, work] {
-        Run(rules, work);
-        work->finished = true;
-    });
+    auto read = std::make_shared<std::promise<SharedDatabase>>();
+    readAnswer_ = read->get_future().share();
+    job_.Start([this, rules, read](const JobControl& job) { return Run(rules, *read, job); },
+               [this](Outcome outcome) { Finish(std::move(outcome)); });
     Changed();
 }
 
-void EndgameStore::Run(engine::Rules rules, Work* work) {
+EndgameStore::Outcome EndgameStore::Run(const engine::Rules& rules,
+                                        std::promise<SharedDatabase>& read, const JobControl& job) {
     const QString path = QDir(folder_).filePath(FileName(rules));
-    const std::uint64_t serial = work->serial;
-    const auto finish = [this, serial, work](std::shared_ptr<const engine::EndgameDatabase> db,
-                                             State state, QString error) {
-        if (work->cancel) {
-            return; // the store has moved on; it joins this thread when it has returned
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, serial, db = std::move(db), state, error = std::move(error)]() mutable {
-                Finish(serial, std::move(db), state, std::move(error));
-            },
-            Qt::QueuedConnection);
-    };
-
-    if (std::shared_ptr<const engine::EndgameDatabase> ready = ReadDatabase(path, rules, pieces_)) {
-        work->read.set_value(ready);
-        finish(std::move(ready), State::Ready, {});
-        return;
+    if (SharedDatabase ready = ReadDatabase(path, rules, pieces_)) {
+        read.set_value(ready);
+        return {std::move(ready), State::Ready, {}};
     }
-    work->read.set_value(nullptr); // a search that waited goes on without it
+    read.set_value(nullptr); // a search that waited goes on without it
 
-    QMetaObject::invokeMethod(
-        this,
-        [this, serial] {
-            if (Serves(serial)) {
-                slots_[working_].Now = State::Building;
-                Changed();
-            }
-        },
-        Qt::QueuedConnection);
+    job.Post([this] {
+        slots_[working_].Now = State::Building;
+        Changed();
+    });
     LowerThisThreadsPriority();
-    const engine::EndgameProgress progress = [this, work](std::size_t done, std::size_t total) {
+    // The builder's threads tell their progress often; the window hears each new percent.
+    std::atomic<int> told{-1};
+    const engine::EndgameProgress progress = [&job, &told](std::size_t done, std::size_t total) {
         const int percent = total == 0 ? 0 : static_cast<int>(done * 100 / total);
-        if (percent != work->percent.exchange(percent) && !work->cancel) {
-            QMetaObject::invokeMethod(
-                this, [this] { Changed(); }, Qt::QueuedConnection);
+        if (percent != told.exchange(percent)) {
+            job.Progress(static_cast<std::size_t>(percent), 100);
         }
     };
-    std::optional<std::vector<std::uint8_t>> bytes = build_(rules, progress, &work->cancel);
+    std::optional<std::vector<std::uint8_t>> bytes = build_(rules, progress, job.CancelFlag());
     if (!bytes) {
-        finish(nullptr, State::Unused, {}); // cancelled
-        return;
+        return {}; // cancelled
     }
     std::optional<engine::EndgameDatabase> db = engine::EndgameDatabase::FromBytes(*bytes);
     if (!db) {
-        finish(nullptr, State::Failed, QStringLiteral("the built database does not read back"));
-        return;
+        return {nullptr, State::Failed, QStringLiteral("the built database does not read back")};
     }
     // A database that cannot be kept still serves this session.
     const QString error = WriteFile(path, *bytes);
@@ -252,23 +210,15 @@ void EndgameStore::Run(engine::Rules rules, Work* work) {
         std::cerr << "pelmo: cannot keep the endgame database in " << path.toStdString() << ": "
                   << error.toStdString() << "\n";
     }
-    finish(std::make_shared<const engine::EndgameDatabase>(std::move(*db)), State::Ready, {});
+    return {std::make_shared<const engine::EndgameDatabase>(std::move(*db)), State::Ready, {}};
 }
 
-void EndgameStore::Finish(std::uint64_t serial,
-                          std::shared_ptr<const engine::EndgameDatabase> database, State state,
-                          QString error) {
-    ReapRetired(false);
-    if (!Serves(serial)) {
-        return; // a cancelled worker's late word
-    }
-    work_->thread.join(); // it has nothing left to do but return
-    work_.reset();
+void EndgameStore::Finish(Outcome outcome) {
     Slot& slot = slots_[std::exchange(working_, -1)];
-    slot.Now = state;
-    slot.Database = std::move(database);
-    slot.Error = std::move(error);
-    if (state == State::Failed) {
+    slot.Now = outcome.Now;
+    slot.Database = std::move(outcome.Database);
+    slot.Error = std::move(outcome.Error);
+    if (slot.Now == State::Failed) {
         std::cerr << "pelmo: the endgame database: " << slot.Error.toStdString() << "\n";
     }
     Changed();

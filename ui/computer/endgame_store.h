@@ -12,16 +12,15 @@
 // a database behind. While it is built the computer plays by search alone.
 
 #include "engine/endgame.h"
+#include "ui/desktop/background_job.h"
 
 #include <QObject>
 #include <QString>
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace pelmo {
@@ -71,44 +70,38 @@ class EndgameStore : public QObject {
     static constexpr const char* kEnabledKey = "computer/endgames";
 
   private:
+    using SharedDatabase = std::shared_ptr<const engine::EndgameDatabase>;
     struct Slot {
         State Now = State::Unused;
-        std::shared_ptr<const engine::EndgameDatabase> Database;
+        SharedDatabase Database;
         QString Error; // why the last build failed, for standard error
     };
-    struct Work {
-        std::atomic<bool> cancel{false};
-        std::atomic<int> percent{0};
-        std::atomic<bool> finished{false}; // the thread has nothing left to do but return
-        // The file's database, or nothing once it is found missing or spoilt; always set.
-        std::promise<std::shared_ptr<const engine::EndgameDatabase>> read;
-        Awaited readAnswer = read.get_future().share();
-        std::uint64_t serial = 0; // tells a late message of an earlier worker from this one's
-        std::thread thread;
+    // What the worker ends with: the database read or built, or why there is none.
+    struct Outcome {
+        SharedDatabase Database;
+        State Now = State::Unused;
+        QString Error;
     };
 
     static int Index(const engine::Rules& rules) { return rules.NoMoveIsDraw ? 0 : 1; }
     void Start(const engine::Rules& rules);
-    // On the worker: the file read, or the database built and written.
-    void Run(engine::Rules rules, Work* work);
-    void Finish(std::uint64_t serial, std::shared_ptr<const engine::EndgameDatabase> database,
-                State state, QString error);
-    bool Serves(std::uint64_t serial) const { return work_ != nullptr && work_->serial == serial; }
-    // Cancels the worker without waiting for it: the window never stalls on a build's last
-    // step. The cancelled worker is joined once it has returned, at the latest by the
-    // destructor.
+    // On the worker: the file read (told through `read` either way), or the database built
+    // and written.
+    Outcome Run(const engine::Rules& rules, std::promise<SharedDatabase>& read,
+                const JobControl& job);
+    void Finish(Outcome outcome);
+    // Drops the worker without waiting for it: the window never stalls on a build's last
+    // step.
     void StopWorker();
-    void ReapRetired(bool wait);
 
     QString folder_;
     Builder build_;
     int pieces_ = 0;
     bool enabled_ = true;
     Slot slots_[2];
-    std::unique_ptr<Work> work_;
-    std::vector<std::unique_ptr<Work>> retired_; // cancelled, perhaps still returning
-    int working_ = -1;                           // the slot the worker serves
-    std::uint64_t serials_ = 0;
+    int working_ = -1; // the slot the worker serves
+    Awaited readAnswer_;
+    BackgroundJob job_; // last: its end waits for the worker, which reads the members above
 };
 
 // Where the window's computer keeps its databases and how it makes a missing one.

@@ -7,21 +7,18 @@
 #include "persistence/nastavenia.h"
 #include "persistence/pdn.h"
 #include "ui/board/plocha.h"
+#include "ui/desktop/message_place.h"
 #include "ui/play/game_controller.h"
 #include "ui/play/qt_toolkit.h"
 #include "ui/records/move_list_window.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QPainter>
-#include <QProgressDialog>
 #include <algorithm>
 
 namespace pelmo {
 
 namespace {
-
-constexpr int kPollMs = 100;
 
 TurnReview FromEngine(const engine::ReviewedTurn& t) {
     const int sign = t.Before.Side == White ? 1 : -1;
@@ -42,31 +39,14 @@ TurnReview FromEngine(const engine::ReviewedTurn& t) {
 
 } // namespace
 
-GameReview::GameReview(GameController& controller, QWidget& window)
-    : controller_(controller), window_(window) {
-    poll_.setInterval(kPollMs);
-    connect(&poll_, &QTimer::timeout, this, [this] {
-        Reap();
-        if (running_ != nullptr && progress_ != nullptr) {
-            progress_->setMaximum(static_cast<int>(running_->total.load()));
-            progress_->setValue(static_cast<int>(running_->searched.load()));
-        }
-    });
+GameReview::GameReview(GameController& controller) : controller_(controller) {
+    job_.Progressed = [this](std::size_t, std::size_t) { TellProgress(); };
 }
 
-GameReview::~GameReview() {
-    for (auto& job : jobs_) {
-        job->cancel = true;
-    }
-    // A cancelled search returns within a few hundred positions.
-    for (auto& job : jobs_) {
-        job->thread.join();
-    }
-}
+GameReview::~GameReview() = default;
 
 void GameReview::Start() {
-    if (running_ != nullptr) {
-        ShowProgress();
+    if (IsRunning()) {
         return;
     }
     const GameRecord& record = controller_.Record();
@@ -87,68 +67,45 @@ void GameReview::Start() {
     }
     Drop();
     reviewed_ = std::make_unique<GameRecord>(record);
-    auto job = std::make_unique<Job>();
-    Job* raw = job.get();
-    raw->total = played->size() + 1;
-    const std::uint64_t generation = ++generation_;
-    // The worker owns copies of all it reads; its answer is queued to this object, which
-    // joins every worker before it goes.
-    raw->thread = std::thread([this, raw, start, turns = std::move(*played), rules, limits = Limits,
-                               endgame = Endgames(rules), generation] {
-        auto reviewed = std::make_shared<std::vector<engine::ReviewedTurn>>(engine::ReviewGame(
-            start, turns, rules, limits,
-            [raw](std::size_t done, std::size_t total) {
-                raw->total = total;
-                raw->searched = done;
-            },
-            &raw->cancel, endgame.get()));
-        if (!raw->cancel) {
-            QMetaObject::invokeMethod(
-                this, [this, generation, reviewed] { Finished(generation, std::move(*reviewed)); },
-                Qt::QueuedConnection);
-        }
-        raw->done = true;
-    });
-    running_ = raw;
-    jobs_.push_back(std::move(job));
-    poll_.start();
-    ShowProgress();
+    // The worker owns copies of all it reads.
+    job_.Start(
+        [start, turns = std::move(*played), rules, limits = Limits,
+         endgame = Endgames(rules)](const JobControl& job) {
+            return engine::ReviewGame(
+                start, turns, rules, limits,
+                [&job](std::size_t done, std::size_t total) { job.Progress(done, total); },
+                job.CancelFlag(), endgame.get());
+        },
+        [this](const std::vector<engine::ReviewedTurn>& reviewed) { Finished(reviewed); });
+    TellProgress();
 }
 
-void GameReview::ShowProgress() {
-    if (progress_ == nullptr) {
-        progress_ = new QProgressDialog(&window_);
-        RetranslateProgress();
-        progress_->installEventFilter(this); // its texts follow a change of language
-        // The game stays playable meanwhile; whatever changes its turns drops the review.
-        progress_->setWindowModality(Qt::NonModal);
-        progress_->setAutoClose(false);
-        progress_->setAutoReset(false);
-        progress_->setMinimumDuration(0);
-        progress_->setMinimumWidth(320);
-        // The button, Esc and the window's close all cancel.
-        connect(progress_, &QProgressDialog::canceled, this,
-                [this] { controller_.Guarded([this] { Cancel(); }); });
-        connect(progress_, &QDialog::rejected, this,
-                [this] { controller_.Guarded([this] { Cancel(); }); });
+int GameReview::Percent() const {
+    return job_.Total() == 0 ? 0 : static_cast<int>(job_.Done() * 100 / job_.Total());
+}
+
+void GameReview::TellProgress() {
+    if (messages_ == nullptr) {
+        return;
     }
-    progress_->setMaximum(running_ != nullptr ? static_cast<int>(running_->total.load()) : 1);
-    progress_->setValue(running_ != nullptr ? static_cast<int>(running_->searched.load()) : 0);
-    progress_->show();
-    progress_->raise();
+    if (!IsRunning()) {
+        messages_->Clear(MessagePlace::Topic::Review);
+        return;
+    }
+    messages_->Say(
+        MessagePlace::Topic::Review,
+        {.Text = QCoreApplication::translate("GameReview", "Analýza hry %1 %").arg(Percent()),
+         .Percent = Percent(),
+         .Cancel = [this] { controller_.Guarded([this] { Cancel(); }); }});
 }
 
 void GameReview::Cancel() {
-    if (running_ == nullptr) {
+    if (!IsRunning()) {
         return;
     }
-    running_->cancel = true;
-    running_ = nullptr;
-    ++generation_;
+    job_.Cancel();
     reviewed_.reset();
-    if (progress_ != nullptr) {
-        progress_->hide();
-    }
+    TellProgress();
 }
 
 void GameReview::Drop() {
@@ -162,32 +119,14 @@ void GameReview::Drop() {
     }
 }
 
-void GameReview::Reap() {
-    std::erase_if(jobs_, [](std::unique_ptr<Job>& job) {
-        if (!job->done) {
-            return false;
-        }
-        job->thread.join();
-        return true;
-    });
-    if (jobs_.empty()) {
-        poll_.stop();
-    }
-}
-
-void GameReview::Finished(std::uint64_t generation, std::vector<engine::ReviewedTurn> reviewed) {
-    if (generation != generation_ || running_ == nullptr) {
-        return; // cancelled, or the game changed meanwhile
-    }
-    running_ = nullptr;
-    if (progress_ != nullptr) {
-        progress_->hide();
-    }
+void GameReview::Finished(const std::vector<engine::ReviewedTurn>& reviewed) {
     turns_.clear();
     for (const engine::ReviewedTurn& t : reviewed) {
         turns_.push_back(FromEngine(t));
     }
+    TellProgress();
     Changed();
+    Reviewed();
     controller_.RequestRepaint();
 }
 
@@ -210,19 +149,6 @@ std::vector<PdnTurnNote> GameReview::Notes() const {
         notes.push_back({t.After, NagOfVerdict(t.Verdict)});
     }
     return notes;
-}
-
-void GameReview::RetranslateProgress() {
-    progress_->setWindowTitle(QCoreApplication::translate("GameReview", "Analýza hry"));
-    progress_->setLabelText(QCoreApplication::translate("GameReview", "Počítač analyzuje hru…"));
-    progress_->setCancelButtonText(QCoreApplication::translate("GameReview", "Zrušiť"));
-}
-
-bool GameReview::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == progress_ && event->type() == QEvent::LanguageChange) {
-        RetranslateProgress();
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void GameReview::DrawBestTurn(QImage& canvas, const TPlocha& board) const {

@@ -1,35 +1,31 @@
 #pragma once
 
-// "Analyzovať hru": the game in the move list reviewed on a worker thread, as the computer
-// searches, never on the window's thread. A small window shows the progress and cancels at
-// once (its button, Esc); a new game, an undo or anything else that changes the turns
-// already played drops the review, running or done. The finished review is taken over on the
+// "Analyzovať hru": the game in the move list reviewed off the window's thread, as the
+// computer searches. The window shows its progress where it shows its messages, and may
+// cancel it at once; a new game, an undo or anything else that changes the turns already
+// played drops the review, running or done. The finished review is taken over on the
 // window's thread: the move list shows its verdicts and graph, the export writes its notes,
 // and the board frames the best turn of a position shown from the move list.
 
 #include "core/turn_action.h"
 #include "core/types.h"
 #include "engine/analysis.h"
+#include "ui/desktop/background_job.h"
 
 #include <QColor>
-#include <QObject>
 #include <QString>
-#include <QTimer>
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class QImage;
-class QProgressDialog;
-class QWidget;
 
 namespace pelmo {
 
 class GameController;
+class MessagePlace;
 class TPlocha;
 struct GameRecord;
 struct PdnTurnNote;
@@ -47,10 +43,10 @@ struct TurnReview {
     std::vector<ActionKind> BestKinds;
 };
 
-class GameReview : public QObject {
+class GameReview {
   public:
-    GameReview(GameController& controller, QWidget& window);
-    ~GameReview() override;
+    explicit GameReview(GameController& controller);
+    ~GameReview();
     GameReview(const GameReview&) = delete;
     GameReview& operator=(const GameReview&) = delete;
 
@@ -62,12 +58,20 @@ class GameReview : public QObject {
         [](const engine::Rules&) { return nullptr; };
     // The review was taken over, or dropped: the move list and the board show it afresh.
     std::function<void()> Changed = [] {};
+    // A review's verdicts and graph have just been taken over.
+    std::function<void()> Reviewed = [] {};
+    // Where the review's progress shows while it runs, with a click that cancels it.
+    void SetMessagePlace(MessagePlace* place) { messages_ = place; }
 
     // The menu item: reviews the turns recorded so far. A review already running goes on.
     void Start();
     // Drops a running review; nothing of it is taken over. Never waits for the worker.
     void Cancel();
-    bool IsRunning() const { return running_ != nullptr; }
+    bool IsRunning() const { return job_.Running(); }
+    // How far a running review is, 0..100.
+    int Percent() const;
+    // Its progress again, in the language now chosen.
+    void TellProgress();
     // Per turn of the record, from the first; empty until a review is done.
     const std::vector<TurnReview>& Turns() const { return turns_; }
     // The record changed: a review of turns that are no longer the game's goes.
@@ -76,37 +80,18 @@ class GameReview : public QObject {
     std::vector<PdnTurnNote> Notes() const;
     // The best turn in the position shown from the move list, framed as the hint frames.
     void DrawBestTurn(QImage& canvas, const TPlocha& board) const;
-    QProgressDialog* Progress() const { return progress_; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    struct Job {
-        std::atomic<bool> cancel{false};
-        std::atomic<bool> done{false};
-        std::atomic<std::size_t> searched{0};
-        std::atomic<std::size_t> total{0};
-        std::thread thread;
-    };
-
-    void Finished(std::uint64_t generation, std::vector<engine::ReviewedTurn> reviewed);
-    void ShowProgress();
-    void RetranslateProgress();
-    void Reap();
+    void Finished(const std::vector<engine::ReviewedTurn>& reviewed);
     void Drop();
     bool StillOfThisGame() const;
 
     GameController& controller_;
-    QWidget& window_;
-    QProgressDialog* progress_ = nullptr;
-    QTimer poll_{this};
-    std::uint64_t generation_ = 0;
-    Job* running_ = nullptr;
-    std::vector<std::unique_ptr<Job>> jobs_;
+    MessagePlace* messages_ = nullptr;
     // The record the review (running or done) belongs to: its start and steps.
     std::unique_ptr<GameRecord> reviewed_;
     std::vector<TurnReview> turns_;
+    BackgroundJob job_; // last: its end waits for the worker
 };
 
 // The move list's view of a review: each turn's verdict, a tooltip with the evaluations and

@@ -95,7 +95,14 @@ RecordCommands::RecordCommands(GameController& controller, QWidget& window,
     journal_ = std::make_unique<JournalWriter>([this](const std::string& message) {
         // From the worker: the message box is the window's, on its own thread.
         QMetaObject::invokeMethod(
-            &window_, [this, message] { controller_.Ui().ShowMessage(message); },
+            &window_,
+            [this, message] {
+                if (KeepFailed) {
+                    KeepFailed(message);
+                } else {
+                    controller_.Ui().ShowMessage(message);
+                }
+            },
             Qt::QueuedConnection);
     });
 }

@@ -64,6 +64,9 @@ class RecordCommands {
     std::function<std::vector<PdnTurnNote>()> ReviewNotes;
     // Writes the players into the exported record's White and Black tags.
     std::function<void(PdnTags&)> NamePlayers;
+    // Told on the window's thread when the game in progress could not be kept, instead of a
+    // message box in the middle of the game. Unset, the message box.
+    std::function<void(const std::string& message)> KeepFailed;
 
     // The record or the turn shown changed: the take-back items, the move list and the
     // last-turn marks follow it.

@@ -154,6 +154,11 @@ RuleExample::RuleExample(const Rule& rule)
 
 RuleExample::~RuleExample() = default;
 
+void RuleExample::SetIntervals(int glideMs, int stepMs) {
+    glide_.setInterval(glideMs);
+    steps_.setInterval(stepMs);
+}
+
 void RuleExample::Reset() {
     steps_.stop();
     glide_.stop();

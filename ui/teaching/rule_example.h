@@ -55,6 +55,8 @@ class RuleExample {
     QString Status() const;
     bool Playing() const { return steps_.isActive(); }
 
+    // The glide's tick and the pause between two actions, in milliseconds; tests shorten them.
+    void SetIntervals(int glideMs, int stepMs);
     // How a side without a move ends the game, as the player has chosen it; takes effect
     // from the next Reset.
     void SetNoMoveIsDraw(bool draw) { noMoveIsDraw_ = draw; }
