@@ -286,36 +286,32 @@ AnalysisLine LineAfter(Searcher& searcher, const Position& position, const Turn&
 std::vector<AnalysisLine> LinesBy(Searcher& searcher, const Position& position, const Rules& rules,
                                   const SearchLimits& limits, std::size_t count,
                                   std::uint64_t& nodes, bool& solved) {
-    const SearchResult best = searcher.Search(position, rules, limits);
-    nodes += best.Nodes;
-    solved = Settled(best);
-    std::vector<AnalysisLine> lines;
-    if (!best.HasTurn || count == 0) {
-        return lines;
-    }
     std::vector<Turn> turns;
     GenerateTurns(position, rules, turns);
-    // The others, each by a search of the position after it one turn less deep. A lone turn,
-    // which the search does not look past, is looked past the same way.
-    SearchLimits after = limits;
-    after.MaxDepth = std::max(1, limits.MaxDepth - 1);
-    if (turns.size() == 1) {
-        lines.push_back(LineAfter(searcher, position, best.Best, rules, after, nodes, solved));
+    std::vector<AnalysisLine> lines;
+    solved = true;
+    if (turns.empty() || count == 0) {
         return lines;
     }
-    lines.push_back({best.Best, best.Pv, ShownScore(best.Score), best.Depth});
-    std::vector<AnalysisLine> others;
+    if (count == 1 && turns.size() > 1) {
+        const SearchResult best = searcher.Search(position, rules, limits);
+        nodes += best.Nodes;
+        solved = Settled(best);
+        lines.push_back({best.Best, best.Pv, ShownScore(best.Score), best.Depth});
+        return lines;
+    }
+    // Several lines, or a lone turn the search would not look past: each turn's line by a
+    // search of the position after it one turn less deep, the same search for every line, so
+    // that their scores compare.
+    SearchLimits after = limits;
+    after.MaxDepth = std::max(1, limits.MaxDepth - 1);
     for (const Turn& t : turns) {
-        if (count > 1 && !(t == best.Best)) {
-            others.push_back(LineAfter(searcher, position, t, rules, after, nodes, solved));
-        }
+        lines.push_back(LineAfter(searcher, position, t, rules, after, nodes, solved));
     }
-    std::stable_sort(
-        others.begin(), others.end(),
-        [](const AnalysisLine& a, const AnalysisLine& b) { return a.Score > b.Score; });
-    for (std::size_t i = 0; i < others.size() && lines.size() < count; ++i) {
-        lines.push_back(std::move(others[i]));
-    }
+    std::stable_sort(lines.begin(), lines.end(), [](const AnalysisLine& a, const AnalysisLine& b) {
+        return a.Score > b.Score;
+    });
+    lines.resize(std::min(lines.size(), count));
     return lines;
 }
 

@@ -96,9 +96,10 @@ struct AnalysisLine {
     int Depth = 0;
 };
 
-// The `count` best turns of a position between turns, best first, each with its line: the
-// search's own best, then each other turn by a search of the position after it with the
-// same limits. Fewer when the position has fewer turns; none when the game is over there.
+// The `count` best turns of a position between turns, best first, each with its line. One
+// line is the search's own best; several are each turn's line by a search of the position
+// after it, one turn less deep, so that their scores compare. Fewer when the position has
+// fewer turns; none when the game is over there.
 std::vector<AnalysisLine> BestLines(const Position& position, const Rules& rules,
                                     const SearchLimits& limits, std::size_t count,
                                     const EndgameDatabase* endgame = nullptr);
@@ -117,7 +118,7 @@ using AnalysisReport = std::function<void(const AnalysisUpdate&)>;
 inline constexpr int kAnalysisMaxDepth = 40;
 
 // Deepens the analysis of a position between turns one depth at a time, reporting the
-// `count` best lines after each depth (each line past the first by a search of its own),
+// `count` best lines after each depth (as BestLines finds them),
 // until `stop` is set, every line is solved or the deepest depth is reached. A depth cut
 // short by `stop` is not reported. Nothing is reported for a position where the game is over.
 // Runs on any thread; `report` is called on the caller's.

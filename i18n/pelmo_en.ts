@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="sk">
 <context>
+    <name>AnalysisWindow</name>
+    <message>
+        <source>Analýza pozície — Pelmo</source>
+        <translation>Position analysis — Pelmo</translation>
+    </message>
+    <message>
+        <source>Počítač premýšľa…</source>
+        <translation>The computer is thinking…</translation>
+    </message>
+    <message>
+        <source>Analýza čaká na koniec ťahu.</source>
+        <translation>The analysis waits for the end of the turn.</translation>
+    </message>
+    <message>
+        <source>Biely vyhráva</source>
+        <translation>White wins</translation>
+    </message>
+    <message>
+        <source>Čierny vyhráva</source>
+        <translation>Black wins</translation>
+    </message>
+    <message>
+        <source>výhra bieleho</source>
+        <translation>a win for White</translation>
+    </message>
+    <message>
+        <source>výhra čierneho</source>
+        <translation>a win for Black</translation>
+    </message>
+    <message>
+        <source>Databáza koncoviek: remíza.</source>
+        <translation>Endgame database: a draw.</translation>
+    </message>
+    <message>
+        <source>Databáza koncoviek: biely vyhrá, ťahov do konca: %1.</source>
+        <translation>Endgame database: White wins, turns to the end: %1.</translation>
+    </message>
+    <message>
+        <source>Databáza koncoviek: čierny vyhrá, ťahov do konca: %1.</source>
+        <translation>Endgame database: Black wins, turns to the end: %1.</translation>
+    </message>
+    <message>
+        <source>Hĺbka %1 · hotovo</source>
+        <translation>Depth %1 · done</translation>
+    </message>
+    <message>
+        <source>Hĺbka %1 · %2 M pozícií za sekundu</source>
+        <translation>Depth %1 · %2 M positions a second</translation>
+    </message>
+</context>
+<context>
     <name>ComputerPlayer</name>
     <message>
         <source>Začiatočník</source>
@@ -993,6 +1044,10 @@ You will find it in the file &quot;%1&quot;.</translation>
     <message>
         <source>Nastaviť pozíciu…</source>
         <translation>Set up a position…</translation>
+    </message>
+    <message>
+        <source>Analýza pozície</source>
+        <translation>Analyse the position</translation>
     </message>
 </context>
 <context>

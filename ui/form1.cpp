@@ -8,10 +8,12 @@
 #include "ui/computer/new_game_dialog.h"
 #include "ui/desktop/language.h"
 #include "ui/desktop/message_place.h"
+#include "ui/desktop/side_windows.h"
 #include "ui/desktop/window_geometry.h"
 #include "ui/play/board_keys.h"
 #include "ui/play/turn_tip.h"
 #include "ui/records/move_list_window.h"
+#include "ui/study/analysis_window.h"
 #include "ui/study/position_editor.h"
 #include "ui/teaching/lessons.h"
 #include "ui/teaching/manual.h"
@@ -125,6 +127,15 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
         DecodeStartUpPictures(qApp->devicePixelRatio(), kWindowMinHeight - kMenuBarHeight);
     SubstituteDesignFonts();
     CreateControls();
+    // What a side window never covers: the board and the panel's buttons.
+    new SideWindows(*this, [this] {
+        std::vector<QRect> used;
+        for (const QWidget* part : std::initializer_list<const QWidget*>{
+                 Image1, SpeedButton1, SpeedButton2, SpeedButton3}) {
+            used.emplace_back(part->mapToGlobal(QPoint(0, 0)), part->size());
+        }
+        return used;
+    });
     controller_ = std::make_unique<GameController>(Ui_, Settings_);
     auto computer = std::make_unique<ComputerPlayer>(*controller_, std::move(endgames));
     computer_ = computer.get();
@@ -547,6 +558,22 @@ void TForm1::RefreshView() {
     Overlays_.DrawFrames(BoardBitmap_, *Board_);
     ShowCounters();
     Image1->update();
+    if (analysis_ != nullptr) {
+        analysis_->Follow(); // the position shown may have changed
+    }
+}
+
+void TForm1::AnalysisViewClick() {
+    if (analysis_ == nullptr) {
+        analysis_ = new AnalysisWindow(
+            *controller_,
+            [this](const engine::Rules& rules) {
+                return computer_ != nullptr ? computer_->Endgames().For(rules) : nullptr;
+            },
+            this);
+    }
+    analysis_->show();
+    analysis_->raise();
 }
 
 void TForm1::HandOverlaysToPainter(std::function<std::vector<SquareOutline>()> lessonHint) {
@@ -557,8 +584,9 @@ void TForm1::HandOverlaysToPainter(std::function<std::vector<SquareOutline>()> l
                       : std::vector<SquareOutline>{};
     });
     Overlays_.AddOutlines([hint = std::move(lessonHint)](int) { return hint(); });
+    // The hint is for the game as it stands, not for a past position shown meanwhile.
     Overlays_.AddFrames([this](QImage& canvas, const TPlocha& board) {
-        if (computer_ != nullptr) {
+        if (computer_ != nullptr && !controller_->Browsed()) {
             computer_->DrawHint(canvas, board);
         }
     });

@@ -33,6 +33,7 @@ class QTimer;
 
 namespace pelmo {
 
+class AnalysisWindow;
 class ComputerPlayer;
 class GameReview;
 class MessagePlace;
@@ -89,6 +90,7 @@ class TForm1 : public QMainWindow {
     MessagePlace& Messages() { return *messages_; }
     TurnTip& Tip() { return *tip_; }
     MainMenu& Menu() { return *Menu_; }
+    AnalysisWindow* Analysis() const { return analysis_; } // none until first opened
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
     const QImage& Bitmap() const { return BoardBitmap_; }
@@ -121,6 +123,7 @@ class TForm1 : public QMainWindow {
     void MenuItem28Click() { records_->Export(); }
     void MenuItem29Click() { records_->Import(); }
     void SetUpPositionClick();
+    void AnalysisViewClick();
     void CopyPositionClick() { records_->CopyPosition(); }
     void CopyGameClick() { records_->CopyGame(); }
     void PasteClick() { records_->Paste(); }
@@ -179,7 +182,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<RecordCommands> records_;
     // Declared after what it reads, so that it goes (and joins its worker) first.
     std::unique_ptr<GameReview> review_;
-    MessagePlace* messages_ = nullptr; // a child of the menu bar
+    MessagePlace* messages_ = nullptr;   // a child of the menu bar
+    AnalysisWindow* analysis_ = nullptr; // a window of its own, once opened
     std::unique_ptr<TurnTip> tip_;
 
     std::unique_ptr<MainMenu> Menu_;

@@ -67,6 +67,9 @@ constexpr MenuRow Rows[] = {
     {.Role = R::Resume, .Parent = R::Game, .Number = kResumeItem,
      .Caption = QT_TRANSLATE_NOOP("TForm1", "Pokračovať v poslednej hre"),
      .Handler = &TForm1::MenuItem30Click, .LineBelow = true},
+    {.Role = R::AnalysisView, .Parent = R::Game,
+     .Caption = QT_TRANSLATE_NOOP("TForm1", "Analýza pozície"), .Shortcut = "Ctrl+Shift+A",
+     .Handler = &TForm1::AnalysisViewClick},
     {.Role = R::Analyze, .Parent = R::Game,
      .Caption = QT_TRANSLATE_NOOP("TForm1", "Analyzovať hru"), .Handler = &TForm1::AnalyzeClick},
     {.Role = R::Quit, .Parent = R::Game, .Number = 7,
@@ -220,18 +223,12 @@ void MainMenu::AddLanguageMenu() {
     }
 }
 
-// Alt and a caption's first letter opens it, as mnemonics do, while the captions keep their
-// text: an ampersand in them would change what the menu shows and what it is called. The
-// letters are underlined only while Alt is held.
+// Alt and a caption's letter (its first that no caption before it has) opens it, as mnemonics do,
+// while the captions keep their text: an ampersand in them would change what the menu shows and
+// what it is called. The letters are underlined only while Alt is held.
 void MainMenu::Finish() {
     FitCaptions();
-    std::vector<QAction*> onBar;
-    for (const MenuRow& row : rows_) {
-        if (row.Parent == MenuRole::Bar) {
-            onBar.push_back(Item(row.Role));
-        }
-    }
-    accessLetters_ = new MenuAccessLetters(&bar_, std::move(onBar));
+    accessLetters_ = new MenuAccessLetters(&bar_); // every caption, the rules' and lessons' too
 }
 
 void MainMenu::Retranslate() {

@@ -39,6 +39,7 @@ enum class MenuRole {
     Paste,
     Resume,
     Analyze,
+    AnalysisView, // "Analýza pozície", the engine thinking about the position shown
     Quit,
     Settings,
     Looks,

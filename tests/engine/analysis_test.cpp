@@ -199,17 +199,20 @@ TEST(Analysis, TheEndgameDatabaseJudgesTheEndgamesItHolds) {
     EXPECT_EQ(db.Probe(Play(*longest, seeing[0].Best))->Turns, longestTurns - 1);
 }
 
-// The best lines: the search's own best first, then the others by their own searches, each a
-// different first turn; never more than the position has.
-TEST(Analysis, BestLinesStartWithTheBestTurnAndEachWithAnotherTurn) {
+// The best lines: one a turn, best first by scores of one measure; one line alone is the
+// search's own best; never more than the position has.
+TEST(Analysis, BestLinesAreEachAnotherTurnBestFirst) {
     const SearchLimits limits{.MaxDepth = 6, .MaxNodes = 50'000, .TimeMs = 0, .Noise = 0};
     const Position start = StartPosition();
     const auto lines = BestLines(start, Rules{}, limits, 3);
     ASSERT_EQ(lines.size(), 3u);
     Searcher searcher;
-    EXPECT_EQ(lines[0].First, searcher.Search(start, Rules{}, limits).Best);
+    EXPECT_EQ(BestLines(start, Rules{}, limits, 1).front().First,
+              searcher.Search(start, Rules{}, limits).Best);
     EXPECT_FALSE(lines[1].First == lines[0].First);
     EXPECT_FALSE(lines[2].First == lines[1].First);
+    EXPECT_FALSE(lines[2].First == lines[0].First);
+    EXPECT_GE(lines[0].Score, lines[1].Score);
     EXPECT_GE(lines[1].Score, lines[2].Score);
     for (const AnalysisLine& line : lines) {
         ASSERT_FALSE(line.Pv.empty());

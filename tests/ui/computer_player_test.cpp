@@ -239,6 +239,31 @@ TEST_F(ComputerPlayerTest, HintMarksATurnUntilTheNextClickAndMovesNothing) {
     EXPECT_EQ(Board(), start);
 }
 
+// The hint is for the game as it stands: while a past position is shown its frames are not on
+// the board, and they come back with the game.
+TEST_F(ComputerPlayerTest, TheHintsFramesWaitWhileAPastPositionIsShown) {
+    TForm1& form = ShowForm();
+    for (const auto& [from, to] : {std::pair{Cell{1, 6}, Cell{2, 5}}, {Cell{2, 1}, Cell{3, 2}}}) {
+        ClickCell(from.X, from.Y);
+        ClickCell(to.X, to.Y);
+        QTest::keyClick(&form, Qt::Key_Return);
+    }
+    ASSERT_TRUE(WaitFor([&] { return form.Controller().Game().Referee.Turn == White; }));
+    form.Computer().Hint();
+    ASSERT_TRUE(WaitFor([&] { return !form.Computer().HintCells().empty(); }));
+    const Cell from = form.Computer().HintCells().front();
+    const QRect square = form.BoardView().SquareRect(from.X, from.Y);
+    const int frame = std::max(2, form.BoardView().BoardSize / 160);
+    const QPoint onFrame(square.left() + frame, square.center().y());
+    const QRgb green = QColor(40, 200, 90).rgb();
+    EXPECT_EQ(BoardPixel(onFrame.x(), onFrame.y()), green);
+    form.Controller().ShowTurn(0);
+    ASSERT_TRUE(form.Controller().Browsed().has_value());
+    EXPECT_NE(BoardPixel(onFrame.x(), onFrame.y()), green);
+    form.Controller().ReturnToGame();
+    EXPECT_EQ(BoardPixel(onFrame.x(), onFrame.y()), green);
+}
+
 // In a position the endgame database knows, the hint says how the game ends besides marking
 // the turn; the first hint wakes the database, and the database is built into the cache
 // folder. Turned off in the menu, the computer plays without it and says nothing more.

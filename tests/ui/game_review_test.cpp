@@ -45,16 +45,6 @@ class GameReviewTest : public WindowTest {
         return nullptr;
     }
 
-    // Four turns through the board: 26-22 6-10 22-18 10-14.
-    void PlayTurns() {
-        for (const auto& [from, to] : std::vector<std::pair<Cell, Cell>>{
-                 {{3, 6}, {2, 5}}, {{2, 1}, {3, 2}}, {{2, 5}, {3, 4}}, {{3, 2}, {2, 3}}}) {
-            ClickCell(from.X, from.Y);
-            ClickCell(to.X, to.Y);
-            QTest::keyClick(form_.get(), Qt::Key_Return);
-        }
-    }
-
     // A review quick enough for a test; its verdicts are still the engine's.
     void QuickLimits() {
         form_->Review().Limits = {.MaxDepth = 6, .MaxNodes = 20'000, .TimeMs = 5000, .Noise = 0};
@@ -83,7 +73,7 @@ TEST_F(GameReviewTest, TheMenuItemStandsBeforeTheLastAndKeepsEveryOtherInPlace) 
 
 TEST_F(GameReviewTest, ReviewsEachTurnAndShowsVerdictsAndGraphInTheMoveList) {
     TForm1& form = Start();
-    PlayTurns();
+    PlayFourTurns();
     ASSERT_EQ(SplitTurns(form.Controller().Record()).size(), 4u);
     QuickLimits();
     form.MenuItems.at(kMoveListItem)->trigger();
@@ -130,7 +120,7 @@ TEST_F(GameReviewTest, ReviewsEachTurnAndShowsVerdictsAndGraphInTheMoveList) {
 // finished review opens the move list with its verdicts and graph.
 TEST_F(GameReviewTest, FromTheMenuAloneItShowsItsProgressAndThenTheMoveList) {
     TForm1& form = Start();
-    PlayTurns();
+    PlayFourTurns();
     QuickLimits();
     ASSERT_EQ(form.Records().MoveList(), nullptr);
     GameItem("Analyzovať hru")->trigger();
@@ -155,7 +145,7 @@ TEST_F(GameReviewTest, ACancelOrANewGameDropsTheReviewAndAppliesNothing) {
     for (const char* how : {"click on its message", "new game", "undo"}) {
         SCOPED_TRACE(how);
         TForm1& form = Start();
-        PlayTurns();
+        PlayFourTurns();
         // The default search: long enough to be cancelled in the middle.
         GameItem("Analyzovať hru")->trigger();
         ASSERT_TRUE(form.Review().IsRunning());
@@ -179,7 +169,7 @@ TEST_F(GameReviewTest, ACancelOrANewGameDropsTheReviewAndAppliesNothing) {
 
 TEST_F(GameReviewTest, AFinishedReviewGoesWithTheGameItReviewed) {
     TForm1& form = Start();
-    PlayTurns();
+    PlayFourTurns();
     QuickLimits();
     form.Review().Start();
     ASSERT_TRUE(WaitFor([&] { return form.Review().Turns().size() == 4; }));
@@ -190,7 +180,7 @@ TEST_F(GameReviewTest, AFinishedReviewGoesWithTheGameItReviewed) {
 
 TEST_F(GameReviewTest, TheGraphsClickShowsThatPositionWithItsBestTurnFramed) {
     TForm1& form = Start();
-    PlayTurns();
+    PlayFourTurns();
     QuickLimits();
     form.MenuItems.at(kMoveListItem)->trigger();
     form.Review().Start();
@@ -212,7 +202,7 @@ TEST_F(GameReviewTest, TheGraphsClickShowsThatPositionWithItsBestTurnFramed) {
 
 TEST_F(GameReviewTest, TheExportCarriesTheReviewAndReadsBackAsTheSameGame) {
     TForm1& form = Start();
-    PlayTurns();
+    PlayFourTurns();
     form.MenuItems.at(kExportItem)->trigger();
     const std::string plain = Read("x.pdn");
     EXPECT_EQ(plain.find("%eval"), std::string::npos);

@@ -5,6 +5,7 @@
 #include "core/notation.h"
 #include "ui/computer/game_review.h"
 #include "ui/desktop/language.h"
+#include "ui/desktop/menu_access_letters.h"
 #include "ui/desktop/stored_options.h"
 #include "ui/records/evaluation_graph.h"
 #include "ui/records/move_list_window.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -230,6 +232,81 @@ TEST_F(LanguageTest, AltAndTheCaptionsFirstLetterOpensItsMenuInEitherLanguage) {
         for (QMenu* open : form.findChildren<QMenu*>()) {
             open->close();
         }
+        form_.reset();
+    }
+}
+
+TEST(AccessLetterIndexesTest, EachCaptionGetsItsFirstLetterNoCaptionBeforeHasTaken) {
+    const auto q = [](const char* text) { return QString::fromUtf8(text); };
+    const struct {
+        const char* what;
+        std::vector<QString> captions;
+        std::vector<int> expected;
+    } cases[] = {
+        {"Slovak: every first letter",
+         {q("Hra"), q("Nastavenia"), q("O hre..."), q("Pravidlá hry"), q("Cvičenia")},
+         {0, 0, 0, 0, 0}},
+        {"English: every first letter",
+         {q("Game"), q("Settings"), q("About..."), q("Rules of the game"), q("Lessons")},
+         {0, 0, 0, 0, 0}},
+        {"a first letter taken: the next free one",
+         {q("Game"), q("About"), q("Game rules")},
+         {0, 0, 2}},
+        {"case does not matter", {q("rules"), q("Rest")}, {0, 1}},
+        {"a letter with a mark only after A to Z", {q("Ča"), q("Ca"), q("Čac")}, {1, 0, 0}},
+        {"every letter taken: none", {q("Ab"), q("Ba"), q("ab.")}, {0, 0, -1}},
+        {"no letter at all", {q("..."), q("1 2")}, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AccessLetterIndexes(c.captions), c.expected);
+    }
+}
+
+// Every caption of the menu bar has a letter in either language, and Alt with it works: it
+// opens the menu, or runs the command (the rules and the lessons open their windows). The
+// letters are the ones underlined.
+TEST_F(LanguageTest, EveryCaptionHasAnAccessLetterThatWorksInEitherLanguage) {
+    for (const Language language : {Language::Slovak, Language::English}) {
+        const LanguageTexts texts(language);
+        TForm1& form = ShowForm();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        const MenuAccessLetters* letters = nullptr;
+        for (QObject* child : form.menuBar()->children()) {
+            letters = letters != nullptr ? letters : dynamic_cast<MenuAccessLetters*>(child);
+        }
+        ASSERT_NE(letters, nullptr);
+        QString used;
+        for (QAction* caption : form.menuBar()->actions()) {
+            SCOPED_TRACE(caption->text().toStdString());
+            const int index = letters->LetterIndex(caption);
+            ASSERT_GE(index, 0);
+            const QChar letter = caption->text().at(index).toUpper();
+            EXPECT_FALSE(used.contains(letter));
+            used.append(letter);
+            QSignalSpy triggered(caption, &QAction::triggered);
+            QTest::keyClick(&form, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+            if (caption->menu() != nullptr) {
+                EXPECT_EQ(form.menuBar()->activeAction(), caption);
+                form.menuBar()->setActiveAction(nullptr);
+                for (QMenu* open : form.findChildren<QMenu*>()) {
+                    open->close();
+                }
+            } else {
+                EXPECT_EQ(triggered.count(), 1);
+            }
+        }
+        EXPECT_NE(form.findChild<QWidget*>(kRulesWindowName), nullptr);
+        EXPECT_NE(form.findChild<QWidget*>(kLessonsWindowName), nullptr);
+        // Alt underlines while held, and its release in the menu it opened ends that.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyPress(&form, Qt::Key_Alt, Qt::AltModifier);
+        EXPECT_TRUE(letters->Underlined());
+        QMenu* game = form.MenuItems.at(1)->menu();
+        QTest::keyRelease(game, Qt::Key_Alt);
+        EXPECT_FALSE(letters->Underlined());
         form_.reset();
     }
 }

@@ -5,13 +5,16 @@
 #include "core/game_history.h"
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
+#include "ui/desktop/language.h"
 #include "ui/teaching/lessons.h"
 #include "ui/teaching/rule_example.h"
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace pelmo::testing {
@@ -117,6 +120,53 @@ TEST_F(LessonsTest, TheHintFramesTheLessonsTurn) {
     // Playing on takes the frame away.
     PlayByPerson(form, kLessons.at(1).Play.Example);
     EXPECT_TRUE(LessonHintOutlines(form).empty());
+}
+
+// The hint and the retry are for the board: after either, its keys work at once (F huffs),
+// without a click on the board first.
+TEST_F(LessonsTest, TheBoardHasTheKeysAgainAfterTheHintAndTheRetry) {
+    WritePlainSettings();
+    TForm1& form = ShowForm();
+    LessonsWindow& lessons = OpenLessons(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lessons));
+    lessons.Start(1); // the huff
+    for (QPushButton* button : {lessons.HintButton(), lessons.RetryButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        lessons.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lessons));
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(form.Controller().Game().Pieces.HuffMode, 0);
+        // A button's key clicks it as the mouse would, a moment later.
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_F);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Controller().Game().Pieces.HuffMode != 0; }));
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_F); // and off again
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Controller().Game().Pieces.HuffMode == 0; }));
+    }
+}
+
+// Every lesson's name is whole in the list, in either language and after a switch, and the
+// list shows them all without a scroll bar.
+TEST_F(LessonsTest, TheNamesAreWholeInEitherLanguage) {
+    WritePlainSettings();
+    const LanguageTexts texts(Language::Slovak);
+    TForm1& form = ShowForm();
+    LessonsWindow& lessons = OpenLessons(form);
+    for (const Language language : {Language::English, Language::Slovak, Language::English}) {
+        ChooseLanguage(language);
+        QCoreApplication::processEvents();
+        QListWidget* titles = lessons.Titles();
+        ASSERT_EQ(titles->count(), kLessonCount);
+        for (int i = 0; i < titles->count(); ++i) {
+            const QListWidgetItem* item = titles->item(i);
+            SCOPED_TRACE(item->text().toStdString());
+            EXPECT_EQ(item->text().trimmed(),
+                      QCoreApplication::translate(kLessonsContext, kLessons.at(i).Play.Title));
+            const QRect shown = titles->visualItemRect(item);
+            EXPECT_TRUE(titles->viewport()->rect().contains(shown));
+            EXPECT_GE(shown.width(), titles->fontMetrics().horizontalAdvance(item->text()));
+        }
+    }
 }
 
 TEST_F(LessonsTest, TheGameInProgressComesBackExactly) {

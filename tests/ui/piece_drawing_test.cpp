@@ -204,6 +204,47 @@ TEST_F(PieceDrawingTest, MarksLieUnderThePiecesInTheirColours) {
     }
 }
 
+// A mark on an edge cell is cut at the board's edge: the bitmap beside and under the board
+// (where the panel and the window's bottom are) keeps every pixel.
+TEST_F(PieceDrawingTest, MarksOnTheEdgeStayWithinTheBoard) {
+    const QRgb outside = qRgb(1, 2, 3);
+    const struct {
+        const char* what;
+        Cell at;
+        bool huff;
+    } cases[] = {
+        {"selected on the rightmost column", {7, 4}, false},
+        {"selected in the bottom row", {2, 7}, false},
+        {"selected in the bottom-right corner", {7, 7}, false},
+        {"huff mark on the rightmost column", {7, 2}, true},
+    };
+    referee_.MaxCaptures[Black][1] = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int color = c.huff ? Black : White;
+        TFigurky pieces =
+            MakePosition({{color, false, c.at.X, c.at.Y}, {OtherColor(color), false, 3, 3}});
+        if (c.huff) {
+            pieces.HuffMode = Black;
+        } else {
+            pieces.Select(c.at.X, c.at.Y);
+        }
+        canvas_.fill(outside);
+        Render(pieces);
+        const int edge = board_->BoardSize;
+        int spilled = 0;
+        for (int y = 0; y < canvas_.height(); ++y) {
+            for (int x = 0; x < canvas_.width(); ++x) {
+                spilled += (x >= edge || y >= edge) && Pixel(x, y) != (outside | 0xff000000);
+            }
+        }
+        EXPECT_EQ(spilled, 0);
+        // The mark itself is drawn: its fill just inside the edge, above the cell.
+        const QPoint corner = CellCorner(c.at.X, c.at.Y);
+        EXPECT_NE(Pixel(corner.x() + 25, corner.y() - 5), LightSquare);
+    }
+}
+
 TEST_F(PieceDrawingTest, TheGlidingPieceIsDrawnOnItsWayOverEverything) {
     struct Glide {
         const char* what;

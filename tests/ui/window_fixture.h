@@ -188,6 +188,16 @@ class WindowTest : public ::testing::Test {
         ClickPixel(static_cast<int>((X + 0.5) * cell), static_cast<int>((Y + 0.5) * cell));
     }
 
+    // Four turns through the board, as a person plays them: 26-22 6-10 22-18 10-14.
+    void PlayFourTurns() {
+        for (const auto& [from, to] : std::vector<std::pair<Cell, Cell>>{
+                 {{3, 6}, {2, 5}}, {{2, 1}, {3, 2}}, {{2, 5}, {3, 4}}, {{3, 2}, {2, 3}}}) {
+            ClickCell(from.X, from.Y);
+            ClickCell(to.X, to.Y);
+            QTest::keyClick(form_.get(), Qt::Key_Return);
+        }
+    }
+
     void ClickPixel(int PX, int PY) {
         QTest::mouseClick(form_->Image1, Qt::LeftButton, {}, QPoint(PX, PY));
     }

@@ -4,6 +4,7 @@
 #include "ui/desktop/window_geometry.h"
 #include "window_fixture.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace pelmo::testing {
@@ -105,10 +106,27 @@ TEST_F(WindowPlaceTest, FarPlacesOpenOnTheScreenAndAreSavedAsTheWindowHadThem) {
     EXPECT_EQ(ClampWindowPlace(1900), 1900);
 }
 
-// The move list's place for main windows all over a 1280 × 800 screen (a 30-pixel panel at
-// its top): never off the screen; to the right where there is room, else to the left, else
-// over the main window.
-TEST(MoveListPlaceTest, TheListOpensOnTheSideWithRoomAndNeverOffTheScreen) {
+// What the player uses on a main window of the given frame: the board at its left (below a
+// 25-pixel title bar and the menu bar) and the row of three buttons in the middle of the panel.
+std::vector<QRect> BoardAndButtons(QRect main) {
+    const int board = main.height() - 46;
+    const QRect onBoard(main.left() + 1, main.top() + 45, board, board);
+    const QRect buttons(onBoard.right() + 9, onBoard.center().y() - 24, 150, 48);
+    return {onBoard, buttons};
+}
+
+SideWindowRoom RoomOn(QRect available, QRect main) {
+    return {available, main, BoardAndButtons(main)};
+}
+
+bool Covers(QRect frame, const std::vector<QRect>& kept) {
+    return std::any_of(kept.begin(), kept.end(), [&](QRect k) { return k.intersects(frame); });
+}
+
+// Main windows all over a 1280 × 800 screen (a 30-pixel panel at its top) with room for the
+// whole side window beside them: to the right, else to the left, else below or above, level
+// with the main window and never off the screen.
+TEST(SideWindowFrameTest, BesideTheMainWindowWhereTheScreenHasRoom) {
     const QRect available(0, 30, 1280, 770);
     const QSize list(300, 500);
     const struct {
@@ -120,19 +138,127 @@ TEST(MoveListPlaceTest, TheListOpensOnTheSideWithRoomAndNeverOffTheScreen) {
         {"middle: to the right", {300, 100, 562, 442}, {870, 100}},
         {"just room on the right", {410, 100, 562, 442}, {980, 100}},
         {"right edge: to the left", {700, 100, 562, 442}, {392, 100}},
-        {"no room either side: over it", {300, 100, 822, 662}, {822, 100}},
         {"hanging off the bottom: moved up", {100, 500, 562, 442}, {670, 300}},
         {"partly off the right: on its left", {1000, 100, 562, 442}, {692, 100}},
         {"partly off the left: to its right", {-200, 100, 562, 442}, {370, 100}},
         {"above the panel: moved down", {100, 0, 562, 442}, {670, 30}},
-        {"maximised: over it", {0, 30, 1280, 770}, {980, 30}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        const QPoint place = MoveListPlace(c.main, list, available, 8);
-        EXPECT_EQ(place, c.expected);
-        EXPECT_TRUE(available.contains(QRect(place, list))) << place.x() << "," << place.y();
+        const QRect frame = SideWindowFrame(RoomOn(available, c.main), list, {200, 250}, 8);
+        EXPECT_EQ(frame, QRect(c.expected, list));
+        EXPECT_FALSE(frame.intersects(c.main));
     }
+    // A wide, low window on a main window as wide as the screen: below it, then above it.
+    const QSize progress(320, 92);
+    EXPECT_EQ(SideWindowFrame(RoomOn(available, {0, 30, 1280, 600}), progress, progress, 8),
+              QRect(QPoint(0, 638), progress));
+    EXPECT_EQ(SideWindowFrame(RoomOn(available, {0, 200, 1280, 600}), progress, progress, 8),
+              QRect(QPoint(0, 100), progress));
+}
+
+// Where there is no room beside the main window for the whole frame: smaller, in the largest
+// part of the screen clear of the board and the buttons, off the main window where that is as
+// large; on a screen smaller than the main window, covering as little of them as it can.
+// Every frame lies within the available area, at least as large as its least size there.
+TEST(SideWindowFrameTest, SmallerAndClearOfTheGameWhereTheScreenIsShort) {
+    const QRect small(0, 0, 1024, 600);
+    const QRect laptop(0, 30, 1280, 770);
+    const QRect doubled(0, 0, 640, 400);   // 1280 × 800 at twice the size
+    const QRect right(1280, 0, 1024, 600); // a second screen, right of the first
+    const struct {
+        const char* what;
+        QRect available;
+        QRect main;
+        QSize wanted, least;
+        QSize expectedSize; // empty: any size between the least and the wanted
+        bool clear;         // of the board and the buttons
+        bool offMain;
+    } cases[] = {
+        {"1024 × 600, tall list beside",
+         small,
+         {10, 10, 562, 442},
+         {300, 640},
+         {200, 250},
+         {300, 600},
+         true,
+         true},
+        {"1024 × 600, wide rules shrink into the right",
+         small,
+         {10, 10, 562, 442},
+         {700, 335},
+         {400, 300},
+         {444, 335},
+         true,
+         true},
+        {"1024 × 600, centred main: over the panel's top",
+         small,
+         {231, 79, 562, 442},
+         {300, 450},
+         {250, 200},
+         {},
+         true,
+         false},
+        {"1024 × 600, maximised main",
+         small,
+         {0, 0, 1024, 600},
+         {300, 450},
+         {250, 200},
+         {},
+         true,
+         false},
+        {"second screen, tall list",
+         right,
+         {1290, 10, 562, 442},
+         {300, 640},
+         {200, 250},
+         {300, 600},
+         true,
+         true},
+        {"twice the size: smaller than the main window",
+         doubled,
+         {0, 0, 562, 442},
+         {300, 450},
+         {250, 300},
+         {},
+         false,
+         false},
+        {"1280 × 800, main in the corner: beside",
+         laptop,
+         {0, 30, 562, 442},
+         {700, 335},
+         {400, 300},
+         {700, 335},
+         true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SideWindowRoom room = RoomOn(c.available, c.main);
+        const QRect frame = SideWindowFrame(room, c.wanted, c.least, 8);
+        EXPECT_TRUE(c.available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_GE(frame.width(), std::min(c.least.width(), c.available.width()));
+        EXPECT_GE(frame.height(), std::min(c.least.height(), c.available.height()));
+        EXPECT_LE(frame.width(), c.wanted.width());
+        EXPECT_LE(frame.height(), c.wanted.height());
+        if (!c.expectedSize.isEmpty()) {
+            EXPECT_EQ(frame.size(), c.expectedSize);
+        }
+        EXPECT_EQ(!Covers(frame, room.KeepClear), c.clear);
+        EXPECT_EQ(!frame.intersects(c.main), c.offMain);
+    }
+}
+
+// The least-covering place on a screen smaller than the main window keeps the board's middle
+// in sight: the frame goes to the panel's side of the board.
+TEST(SideWindowFrameTest, OnATinyScreenTheFrameLeavesMostOfTheBoard) {
+    const QRect doubled(0, 0, 640, 400);
+    const QRect main(0, 0, 562, 442);
+    const SideWindowRoom room = RoomOn(doubled, main);
+    const QRect frame = SideWindowFrame(room, {300, 450}, {250, 300}, 8);
+    const QRect board = room.KeepClear.front();
+    EXPECT_LT(frame.intersected(board).width(), board.width() / 2);
 }
 
 } // namespace

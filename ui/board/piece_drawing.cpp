@@ -117,13 +117,16 @@ void DrawMark(QPainter& Painter, Cell At, const MarkColors& Colors, const TPloch
     const int y1 = static_cast<int>(At.Y * cell - d);
     const int x2 = static_cast<int>((At.X + 1) * cell + d);
     const int y2 = static_cast<int>((At.Y + 1) * cell + d);
-    // The geometry is the logical one; the canvas is in device pixels.
+    // The geometry is the logical one; the canvas is in device pixels. A circle on an edge cell
+    // is cut at the board's edge: the bitmap beyond it is no part of the board.
     const double r = Board.PixelRatio;
+    Painter.save();
+    Painter.setClipRect(Board.ToDevice(QRect(0, 0, Board.BoardSize, Board.BoardSize)));
     Painter.setRenderHint(QPainter::Antialiasing, true);
     Painter.setPen(QPen(Colors.CircleOutline, MarkPenWidth(cell) * r));
     Painter.setBrush(Colors.CircleFill);
     Painter.drawEllipse(QRectF(x1 * r, y1 * r, (x2 - x1) * r, (y2 - y1) * r));
-    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.restore();
     // The square's 1-pixel outline has the fill's colour: one filled rectangle.
     Painter.fillRect(Board.ToDevice(Board.SquareRect(At.X, At.Y)), Colors.Square);
 }

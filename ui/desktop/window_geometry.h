@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QTimer>
+#include <vector>
 
 class QWidget;
 
@@ -69,14 +70,23 @@ class SquareWindowRule : public QObject {
     QSize frameExtra_;     // what the window manager's frame adds, when not maximised
 };
 
-} // namespace pelmo
+// Where a side window of the game (the move list, the rules, the lessons, a list to choose
+// from) opens, as frames on the main window's screen.
+struct SideWindowRoom {
+    QRect Available;              // the available area of the main window's screen
+    QRect Main;                   // the main window's frame
+    std::vector<QRect> KeepClear; // what the player uses on it: the board, the panel's buttons
+};
 
-namespace pelmo {
-
-// Where the move list's frame opens beside the main window's frame: to its right, `gap`
-// pixels away, where that lies within the available area; else to its left; else over the
-// main window, at its right edge. In every case moved within the available area, top edge
-// level with the main window's where it fits.
-QPoint MoveListPlace(QRect mainFrame, QSize listFrame, QRect available, int gap);
+// The side window's frame, as large as `wanted` where it fits and never smaller than `least`
+// where the screen has that much room, always within the available area:
+// - beside the main window, `gap` pixels away, where the whole frame fits there: to its right,
+//   else to its left, below, above; top or left edge level with the main window's;
+// - else, made smaller, in the largest part of the screen beside the main window that holds
+//   `least`; else in the largest part clear of what the player uses (over the rest of the main
+//   window, as little of it as gives the same size);
+// - else (a screen smaller than the main window) where it covers the least of what the player
+//   uses, at its whole size or its least.
+QRect SideWindowFrame(const SideWindowRoom& room, QSize wanted, QSize least, int gap);
 
 } // namespace pelmo

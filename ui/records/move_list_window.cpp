@@ -1,6 +1,7 @@
 #include "move_list_window.h"
 
 #include "evaluation_graph.h"
+#include "ui/desktop/side_windows.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,6 +31,7 @@ constexpr int kWidthWithGraph = 360;
 
 MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    MakeSideWindow(*this);
 
     table_ = new QTableWidget(0, 2, this);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -136,11 +138,14 @@ void MoveListWindow::ShowReview(const std::vector<TurnAnnotation>& turns, int hi
         }
         points.push_back(turns[k].After);
     }
-    // The graph takes room of its own when it comes, rather than the table's.
-    if (!points.empty() && graph_->isHidden() && isVisible()) {
-        resize(std::max(width(), kWidthWithGraph), height() + graph_->minimumHeight() + 6);
-    }
+    // The graph takes room of its own when it comes, rather than the table's, as far as the
+    // screen has room; the table scrolls where it has not.
+    const bool graphComes = !points.empty() && graph_->isHidden() && isVisible();
     graph_->setVisible(!points.empty());
+    if (graphComes) {
+        resize(std::max(width(), kWidthWithGraph), height() + graph_->minimumHeight() + 6);
+        FitSideWindow(*this);
+    }
     graph_->SetPoints(std::move(points), highlighted);
 }
 

@@ -1,6 +1,7 @@
 #include "record_choice.h"
 
 #include "ui/desktop/language.h"
+#include "ui/desktop/side_windows.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -33,6 +34,7 @@ QString OnOneLine(const QString& text) {
 
 RecordChoiceDialog::RecordChoiceDialog(QWidget* parent, const std::vector<PdnGameEntry>& games)
     : QDialog(parent) {
+    MakeSideWindow(*this); // beside the game, which the player may want to see meanwhile
     auto* intro = new QLabel(this);
     intro_ = intro;
     intro->setWordWrap(true);

@@ -11,7 +11,6 @@
 #include "player_files.h"
 #include "record_choice.h"
 #include "ui/desktop/stored_options.h"
-#include "ui/desktop/window_geometry.h"
 #include "ui/play/game_controller.h"
 #include "ui/play/qt_toolkit.h"
 
@@ -24,7 +23,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <memory>
 
@@ -48,7 +46,6 @@ const char* const EmptyClipboardMessage =
 bool LooksLikeFen(const std::string& text) {
     return text.size() > 2 && (text[0] == 'W' || text[0] == 'B') && text[1] == ':';
 }
-constexpr int kMoveListGap = 8; // between the main window's frame and the move list's
 const char* const MarkLastTurnKey = "vzhlad/oznacitPoslednyTah";
 
 // Unlike the green and orange of the selection and the blue of the huff marks, on the dark
@@ -177,16 +174,8 @@ void RecordCommands::ShowMoveList() {
         moveList_->BackToGame = [this] {
             controller_.Guarded([this] { controller_.ReturnToGame(); });
         };
+        // As tall as the main window, beside it (the side windows' rule).
         moveList_->resize(moveList_->width(), window_.height());
-        // Beside the main window, on the side with room for it, not over the board; over the
-        // main window only where neither side has room. Never off the screen.
-        const QSize frameExtra =
-            window_.frameGeometry().size() - window_.size(); // the list gets the same frame
-        const QScreen* screen = window_.screen();
-        const QRect available =
-            screen != nullptr ? screen->availableGeometry() : window_.frameGeometry();
-        moveList_->move(MoveListPlace(window_.frameGeometry(), moveList_->size() + frameExtra,
-                                      available, kMoveListGap));
     }
     moveList_->show();
     moveList_->raise();

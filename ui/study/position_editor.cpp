@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "persistence/nastavenia.h"
+#include "ui/desktop/side_windows.h"
 #include "ui/teaching/rule_example.h"
 
 #include <QButtonGroup>
@@ -172,6 +173,7 @@ PositionEditor::PositionEditor(const PositionSetup& start, const TNastavenia& lo
     layout->addWidget(buttons);
     ShowSide();
     setFocus();
+    MakeSideWindow(*this); // beside the main window, whole on its screen
 }
 
 PositionEditor::~PositionEditor() = default;

@@ -6,6 +6,7 @@
 #include "engine/turns.h"
 #include "rule_example.h"
 #include "rules_window.h"
+#include "ui/desktop/side_windows.h"
 #include "ui/desktop/stored_options.h"
 #include "ui/play/game_controller.h"
 
@@ -148,6 +149,13 @@ const char* const kSolved = QT_TRANSLATE_NOOP("Lessons", "Výborne, úloha je sp
 const char* const kNotSolved =
     QT_TRANSLATE_NOOP("Lessons", "Takto nie. Skúste to znova alebo si nechajte poradiť.");
 
+// The narrowest the texts' column gets, so that a task does not run to many short lines.
+constexpr int kLeastTextWidth = 260;
+
+QString TaskText(const Lesson& lesson) {
+    return "<h3>" + Translated(lesson.Play.Title) + "</h3>" + Translated(lesson.Play.Body);
+}
+
 // The search that judges a turn: deep enough for the lessons' few pieces, with a node limit
 // and no time limit, so that the judgement is the same on every machine.
 constexpr engine::SearchLimits kJudgeLimits{.MaxDepth = 4, .MaxNodes = 400000, .TimeMs = 0};
@@ -262,39 +270,50 @@ LessonsWindow::LessonsWindow(GameController& controller, const TNastavenia& sett
                              QWidget* parent)
     : QWidget(parent, Qt::Window), controller_(controller), settings_(settings) {
     setObjectName(kLessonsWindowName);
+    MakeSideWindow(*this); // beside the main board, where the lesson is played
     setWindowTitle(Translated(kLessonsTitle));
     titles_ = new QListWidget(this);
+    titles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ShowTitles();
-    titles_->setFixedWidth(titles_->sizeHintForColumn(0) + 2 * titles_->frameWidth() + 24);
     task_ = new QLabel(this);
     task_->setWordWrap(true);
     task_->setTextFormat(Qt::RichText);
     task_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    task_->setFixedWidth(260);
     status_ = new QLabel(this);
     status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     hintButton_ = new QPushButton(Translated(kHintCaption), this);
     retry_ = new QPushButton(Translated(kRetryCaption), this);
     back_ = new QPushButton(Translated(kBackCaption), this);
     for (QPushButton* button : {hintButton_, retry_, back_}) {
         button->setAutoDefault(false); // Enter and Space end the turn on the board
     }
+    // One column, narrow enough to stand beside the main window on a small screen: the list,
+    // the task, what the game says to the turn, the buttons.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(hintButton_);
     buttons->addWidget(retry_);
     buttons->addWidget(back_);
-    auto* right = new QVBoxLayout;
-    right->addWidget(task_);
-    right->addWidget(status_);
-    right->addStretch();
-    right->addLayout(buttons);
-    auto* whole = new QHBoxLayout(this);
+    auto* whole = new QVBoxLayout(this);
     whole->addWidget(titles_);
-    whole->addLayout(right);
+    whole->addWidget(task_);
+    whole->addWidget(status_);
+    whole->addStretch();
+    whole->addLayout(buttons);
+    FitToTexts();
 
     connect(titles_, &QListWidget::currentRowChanged, this, [this](int row) { Start(row); });
-    connect(hintButton_, &QPushButton::clicked, this, [this] { ShowHint(); });
-    connect(retry_, &QPushButton::clicked, this, [this] { Start(current_); });
+    // The hint and the retry are for the board: it has the keys again after them (F, R, Enter,
+    // the arrows), as it would after a click on it.
+    connect(hintButton_, &QPushButton::clicked, this, [this] {
+        ShowHint();
+        GiveKeysToBoard();
+    });
+    connect(retry_, &QPushButton::clicked, this, [this] {
+        Start(current_);
+        GiveKeysToBoard();
+    });
     connect(back_, &QPushButton::clicked, this, [this] { BackToGame(); });
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
@@ -317,11 +336,29 @@ void LessonsWindow::ShowTitles() {
     titles_->setCurrentRow(row);
 }
 
-void LessonsWindow::Present() {
-    if (!isVisible() && !placed_) {
-        placed_ = true;
-        PlaceBesideGame(*this); // the lesson is played on the main board
+// Room for every lesson's name whole, without scrolling, and for the longest task and status,
+// in the language now chosen: the window neither cuts a text nor changes its size from one
+// lesson to the next.
+void LessonsWindow::FitToTexts() {
+    const int frame = 2 * titles_->frameWidth();
+    const int buttons = hintButton_->sizeHint().width() + retry_->sizeHint().width() +
+                        back_->sizeHint().width() + 2 * layout()->spacing();
+    const int width =
+        std::max({kLeastTextWidth, titles_->sizeHintForColumn(0) + frame + 8, buttons});
+    titles_->setFixedSize(width, titles_->sizeHintForRow(0) * titles_->count() + frame);
+    QStringList tasks;
+    QStringList statuses{Translated(kYourTurn), Translated(kSolved), Translated(kNotSolved)};
+    for (const Lesson& lesson : kLessons) {
+        tasks.push_back(TaskText(lesson));
+        statuses.push_back(Translated(lesson.Hint));
     }
+    task_->setFixedWidth(width);
+    task_->setMinimumHeight(TallestWrappedText(*task_, tasks, width));
+    status_->setFixedWidth(width);
+    status_->setMinimumHeight(TallestWrappedText(*status_, statuses, width));
+}
+
+void LessonsWindow::Present() {
     show();
     raise();
     activateWindow();
@@ -345,7 +382,7 @@ void LessonsWindow::Start(int lesson) {
     }
     current_ = lesson;
     const Lesson& shown = kLessons.at(static_cast<std::size_t>(lesson));
-    task_->setText("<h3>" + Translated(shown.Play.Title) + "</h3>" + Translated(shown.Play.Body));
+    task_->setText(TaskText(shown));
     SetStatus(kYourTurn);
     hint_.clear();
     judged_ = false;
@@ -373,6 +410,12 @@ void LessonsWindow::ShowHint() {
     controller_.RequestRepaint();
 }
 
+void LessonsWindow::GiveKeysToBoard() {
+    if (QWidget* game = parentWidget(); game != nullptr) {
+        game->window()->activateWindow();
+    }
+}
+
 void LessonsWindow::SetStatus(const char* text) {
     statusText_ = text;
     status_->setText(Translated(text));
@@ -392,10 +435,10 @@ void LessonsWindow::Retranslate() {
     retry_->setText(Translated(kRetryCaption));
     back_->setText(Translated(kBackCaption));
     ShowTitles();
+    FitToTexts();
     if (current_ >= 0) {
         const Lesson& shown = kLessons.at(static_cast<std::size_t>(current_));
-        task_->setText("<h3>" + Translated(shown.Play.Title) + "</h3>" +
-                       Translated(shown.Play.Body));
+        task_->setText(TaskText(shown));
     }
     if (statusText_ != nullptr) {
         status_->setText(Translated(statusText_));

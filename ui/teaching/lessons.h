@@ -70,6 +70,7 @@ class LessonsWindow : public QWidget {
     // The lesson's turn framed on the board while the hint is shown.
     const std::vector<SquareOutline>& HintOutlines() const { return hint_; }
     QLabel* Status() const { return status_; }
+    QListWidget* Titles() const { return titles_; }
     QPushButton* HintButton() const { return hintButton_; }
     QPushButton* RetryButton() const { return retry_; }
     QPushButton* BackButton() const { return back_; }
@@ -81,6 +82,8 @@ class LessonsWindow : public QWidget {
   private:
     void Judge();
     void ShowTitles();
+    void FitToTexts();
+    void GiveKeysToBoard();
     void SetStatus(const char* text);
     void Retranslate();
 
@@ -88,7 +91,6 @@ class LessonsWindow : public QWidget {
     const TNastavenia& settings_;
     int current_ = -1;
     bool judged_ = false;
-    bool placed_ = false;
     std::vector<SquareOutline> hint_;
     QListWidget* titles_ = nullptr;
     QLabel* task_ = nullptr;

@@ -1,5 +1,7 @@
 #include "rules_window.h"
 
+#include "ui/desktop/side_windows.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -9,7 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -23,8 +25,25 @@ QString Translated(const char* text) {
 }
 
 constexpr int kTitleListWidth = 150;
-constexpr int kBodyWidth = 240;
-constexpr int kGap = 8; // between the game's frame and this window's
+// A title wider than this takes two lines, so that the window stays narrow enough to stand
+// beside the main window on a small screen.
+constexpr int kWidestTitleLine = 170;
+
+// The text broken at its last space that leaves the first line within `width`, where it is
+// wider than that.
+QString OnLinesOf(const QString& text, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(text) <= width) {
+        return text;
+    }
+    for (qsizetype at = text.lastIndexOf(QLatin1Char(' ')); at > 0;
+         at = text.lastIndexOf(QLatin1Char(' '), at - 1)) {
+        if (metrics.horizontalAdvance(text.left(at)) <= width) {
+            return text.left(at) + QLatin1Char('\n') + text.mid(at + 1);
+        }
+    }
+    return text;
+}
+constexpr int kGap = 8; // beside the longest title
 
 } // namespace
 
@@ -62,46 +81,60 @@ void RuleDiagram::paintEvent(QPaintEvent* /*event*/) {
     painter.drawImage(QPoint(0, 0), Picture());
 }
 
+BodyArea::BodyArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedWidth(RuleDiagram::kEdge);
+    setMinimumHeight(fontMetrics().lineSpacing() * 3);
+}
+
+QSize BodyArea::sizeHint() const {
+    return {RuleDiagram::kEdge, std::max(minimumHeight(), Wanted)};
+}
+
 RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(kRulesWindowName);
+    MakeSideWindow(*this);
     setWindowTitle(Translated(kRulesWindowTitle));
     titles_ = new QListWidget(this);
-    for (const Rule& rule : kRules) {
-        titles_->addItem(Translated(rule.Title));
+    for (int i = 0; i < kRuleCount; ++i) {
+        titles_->addItem(QString());
     }
-    // As wide as the longest title in the desktop's font, so that none is cut.
     titles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    titles_->setFixedWidth(std::max(kTitleListWidth, titles_->sizeHintForColumn(0) +
-                                                         2 * titles_->frameWidth() + kGap));
+    titles_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     title_ = new QLabel(this);
     QFont heading = title_->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
     title_->setFont(heading);
-    body_ = new QLabel(this);
+    // As wide as the diagram: a long title takes two lines rather than widen the window.
+    title_->setWordWrap(true);
+    title_->setFixedWidth(RuleDiagram::kEdge);
+    body_ = new QLabel;
     body_->setWordWrap(true);
     body_->setTextFormat(Qt::RichText);
     body_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    body_->setFixedWidth(kBodyWidth);
+    // Under the diagram, so that the window is narrow enough to stand beside the main window
+    // on a small screen; it scrolls where the screen is too short for the longest rule.
+    bodyArea_ = new BodyArea(this);
+    bodyArea_->setWidget(body_);
     diagram_ = new RuleDiagram(look, this);
     status_ = new QLabel(this);
     status_->setAlignment(Qt::AlignCenter);
     play_ = new QPushButton(this);
 
-    auto* diagramColumn = new QVBoxLayout;
-    diagramColumn->addWidget(diagram_);
-    diagramColumn->addWidget(status_);
-    diagramColumn->addWidget(play_);
-    diagramColumn->addStretch();
-    auto* page = new QHBoxLayout;
-    page->addLayout(diagramColumn);
-    page->addWidget(body_);
     auto* right = new QVBoxLayout;
     right->addWidget(title_);
-    right->addLayout(page);
+    right->addWidget(diagram_);
+    right->addWidget(status_);
+    right->addWidget(play_);
+    right->addWidget(bodyArea_, 1);
     auto* whole = new QHBoxLayout(this);
-    whole->addWidget(titles_);
+    whole->setContentsMargins(6, 6, 6, 6);
+    whole->addWidget(titles_, 0, Qt::AlignTop);
     whole->addLayout(right);
+    FitToTexts();
 
     connect(titles_, &QListWidget::currentRowChanged, this, [this](int row) { ShowRule(row); });
     connect(play_, &QPushButton::clicked, this, [this] {
@@ -114,26 +147,37 @@ RulesWindow::RulesWindow(const TNastavenia& look, QWidget* parent) : QWidget(par
     titles_->setCurrentRow(0);
 }
 
-void RulesWindow::Present() {
-    if (!isVisible() && !placed_ && parentWidget() != nullptr) {
-        placed_ = true;
-        PlaceBesideGame(*this);
+// As wide as the longest title in the language now chosen and as tall as every title, so
+// that none is cut; the text's room as tall as the longest rule needs.
+void RulesWindow::FitToTexts() {
+    const QFontMetrics metrics = titles_->fontMetrics();
+    int height = 2 * titles_->frameWidth();
+    for (int i = 0; i < kRuleCount; ++i) {
+        const QString title = Translated(kRules.at(static_cast<std::size_t>(i)).Title);
+        titles_->item(i)->setText(OnLinesOf(title, metrics, kWidestTitleLine));
+        titles_->item(i)->setToolTip(title);
+        height += titles_->sizeHintForRow(i);
     }
+    const int frame = 2 * titles_->frameWidth();
+    titles_->setFixedSize(std::max(kTitleListWidth, titles_->sizeHintForColumn(0) + frame + kGap),
+                          height);
+    QStringList bodies;
+    for (const Rule& rule : kRules) {
+        bodies.push_back(Translated(rule.Body));
+    }
+    bodyArea_->Wanted = TallestWrappedText(*body_, bodies, RuleDiagram::kEdge);
+    QStringList titles;
+    for (const Rule& rule : kRules) {
+        titles.push_back(Translated(rule.Title));
+    }
+    title_->setMinimumHeight(TallestWrappedText(*title_, titles, RuleDiagram::kEdge));
+    bodyArea_->updateGeometry();
+}
+
+void RulesWindow::Present() {
     show();
     raise();
     activateWindow();
-}
-
-void PlaceBesideGame(QWidget& window) {
-    const QWidget* game = window.parentWidget()->window();
-    const QScreen* screen = game->screen();
-    window.adjustSize();
-    if (screen != nullptr) {
-        const QRect free = screen->availableGeometry();
-        const int left =
-            std::min(game->frameGeometry().right() + kGap, free.right() - window.width() - kGap);
-        window.move(std::max(left, free.left()), game->frameGeometry().top());
-    }
 }
 
 int RulesWindow::CurrentRule() const {
@@ -173,11 +217,7 @@ void RulesWindow::changeEvent(QEvent* event) {
 // The texts again in the language now chosen; the example on the diagram goes on where it is.
 void RulesWindow::Retranslate() {
     setWindowTitle(Translated(kRulesWindowTitle));
-    for (int i = 0; i < kRuleCount && i < titles_->count(); ++i) {
-        titles_->item(i)->setText(Translated(kRules.at(static_cast<std::size_t>(i)).Title));
-    }
-    titles_->setFixedWidth(std::max(kTitleListWidth, titles_->sizeHintForColumn(0) +
-                                                         2 * titles_->frameWidth() + kGap));
+    FitToTexts();
     const int index = CurrentRule();
     if (index >= 0 && index < kRuleCount) {
         const Rule& rule = kRules.at(static_cast<std::size_t>(index));

@@ -5,6 +5,7 @@
 
 #include "rule_example.h"
 
+#include <QScrollArea>
 #include <QWidget>
 #include <memory>
 
@@ -41,9 +42,14 @@ class RuleDiagram : public QWidget {
 // The window's object name, by which it is found among the main window's children.
 inline constexpr const char* kRulesWindowName = "RulesWindow";
 
-// Moves a window of the game's (its parent is the main window) beside the game, or as near it
-// as the screen allows, so that the board stays in sight.
-void PlaceBesideGame(QWidget& window);
+// The rule's text under its diagram: as tall as the longest rule's where the screen has room,
+// scrolled where it has not.
+class BodyArea : public QScrollArea {
+  public:
+    explicit BodyArea(QWidget* parent);
+    QSize sizeHint() const override;
+    int Wanted = 0; // the text's height
+};
 
 class RulesWindow : public QWidget {
   public:
@@ -66,14 +72,15 @@ class RulesWindow : public QWidget {
   private:
     void ShowStatus();
     void Retranslate();
+    void FitToTexts();
 
     QListWidget* titles_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* body_ = nullptr;
+    BodyArea* bodyArea_ = nullptr;
     RuleDiagram* diagram_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* play_ = nullptr;
-    bool placed_ = false;
     bool played_ = false; // the example has run: its button offers it again
 };
 

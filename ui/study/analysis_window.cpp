@@ -1,0 +1,259 @@
+#include "analysis_window.h"
+
+#include "persistence/saved_game.h"
+#include "ui/desktop/side_windows.h"
+#include "ui/play/game_controller.h"
+#include "ui/play/qt_toolkit.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace pelmo {
+
+namespace {
+
+// The bar shows up to this many men of advantage either way; a won game fills it.
+constexpr double kBarMen = 5.0;
+
+// The evaluation of a line from White's side: the engine scores from the side to move's.
+int WhitesScore(int moversScore, int sideToMove) {
+    return sideToMove == White ? moversScore : -moversScore;
+}
+
+// The bar of the evaluation: White's share of it light, Black's dark, even in the middle.
+class EvaluationBar : public QWidget {
+  public:
+    explicit EvaluationBar(QWidget* parent) : QWidget(parent) { setFixedHeight(12); }
+    void SetMen(double men) {
+        men_ = std::clamp(men, -kBarMen, kBarMen);
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        const QRect all = rect().adjusted(0, 0, -1, -1);
+        const int white = static_cast<int>(std::lround(all.width() * (0.5 + men_ / kBarMen / 2)));
+        painter.fillRect(all, QColor(40, 40, 40));
+        painter.fillRect(QRect(all.left(), all.top(), white, all.height()), QColor(235, 228, 210));
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(all);
+        painter.drawLine(all.center().x(), all.top(), all.center().x(), all.bottom());
+    }
+
+  private:
+    double men_ = 0;
+};
+
+} // namespace
+
+AnalysisWindow::AnalysisWindow(GameController& controller, EndgameFor endgames, QWidget* parent)
+    : QWidget(parent, Qt::Window), controller_(controller), endgames_(std::move(endgames)) {
+    setObjectName(QStringLiteral("analysisWindow"));
+    auto* layout = new QVBoxLayout(this);
+    evaluation_ = new QLabel(this);
+    QFont large = evaluation_->font();
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    large.setBold(true);
+    evaluation_->setFont(large);
+    layout->addWidget(evaluation_);
+    bar_ = new EvaluationBar(this);
+    layout->addWidget(bar_);
+    depth_ = new QLabel(this);
+    layout->addWidget(depth_);
+    for (QLabel*& line : lines_) {
+        line = new QLabel(this);
+        line->setMinimumWidth(1); // a long line is shortened, never widens the window
+        layout->addWidget(line);
+    }
+    endgameLabel_ = new QLabel(this);
+    endgameLabel_->setWordWrap(true);
+    layout->addWidget(endgameLabel_);
+    layout->addStretch();
+    resize(360, sizeHint().height());
+    MakeSideWindow(*this); // beside the main window, whole on its screen
+    Retranslate();
+}
+
+AnalysisWindow::~AnalysisWindow() = default;
+
+void AnalysisWindow::Retranslate() {
+    setWindowTitle(tr("Analýza pozície — Pelmo"));
+    if (latest_) {
+        Show(*latest_);
+    } else {
+        evaluation_->setText(QStringLiteral("…"));
+        depth_->setText(analysed_ ? tr("Počítač premýšľa…") : tr("Analýza čaká na koniec ťahu."));
+        for (QLabel* line : lines_) {
+            line->clear();
+        }
+    }
+    endgameLabel_->setText(EndgameText());
+}
+
+void AnalysisWindow::Follow() {
+    if (!isVisible()) {
+        return;
+    }
+    const TFigurky& pieces = controller_.ShownPieces();
+    const TRozhodca& referee = controller_.ShownReferee();
+    // In the middle of a turn there is no position to think about yet.
+    const bool between = engine::IsBetweenTurns(pieces, referee) && !referee.GameOver;
+    const std::optional<std::string> shown =
+        between ? std::optional(FormatSavedGame(pieces, referee, false)) : std::nullopt;
+    if (shown == analysed_) {
+        return;
+    }
+    analysed_ = shown;
+    Start();
+}
+
+void AnalysisWindow::Start() {
+    job_.Cancel();
+    latest_.reset();
+    endgame_.reset();
+    if (analysed_) {
+        const TFigurky& pieces = controller_.ShownPieces();
+        const TRozhodca& referee = controller_.ShownReferee();
+        position_ = engine::FromGame(pieces, referee, controller_.Ui().ButtonEnabled(Button::Huff));
+        const engine::Rules rules{.NoMoveIsDraw = controller_.Game().Settings.NoMoveIsDraw};
+        std::shared_ptr<const engine::EndgameDatabase> database =
+            endgames_ ? endgames_(rules) : nullptr;
+        if (database) {
+            endgame_ = database->Probe(position_);
+        }
+        clock_.start();
+        job_.Start(
+            [this, position = position_, rules, database](const JobControl& control) {
+                engine::AnalyzeUntilStopped(
+                    position, rules, kLines,
+                    [this, &control](const engine::AnalysisUpdate& update) {
+                        control.Post([this, update] { Show(update); });
+                    },
+                    control.CancelFlag(), database.get());
+                return 0;
+            },
+            [](int) {});
+    }
+    Retranslate();
+}
+
+QString AnalysisWindow::EvaluationText() const {
+    if (!latest_ || latest_->Lines.empty()) {
+        return {};
+    }
+    const int score = WhitesScore(latest_->Lines.front().Score, position_.Side);
+    if (std::abs(score) >= engine::kDecidedScore) {
+        return score > 0 ? tr("Biely vyhráva") : tr("Čierny vyhráva");
+    }
+    return QString::asprintf("%+.2f", score / 100.0);
+}
+
+QString AnalysisWindow::LineText(std::size_t line) const {
+    if (!latest_ || line >= latest_->Lines.size()) {
+        return {};
+    }
+    const engine::AnalysisLine& l = latest_->Lines[line];
+    const int score = WhitesScore(l.Score, position_.Side);
+    const QString value = std::abs(score) >= engine::kDecidedScore
+                              ? (score > 0 ? tr("výhra bieleho") : tr("výhra čierneho"))
+                              : QString::asprintf("%+.2f", score / 100.0);
+    return QStringLiteral("%1. %2   %3")
+        .arg(line + 1)
+        .arg(value, QString::fromStdString(engine::LineText(position_, l.Pv)));
+}
+
+QString AnalysisWindow::EndgameText() const {
+    if (!endgame_) {
+        return {};
+    }
+    const bool whiteToMove = position_.Side == White;
+    switch (endgame_->Outcome) {
+    case engine::EndgameValue::Result::Draw:
+        return tr("Databáza koncoviek: remíza.");
+    case engine::EndgameValue::Result::Win:
+        return (whiteToMove ? tr("Databáza koncoviek: biely vyhrá, ťahov do konca: %1.")
+                            : tr("Databáza koncoviek: čierny vyhrá, ťahov do konca: %1."))
+            .arg(endgame_->Turns);
+    case engine::EndgameValue::Result::Loss:
+        return (whiteToMove ? tr("Databáza koncoviek: čierny vyhrá, ťahov do konca: %1.")
+                            : tr("Databáza koncoviek: biely vyhrá, ťahov do konca: %1."))
+            .arg(endgame_->Turns);
+    }
+    return {};
+}
+
+void AnalysisWindow::Show(const engine::AnalysisUpdate& update) {
+    latest_ = update;
+    evaluation_->setText(EvaluationText());
+    if (!update.Lines.empty()) {
+        static_cast<EvaluationBar*>(bar_)->SetMen(
+            WhitesScore(update.Lines.front().Score, position_.Side) / 100.0);
+    }
+    const double seconds = std::max(0.001, static_cast<double>(clock_.elapsed()) / 1000.0);
+    const QString speed =
+        QString::number(static_cast<double>(update.Nodes) / seconds / 1e6, 'f', 2);
+    depth_->setText(update.Final
+                        ? tr("Hĺbka %1 · hotovo").arg(update.Depth)
+                        : tr("Hĺbka %1 · %2 M pozícií za sekundu").arg(update.Depth).arg(speed));
+    ShowLines();
+}
+
+// Each line on a line of its own, shortened to the window's width with the whole line in its
+// tooltip.
+void AnalysisWindow::ShowLines() {
+    for (std::size_t i = 0; i < kLines; ++i) {
+        const QString whole = LineText(i);
+        lines_[i]->setText(
+            lines_[i]->fontMetrics().elidedText(whole, Qt::ElideRight, lines_[i]->width()));
+        lines_[i]->setToolTip(whole);
+    }
+}
+
+void AnalysisWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowLines();
+}
+
+void AnalysisWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    analysed_.reset();
+    Follow();
+    if (!analysed_) {
+        Retranslate();
+    }
+}
+
+void AnalysisWindow::hideEvent(QHideEvent* event) {
+    job_.Cancel();
+    QWidget::hideEvent(event);
+}
+
+void AnalysisWindow::closeEvent(QCloseEvent* event) {
+    job_.Cancel();
+    analysed_.reset();
+    QWidget::closeEvent(event);
+}
+
+void AnalysisWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AnalysisWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+} // namespace pelmo
