@@ -19,17 +19,25 @@ set(PELMO_INSTALL_MAN6DIR "${CMAKE_INSTALL_MANDIR}/man6")
 # may leave out with /usr/share/doc.
 set(PELMO_INSTALL_MANUALDIR "${CMAKE_INSTALL_DATADIR}/pelmo/manual")
 
-# The about box finds the installed manual relative to the program.
-if(IS_ABSOLUTE "${PELMO_INSTALL_MANUALDIR}")
-  set(pelmo_manual_from_program "${PELMO_INSTALL_MANUALDIR}")
-else()
-  file(RELATIVE_PATH pelmo_manual_from_program "/prefix/${PELMO_INSTALL_EXEDIR}"
-       "/prefix/${PELMO_INSTALL_MANUALDIR}")
-endif()
-set_property(SOURCE "${PROJECT_SOURCE_DIR}/ui/teaching/manual.cpp"
-             DIRECTORY "${PROJECT_SOURCE_DIR}/ui/teaching"
-             APPEND PROPERTY COMPILE_DEFINITIONS
-             PELMO_MANUAL_FROM_PROGRAM="${pelmo_manual_from_program}")
+# The sounds, beside the pictures.
+set(PELMO_INSTALL_SOUNDSDIR "${CMAKE_INSTALL_DATADIR}/pelmo/zvuky")
+
+# The game finds its installed data relative to the program: the about box the manual, the
+# sounds their folder. Defines <macro>="<dir from the program>" for the one source that reads it.
+function(pelmo_define_path_from_program source macro dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(relative "${dir}")
+  else()
+    file(RELATIVE_PATH relative "/prefix/${PELMO_INSTALL_EXEDIR}" "/prefix/${dir}")
+  endif()
+  get_filename_component(folder "${PROJECT_SOURCE_DIR}/${source}" DIRECTORY)
+  set_property(SOURCE "${PROJECT_SOURCE_DIR}/${source}" DIRECTORY "${folder}"
+               APPEND PROPERTY COMPILE_DEFINITIONS ${macro}="${relative}")
+endfunction()
+pelmo_define_path_from_program(ui/teaching/manual.cpp PELMO_MANUAL_FROM_PROGRAM
+                               "${PELMO_INSTALL_MANUALDIR}")
+pelmo_define_path_from_program(ui/desktop/sounds.cpp PELMO_SOUNDS_FROM_PROGRAM
+                               "${PELMO_INSTALL_SOUNDSDIR}")
 
 # The launcher finds the executable and the pictures relative to its own location, so that the
 # same tree works after `cmake --install --prefix <anywhere>`, under DESTDIR and when moved.
@@ -88,6 +96,13 @@ install(DIRECTORY ${pelmo_obr}/textury DESTINATION "${PELMO_INSTALL_OBRDIR}"
 install(FILES ${pelmo_obr}/figurky.png ${pelmo_obr}/figurky@2x.png ${pelmo_obr}/bok.jpg
               ${pelmo_obr}/bok@2x.jpg
         DESTINATION "${PELMO_INSTALL_OBRDIR}")
+
+# The sounds, and the module beside the program that plays them.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/zvuky/ DESTINATION "${PELMO_INSTALL_SOUNDSDIR}"
+        FILES_MATCHING PATTERN "*.wav")
+if(TARGET pelmo_sound_player)
+  install(TARGETS pelmo_sound_player LIBRARY DESTINATION "${PELMO_INSTALL_EXEDIR}")
+endif()
 
 # The manual the about box opens, in each language, with the rules' diagrams both pages share
 # (written by tools/manual_main.cpp).

@@ -467,6 +467,22 @@ Please remove it yourself</translation>
         <source>Schránka neobsahuje pozíciu ani záznam hry.</source>
         <translation>The clipboard holds no position and no game record.</translation>
     </message>
+    <message>
+        <source>Hru sa nepodarilo uložiť medzi Moje hry.</source>
+        <translation>The game could not be kept in My games.</translation>
+    </message>
+    <message>
+        <source>Súbor s Mojimi hrami bol poškodený a je odložený ako %1. Hry, ktoré sa dali prečítať, zostali.</source>
+        <translation>The file of My games was damaged and has been set aside as %1. The games that could be read are kept.</translation>
+    </message>
+    <message>
+        <source>Úroveň %1 ste porazili trikrát za sebou. Skúste silnejšiu: %2.</source>
+        <translation>You have beaten the level %1 three times in a row. Try a stronger one: %2.</translation>
+    </message>
+    <message>
+        <source>Úroveň %1 ste porazili trikrát za sebou. Silnejšiu úroveň počítač nemá.</source>
+        <translation>You have beaten the level %1 three times in a row. The computer has no stronger level.</translation>
+    </message>
 </context>
 <context>
     <name>MoveListWindow</name>

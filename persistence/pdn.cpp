@@ -1,5 +1,6 @@
 #include "pdn.h"
 
+#include "core/game_clock.h"
 #include "core/notation.h"
 #include "core/record_replay.h"
 #include "core/translatable.h"
@@ -288,18 +289,39 @@ std::vector<RecordStep> StepsOf(const ParsedTurn& turn) {
     return steps;
 }
 
+// One turn's text and the number of tokens up to its end, where a clock comment after it
+// stands.
+struct TurnText {
+    std::string Text;
+    std::size_t End = 0;
+};
+
 // Groups tokens into turns: a huff token belongs to the move that follows it.
-std::vector<std::string> TurnTexts(const std::vector<std::string>& tokens) {
-    std::vector<std::string> turns;
+std::vector<TurnText> TurnTexts(const std::vector<std::string>& tokens) {
+    std::vector<TurnText> turns;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         std::string turn = tokens[i];
         if (ParseHuff(turn) != 0 && i + 1 < tokens.size() && tokens[i + 1][0] != 'h') {
             turn += ' ';
             turn += tokens[++i];
         }
-        turns.push_back(std::move(turn));
+        turns.push_back({std::move(turn), i + 1});
     }
     return turns;
+}
+
+// Each turn's clock, from the clock comments right after its move.
+std::vector<std::optional<std::int64_t>> ClocksOf(const PdnGameText& pdn,
+                                                  const std::vector<TurnText>& turns) {
+    std::vector<std::optional<std::int64_t>> clocks(turns.size());
+    for (const std::pair<std::size_t, std::string>& clock : pdn.Clocks) {
+        const auto turn = std::find_if(turns.begin(), turns.end(),
+                                       [&](const TurnText& t) { return t.End == clock.first; });
+        if (turn != turns.end()) {
+            clocks[static_cast<std::size_t>(turn - turns.begin())] = ParseClockHms(clock.second);
+        }
+    }
+    return clocks;
 }
 
 // The tags the game keeps; a missing one keeps its default.
@@ -308,7 +330,9 @@ PdnTags TagsOf(const PdnGameText& pdn) {
     const std::pair<const char*, std::string*> kept[] = {{"Event", &tags.Event},
                                                          {"Date", &tags.Date},
                                                          {"White", &tags.White},
-                                                         {"Black", &tags.Black}};
+                                                         {"Black", &tags.Black},
+                                                         {"TimeControl", &tags.TimeControl},
+                                                         {"Termination", &tags.Termination}};
     for (const auto& [name, value] : kept) {
         if (const std::string* found = FindPdnTag(pdn, name)) {
             *value = *found;
@@ -382,12 +406,26 @@ void ReplayTurn(RecordReplay& replay, const std::string& text, const std::string
     }
 }
 
+// The players ended the game before the rules did, as the Termination tag says, with a
+// result such an end gives: a win by a resignation or a flag, a draw by agreement.
+bool EndedByPlayers(const std::string& stated, std::string_view termination) {
+    if (termination == PdnTerminationDrawAgreement) {
+        return stated == "1-1";
+    }
+    return (termination == PdnTerminationResignation || termination == PdnTerminationTimeForfeit) &&
+           (stated == "2-0" || stated == "0-2");
+}
+
 // How the replayed game ends, checked against the result the record states.
-PdnEnd EndOf(const RecordReplay& replay, const std::string& stated, const PlayOptions& rules) {
+PdnEnd EndOf(const RecordReplay& replay, const std::string& stated, std::string_view termination,
+             const PlayOptions& rules) {
     const TGame& game = replay.Game();
     if (!replay.GameOver()) {
         if (stated == "*") {
             return PdnEnd::InPlay;
+        }
+        if (EndedByPlayers(stated, termination)) {
+            return PdnEnd::ByPlayers;
         }
         // The draw button ends a game only where the rules offer it.
         if (stated == "1-1" && TRozhodca::OnlyKingsLeft(game.Pieces)) {
@@ -426,15 +464,16 @@ ImportedGame ReplayGame(const PdnGameText& pdn, const PlayOptions& rules) {
 
     const GameSnapshot start = StartOf(pdn);
     RecordReplay replay(start, rules);
-    const std::vector<std::string> turns = TurnTexts(pdn.Tokens);
+    const std::vector<TurnText> turns = TurnTexts(pdn.Tokens);
     int color = start.Referee.Turn;
     for (std::size_t k = 0; k < turns.size(); ++k) {
         const bool last = k + 1 == turns.size();
-        ReplayTurn(replay, turns[k], TurnName(k, start.Referee.Turn, color), last,
+        ReplayTurn(replay, turns[k].Text, TurnName(k, start.Referee.Turn, color), last,
                    last && lastTurnOpen);
         color = OtherColor(color);
     }
-    imported.End = EndOf(replay, imported.Result, rules);
+    imported.End = EndOf(replay, imported.Result, imported.Tags.Termination, rules);
+    imported.Clocks = ClocksOf(pdn, turns);
     imported.Record = replay.Record();
     imported.State = replay.State();
     return imported;
@@ -483,6 +522,9 @@ void PutNote(MovetextLines& lines, const PdnTurnNote& note) {
     }
     if (note.Eval) {
         lines.Put("{[%eval " + EvalText(*note.Eval) + "]}");
+    }
+    if (note.ClockMs) {
+        lines.Put("{[%clk " + ClockHms(*note.ClockMs) + "]}");
     }
 }
 
@@ -543,6 +585,12 @@ std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string
     WriteTag(text, "Result", result);
     WriteTag(text, "GameType", PdnGameType);
     WriteTag(text, "Variant", PdnVariant);
+    for (const auto& [name, value] : {std::pair{"TimeControl", &tags.TimeControl},
+                                      std::pair{"Termination", &tags.Termination}}) {
+        if (!value->empty()) {
+            WriteTag(text, name, *value);
+        }
+    }
     if (!record.FromInitial()) {
         WriteTag(text, "SetUp", "1");
         WriteTag(text, "FEN", FormatFen(record.Start));

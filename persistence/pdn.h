@@ -10,6 +10,7 @@
 #include "pdn_error.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,8 +33,19 @@ struct PdnTags {
     std::string Date = "????.??.??"; // YYYY.MM.DD
     std::string White = "Biely";
     std::string Black = "Čierny";
+    // The standard's supplemental tags, written only when not empty: the clock ("60+1",
+    // core/game_clock.h) and how the game ended (one of the PdnTermination values below).
+    std::string TimeControl;
+    std::string Termination;
     friend bool operator==(const PdnTags&, const PdnTags&) = default;
 };
+
+// How a game ended, as the Termination tag says: on the board (by the rules or the draw
+// button), or before the rules ended it, by a resignation, an agreed draw or a flag.
+inline constexpr const char* PdnTerminationNormal = "normal";
+inline constexpr const char* PdnTerminationResignation = "resignation";
+inline constexpr const char* PdnTerminationDrawAgreement = "draw agreement";
+inline constexpr const char* PdnTerminationTimeForfeit = "time forfeit";
 
 // "2-0" White won, "0-2" Black won, "1-1" a draw, "*" a game in progress.
 std::string PdnResult(const TGame& game);
@@ -47,12 +59,15 @@ std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string
 struct PdnTurnNote {
     std::optional<int> Eval; // the position after the turn, hundredths of a man, White's view
     int Nag = 0;             // the standard's move assessment, $1..$6; 0 for none
+    // The clock of the side that made the turn, once it had made it (milliseconds left).
+    std::optional<std::int64_t> ClockMs;
 };
 // The assessment for a verdict: "?!" $6, "?" $2, "??" $4; 0 for none.
 int NagOfVerdict(std::string_view verdict);
 // As above, each turn followed by its note: the NAG, then the evaluation as a command
-// comment ({[%eval -0.35]}) that the reader, like other programs, passes over. Notes beyond
-// the turns are ignored; turns beyond the notes get none.
+// comment ({[%eval -0.35]}) that the reader, like other programs, passes over, then the clock
+// ({[%clk 0:00:59]}, ClockHms in core/game_clock.h) that the reader reads back. Notes beyond the
+// turns are ignored; turns beyond the notes get none.
 std::string FormatPdn(const GameRecord& record, const PdnTags& tags, std::string_view result,
                       const std::vector<PdnTurnNote>& notes);
 
@@ -62,6 +77,8 @@ enum class PdnEnd {
     ByRules,    // the rules ended it with its last turn (pieces gone, a side without a move)
     DrawButton, // result "1-1" with only kings left: the players ended it with the draw
                 // button, which the record does not hold as a step
+    ByPlayers,  // ended before the rules ended it, as the Termination tag says: a side
+                // resigned or ran out of time (a win), or the players agreed a draw ("1-1")
 };
 
 struct ImportedGame {
@@ -70,6 +87,8 @@ struct ImportedGame {
     PdnTags Tags;
     std::string Result; // "2-0", "0-2", "1-1" or "*", confirmed by the replay
     PdnEnd End = PdnEnd::InPlay;
+    // For each turn, the clock of the side that made it once it had, when the record gives it.
+    std::vector<std::optional<std::int64_t>> Clocks;
 };
 
 // Reads the first game of the text and replays it. Throws PdnError when the text is empty,

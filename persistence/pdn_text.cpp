@@ -122,6 +122,31 @@ std::string_view MoveOf(std::string_view token) {
     return token;
 }
 
+std::string_view WithoutBlanksAround(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The clock a comment gives ("[%clk 0:00:59]"), after the tokens read so far.
+void AddClockCommands(std::string_view comment, PdnGameText& game) {
+    constexpr std::string_view kCommand = "[%clk";
+    for (std::size_t at = comment.find(kCommand); at != std::string_view::npos;
+         at = comment.find(kCommand, at + 1)) {
+        const std::size_t close = comment.find(']', at);
+        if (close == std::string_view::npos) {
+            return;
+        }
+        game.Clocks.emplace_back(game.Tokens.size(),
+                                 WithoutBlanksAround(comment.substr(at + kCommand.size(),
+                                                                    close - at - kCommand.size())));
+    }
+}
+
 // The huff removals a comment commands: "[%huff 12]" gives "h12". Anything else in a comment
 // is a remark for people.
 void AddHuffCommands(std::string_view comment, std::vector<std::string>& tokens) {
@@ -144,16 +169,6 @@ void AddHuffCommands(std::string_view comment, std::vector<std::string>& tokens)
         // An argument that is no square stays in the token, so the turn is refused by name.
         tokens.push_back("h" + std::string(square.empty() ? "?" : square));
     }
-}
-
-std::string_view WithoutBlanksAround(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // The whole tags at the front of a line ([Name "Value"]); a tag cut short or left open ends
@@ -373,6 +388,7 @@ class PdnScanner {
             const std::string_view comment = ReadComment();
             if (variations == 0) {
                 AddHuffCommands(comment, game.Tokens);
+                AddClockCommands(comment, game);
             }
             return false;
         }

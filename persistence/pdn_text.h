@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pelmo {
@@ -23,6 +24,9 @@ struct PdnGameText {
     // comment {[%huff 12]} or from the bare token older files hold), in their order.
     std::vector<std::string> Tokens;
     std::string Termination; // "2-0", "0-2", "1-1", "*", or another program's marker
+    // The clock comments of the main line ({[%clk 0:00:59]}): each with the number of tokens
+    // before it, so that it belongs to the turn whose move ends there.
+    std::vector<std::pair<std::size_t, std::string>> Clocks;
     // For a game whose text is not whole (no termination marker, a tag, comment or
     // alternative line left open): the message that says so. Tags and Tokens then hold what
     // a lenient reading of its text still finds, so that the game can be listed and told

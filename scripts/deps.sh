@@ -22,8 +22,9 @@ pelmo_install() {
 }
 
 # What building the game needs (Qt's translation tools and python3 for the check of the
-# translations among them), and the fonts the side panel asks for.
+# translations among them, Qt Multimedia and its run-time library for the sounds), and the
+# fonts the side panel asks for.
 PELMO_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-    qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools python3
+    qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools python3 qt6-multimedia-dev libqt6multimedia6
     libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
     fonts-dejavu-core fonts-crosextra-carlito fonts-dancingscript fonts-urw-base35 fonts-kaushanscript)

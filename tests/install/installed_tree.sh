@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The installed tree holds exactly the files a desktop game needs, at the places desktops and
 # distributions look for them, named by one application id.
-# Usage: installed_tree.sh <stage dir> <source dir>
+# Usage: installed_tree.sh <stage dir> <source dir> <sound module: yes or no>
 set -uo pipefail
 stage=$1
 source_dir=$2
+sound_module=$3
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
@@ -23,6 +24,9 @@ expected=$scratch/expected
     echo usr/games/pelmo
     echo usr/libexec/pelmo/pelmo-engine
     echo usr/libexec/pelmo/pelmo
+    # The module that plays the sounds, loaded by the game beside it, when the build had Qt
+    # Multimedia to make it.
+    [ "$sound_module" = yes ] && echo usr/libexec/pelmo/libpelmo_sound_player.so
     echo usr/share/man/man6/pelmo.6.gz
     echo usr/share/doc/pelmo/changelog.gz
     echo usr/share/doc/pelmo/copyright
@@ -32,6 +36,8 @@ expected=$scratch/expected
     # into the program) and the art's README.
     (cd -- "$source_dir/obr" && find . -type f ! -path './ikony/*' ! -name README.md) \
         | sed 's#^\./#usr/share/pelmo/obr/#'
+    # The sounds, made by tools/sounds; their README is for developers.
+    (cd -- "$source_dir/zvuky" && find . -type f -name '*.wav') | sed 's#^\./#usr/share/pelmo/zvuky/#'
     # The manual the about box opens, and the rules' diagrams in it.
     echo usr/share/pelmo/manual/index.html
     echo usr/share/pelmo/manual/en/index.html
@@ -55,6 +61,8 @@ fi
 diff -r -x ikony -x README.md -- "$source_dir/obr" "$stage/usr/share/pelmo/obr" >"$scratch/obr.diff" \
     || { fail "the installed obr/ differs from the repository's:"; cat "$scratch/obr.diff" >&2; }
 [ -e "$stage/usr/share/pelmo/obr/ikony" ] && fail "obr/ikony is installed; it is compiled in"
+diff -r -x README.md -- "$source_dir/zvuky" "$stage/usr/share/pelmo/zvuky" >"$scratch/zvuky.diff" \
+    || { fail "the installed zvuky/ differs from the repository's:"; cat "$scratch/zvuky.diff" >&2; }
 
 # Programs: both executable by everyone; the launcher a POSIX shell script that parses.
 for program in usr/games/pelmo usr/libexec/pelmo/pelmo usr/libexec/pelmo/pelmo-engine; do

@@ -181,12 +181,12 @@ TEST(Pdn, WritesAReviewsNotesAndReadsThemBack) {
         PdnTurnNote note;
         const char* written;
     } cases[] = {
-        {0, {35, 0}, "1. 25-21 {[%eval 0.35]} 7-10"},
-        {1, {-120, NagOfVerdict("?")}, "$2 {[%eval -1.20]}"},
-        {2, {-5, NagOfVerdict("?!")}, "$6 {[%eval -0.05]}"},
-        {3, {3000, NagOfVerdict("??")}, "$4 {[%eval 30.00]}"},
-        {4, {std::nullopt, 0}, ""},
-        {17, {0, 0}, "6-9 {[%eval 0.00]} {[%huff 30]} 10."},
+        {0, {35, 0, {}}, "1. 25-21 {[%eval 0.35]} 7-10"},
+        {1, {-120, NagOfVerdict("?"), {}}, "$2 {[%eval -1.20]}"},
+        {2, {-5, NagOfVerdict("?!"), {}}, "$6 {[%eval -0.05]}"},
+        {3, {3000, NagOfVerdict("??"), {}}, "$4 {[%eval 30.00]}"},
+        {4, {std::nullopt, 0, {}}, ""},
+        {17, {0, 0, {}}, "6-9 {[%eval 0.00]} {[%huff 30]} 10."},
     };
     for (const auto& c : cases) {
         notes[c.turn] = c.note;

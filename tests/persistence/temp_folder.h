@@ -4,6 +4,7 @@
 // game names its files relative to the working directory.
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -46,6 +48,29 @@ class FileSizeLimit {
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// Runs `write` over and over in a child process and kills the child `after` its start, so that
+// it dies at a random moment of a write. Fails when the child stopped by itself: `write`
+// returned false, or the child could not be made or waited for.
+template <typename Write>
+::testing::AssertionResult KillWhileWriting(Write write, std::chrono::microseconds after) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return ::testing::AssertionFailure() << "no child process";
+    }
+    if (child == 0) {
+        while (write()) {
+        }
+        ::_exit(1);
+    }
+    std::this_thread::sleep_for(after);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) {
+        return ::testing::AssertionFailure() << "the writer stopped by itself";
+    }
+    return ::testing::AssertionSuccess();
+}
 
 class TempFolderTest : public ::testing::Test {
   protected:

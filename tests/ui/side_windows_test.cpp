@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <algorithm>
 
 namespace pelmo::testing {
 namespace {
@@ -114,7 +115,18 @@ TEST_F(SideWindowsTest, EachIsStillWholeAndClearAfterASwitchOfLanguage) {
     for (const Language language : {Language::English, Language::Slovak, Language::English}) {
         SCOPED_TRACE(LanguageCode(language).toStdString());
         ChooseLanguage(language);
-        QTest::qWait(50); // each window fits its new texts once it has them
+        // Each window fits its new texts once it has them, a few events later: on a loaded
+        // machine that is more than a fixed pause.
+        const QRect available = form.screen()->availableGeometry();
+        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::all_of(windows.begin(), windows.end(), [&](const Opened& opened) {
+                    return opened.Window != nullptr &&
+                           available.contains(opened.Window->frameGeometry());
+                });
+            },
+            2000));
         ExpectPlaced(windows, form);
         const auto* lessons = dynamic_cast<LessonsWindow*>(windows.at(2).Window);
         ASSERT_NE(lessons, nullptr);

@@ -146,7 +146,7 @@ void GameReview::RecordChanged() {
 std::vector<PdnTurnNote> GameReview::Notes() const {
     std::vector<PdnTurnNote> notes;
     for (const TurnReview& t : turns_) {
-        notes.push_back({t.After, NagOfVerdict(t.Verdict)});
+        notes.push_back({t.After, NagOfVerdict(t.Verdict), std::nullopt});
     }
     return notes;
 }
