@@ -1,6 +1,7 @@
 // The engine: the turn generator by perft (bulk counting at the last turn) and on its own, and
 // the search in a fixed time from the start and from a middle game.
 
+#include "endgame_file.h"
 #include "engine/endgame.h"
 #include "engine/search.h"
 #include "engine/turns.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <bit>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -200,6 +202,40 @@ void BM_EndgameProbe(benchmark::State& state) {
     ProbeEach(state, db, positions);
 }
 BENCHMARK(BM_EndgameProbe);
+
+// Lookups of five-piece positions in the whole database of five pieces (pelmo-engine egdb
+// build DIR --pieces 5 --every), named by PELMO_BENCH_EGDB=DIR: some 260 MB, so that nearly
+// every lookup reads memory no cache holds. Skipped without it.
+void BM_EndgameProbeFive(benchmark::State& state) {
+    const char* folder = std::getenv("PELMO_BENCH_EGDB");
+    static const std::optional<EndgameDatabase> db =
+        folder == nullptr ? std::nullopt : ReadEndgameFolder("engine_bench", folder, Rules{});
+    if (!db || db->MaxPieces() < 5) {
+        state.SkipWithError("PELMO_BENCH_EGDB names no folder of a five-piece database");
+        return;
+    }
+    std::vector<Position> positions;
+    std::mt19937_64 rng(7);
+    while (positions.size() < 65536) {
+        Position p;
+        for (int n = 0; n < 5; ++n) {
+            const int color = n < 2 || (n == 2 && std::bernoulli_distribution(0.5)(rng)) ? 0 : 1;
+            const Bitboard square = Bit(std::uniform_int_distribution<int>(0, 63)(rng)) & kDark &
+                                    ~p.Occupied() & ~RowMask(color == 0 ? 7 : 0);
+            (std::bernoulli_distribution(0.5)(rng) ? p.Kings : p.Men)[color] |= square;
+        }
+        p.Side = std::bernoulli_distribution(0.5)(rng) ? White : Black;
+        if (std::popcount(p.Occupied()) != 5) {
+            continue;
+        }
+        BeginTurn(p);
+        if (p.Huff == 0 && db->Probe(p).has_value()) {
+            positions.push_back(p);
+        }
+    }
+    ProbeEach(state, *db, positions);
+}
+BENCHMARK(BM_EndgameProbeFive);
 
 // Lookups of positions with a huff on offer, worked out from the positions with a piece fewer.
 void BM_EndgameProbeHuff(benchmark::State& state) {

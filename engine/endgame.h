@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,13 +45,16 @@ struct EndgameValue {
 // The most pieces of the complete database, the one built by default: every material of up
 // to four pieces, 41 materials of 12.8 million positions, 9.2 MB a rule.
 inline constexpr int kEndgameMaxPieces = 4;
-// Five pieces would be some 360 million positions: a build for five adds only the materials of
-// five pieces that EndgameFivePieceMaterial names, on top of every one of up to four.
+// Five pieces are 44 materials more, some 360 million positions.
 inline constexpr int kEndgameLargestPieces = 5;
-// Whether a build for five pieces holds this material of five (black men, black kings, white
-// men, white kings): four kings against a king or a man, 7.5 million positions that take
-// some 13 s a rule on four threads. (Three kings against two, 8 million more, take over two
-// minutes and 260 MB.)
+// Which materials of five pieces a build holds: those EndgameFivePieceMaterial names (four
+// kings against a king or a man, 7.5 million positions that take some 19 s and 92 MB a rule on
+// two threads), or every one (278 million positions, some 8 minutes a rule on two threads, but
+// over 600 MB: where kings face kings nearly every step offers a huff, kept while its material
+// is solved).
+enum class EndgameFivePieces : std::uint8_t { Named, Every };
+// Whether a build of the named materials of five pieces holds this one (black men, black
+// kings, white men, white kings).
 bool EndgameFivePieceMaterial(const int counts[4]);
 
 // Counts of one material: e.g. "1m1k-2k" (Black's men and kings - White's).
@@ -83,6 +87,33 @@ BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& p
                      const std::atomic<bool>* cancel = nullptr,
                      EndgameBuildReport* report = nullptr, int threads = 1);
 
+// What a build is of: the pieces, the materials of five and the rule. The bytes of one build
+// are those of every other build of the same plan.
+struct EndgamePlan {
+    int MaxPieces = kEndgameMaxPieces;
+    EndgameFivePieces Five = EndgameFivePieces::Named;
+    Rules GameRules;
+};
+
+// Takes the bytes of a database as they are made, to be appended to what it was given before.
+using EndgameWrite = std::function<void(std::span<const std::uint8_t>)>;
+
+// How many of `bytes` (what an earlier build of `plan` wrote before it was stopped or the
+// program closed) a build can go on from: the file's front and every whole material after
+// it whose check sums hold, in the plan's order; 0 when not even the front is of this plan.
+std::size_t EndgameResumeLength(std::span<const std::uint8_t> bytes, const EndgamePlan& plan);
+
+// The database of `plan` built material by material, each handed to `write` as soon as it
+// is solved, so that the caller keeps it (in a file) and the build holds in memory only the
+// materials of fewer pieces and those the materials still to come lead to (by a crowning,
+// or as their colours' mirror). `done`: the first EndgameResumeLength bytes of an earlier
+// build, not written again: the build goes on after them, and what it writes follows them.
+// False when cancelled (what was written until then stays good to go on from).
+bool BuildEndgameDatabaseInto(const EndgamePlan& plan, std::span<const std::uint8_t> done,
+                              const EndgameWrite& write, const EndgameProgress& progress = {},
+                              const std::atomic<bool>* cancel = nullptr,
+                              EndgameBuildReport* report = nullptr, int threads = 1);
+
 // The name of the database file for a rule, the same for every program that writes or reads
 // one (the window's cache folder, pelmo-engine egdb, the match and fitting tools).
 inline const char* EndgameFileName(const Rules& rules) {
@@ -103,8 +134,8 @@ enum class EndgameDamage : std::uint8_t {
     Block,        // a block of the values fails its check sum
 };
 
-// The values are checked in blocks of this many bytes, each with a check sum of its own in
-// the header, so that damage is told by where it is.
+// A material's values are checked in blocks of this many bytes, each with a check sum of its
+// own in the material's header, so that damage is told by where it is.
 inline constexpr std::size_t kEndgameBlockBytes = std::size_t{64} * 1024;
 
 struct EndgameLoad;
@@ -135,23 +166,32 @@ class EndgameDatabase {
         std::uint64_t Size = 0;
         int Bits = 0;
         std::vector<std::uint8_t> Dictionary; // code -> value byte
-        std::size_t Offset = 0;               // into bytes_ of the packed codes
+        const std::uint8_t* Values = nullptr; // the packed codes, in what `Keep` holds
+        std::shared_ptr<const void> Keep;
     };
     // The value byte of a position without a huff on offer: 0 draw, 2d - 1 win in d turns,
     // 2d loss in d turns.
     std::uint8_t Stored(const Position& position) const;
-    // The turn lists of a huff worked out, by the number of pieces: each huff leads to fewer,
-    // so one list a number serves the whole recursion without allocating.
-    using TurnLists = std::array<std::vector<Turn>, kEndgameLargestPieces + 1>;
+    // The scratch of huffs worked out: the turn lists by the number of pieces (each huff leads
+    // to fewer, so one list a number serves the whole recursion without allocating), and for a
+    // build, which works out the same huff from many positions (every step of a piece that
+    // could capture offers it), the values of the last positions after a huff, by a hash of
+    // the position.
+    struct TurnLists {
+        std::array<std::vector<Turn>, kEndgameLargestPieces + 1> ByPieces;
+        struct Played {
+            Position After;
+            std::int16_t Value = 0;
+            bool Set = false;
+        };
+        std::vector<Played> Known; // empty: none kept; else a power of two of them
+    };
     std::int16_t Score(const Position& position) const;
     std::int16_t Score(const Position& position, TurnLists& lists) const;
     std::int16_t HuffScore(const Position& position, TurnLists& lists) const;
+    // The value of the position after a huff took a piece, its bookkeeping that of before.
+    std::int16_t TakenScore(const Position& after, TurnLists& lists) const;
     const Material* MaterialOf(const Position& position) const;
-    // The bytes a file keeps: the header, then the packed values (the builder's database
-    // gives its values up to them).
-    std::vector<std::uint8_t> IntoBytes() &&;
-
-    std::vector<std::uint8_t> bytes_;
     std::vector<Material> materials_;
     std::vector<std::int16_t> byCounts_ = std::vector<std::int16_t>(625, -1); // 5^4 -> material
     int maxPieces_ = 0;
@@ -171,11 +211,15 @@ struct EndgameLoad {
 // a huff on offer. A win or loss within `depth` turns must be found at exactly its distance;
 // anything else must stay undecided within `depth`. With `pieces` only positions of that many
 // pieces are drawn (0: any number the database holds).
+// The same positions are also played by the search with the database, from which it must take
+// a turn that keeps the value: the fastest win, the longest loss, a draw kept.
 struct EndgameCheck {
     std::uint64_t Checked = 0;
     std::uint64_t Decided = 0; // of them, won or lost within `depth`
     std::uint64_t Mismatches = 0;
-    std::string FirstMismatch; // the first position that disagreed, described
+    std::string FirstMismatch;   // the first position that disagreed, described
+    std::uint64_t Misplayed = 0; // where the search's turn gave some of the value away
+    std::string FirstMisplayed;
 };
 EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
                                    std::uint64_t seed, int pieces = 0);

@@ -1,7 +1,9 @@
 // Building the endgame database: every material solved by retrograde analysis, fewer pieces
-// first, each material's values packed behind those it leads to.
+// first, each material's values packed and handed on as soon as it is solved, kept only
+// while a material still to come leads to it.
 
 #include "endgame.h"
+#include "endgame_format.h"
 #include "endgame_index.h"
 
 #include <algorithm>
@@ -87,17 +89,17 @@ class EndgameBuilder {
     // were done before this one.
     std::optional<EndgameMaterialStats> Solve(const int counts[4], BuildControl& control,
                                               std::uint64_t before);
-    // The database's bytes, as a file keeps them, once every material is solved.
-    std::vector<std::uint8_t> Bytes() { return std::move(db_).IntoBytes(); }
+    // The bytes of the material solved last, as a file keeps them.
+    const std::vector<std::uint8_t>& LastBlock() const { return *lastBlock_; }
 
   private:
-    enum State : std::uint8_t { kNoPosition, kOpen, kSettled };
-    // A position's turn whose value is known only once the opponent's best against the
-    // huff it was offered is: waiting for the turns of that distance to be settled.
-    struct Wait {
-        std::uint16_t Turns = 0;
-        std::uint32_t Index = 0;
-    };
+    // A position's state: no position, settled, or open with the number of its turns within
+    // the material still unsettled above kOpen (a byte a position instead of two).
+    enum State : std::uint8_t { kNoPosition, kSettled, kOpen };
+    bool Open(std::uint32_t i) const { return state_[i] >= kOpen; }
+    // By turns: the positions with a turn whose value is known only once the opponent's best
+    // against the huff it was offered is, waiting for the turns of that distance to be settled.
+    using Waits = std::vector<std::vector<std::uint32_t>>;
     // A position's step that offers the opponent a huff, with the opponent's best huff: the
     // one costly part of a turn's value, worked out once.
     struct HuffStep {
@@ -134,18 +136,19 @@ class EndgameBuilder {
     struct Lists {
         std::vector<Turn> Turns;
         EndgameDatabase::TurnLists Huffs;
+        std::vector<std::uint16_t> Distances; // of the huffs the position looked at waits for
+        Lists() { Huffs.Known.resize(std::size_t{1} << 16); }
     };
-    void Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
-              std::vector<HuffStep>& huffSteps);
-    void NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, std::size_t firstWait,
-                      std::vector<Wait>& waits, std::vector<HuffStep>& huffSteps);
+    void Look(std::uint32_t i, Lists& lists, Waits& waits, std::vector<HuffStep>& huffSteps);
+    void NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, Lists& lists, Waits& waits,
+                      std::vector<HuffStep>& huffSteps);
     // The first pass's share-out of chunks to its threads.
     struct ChunkQueue {
         std::atomic<std::uint64_t> Next{0}; // the first position of the next chunk
         std::atomic<bool> Stop{false};
     };
     void LookAtChunks(BuildControl& control, std::uint64_t before, bool reports, ChunkQueue& queue,
-                      std::vector<Wait>& waits);
+                      Waits& waits);
     std::int16_t HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists);
     bool FirstPass(BuildControl& control, std::uint64_t before);
     bool Retrograde(BuildControl& control);
@@ -157,6 +160,7 @@ class EndgameBuilder {
     }
     void Resolve(std::uint32_t parent, std::int16_t value);
     bool FromMirror(BuildControl& control);
+    bool SolveHere(BuildControl& control, std::uint64_t before);
     bool Propagate(BuildControl& control);
     void HandBack(std::uint32_t child);
     void Stepped(const Position& t, std::int16_t v, int from, int to);
@@ -172,10 +176,9 @@ class EndgameBuilder {
     std::uint64_t size_ = 0;
     std::vector<std::uint8_t> state_;
     std::vector<std::int16_t> best_;
-    std::vector<std::uint8_t> unresolved_;
     std::vector<std::vector<std::uint32_t>> buckets_; // by turns of a win: who may have it
-    std::vector<std::vector<std::uint32_t>> waits_;   // by turns: Wait's positions
-    std::vector<std::vector<HuffStep>> huffSteps_;    // by chunk, in order of position
+    Waits waits_;
+    std::vector<std::vector<HuffStep>> huffSteps_; // by chunk, in order of position
     // By position stepped into: the last huff offered there and its value (kHuffKnown, the
     // offer as a set of the opponent's pieces by their order on the board, the value byte or
     // kHuffNothing). The several steps into a position from along one diagonal mostly offer
@@ -184,6 +187,7 @@ class EndgameBuilder {
     static constexpr std::uint16_t kHuffNothing = 0x4000;
     std::unique_ptr<std::atomic<std::uint16_t>[]> huffSeen_;
     std::vector<std::uint32_t> work_;
+    std::shared_ptr<const std::vector<std::uint8_t>> lastBlock_;
 };
 
 std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists) {
@@ -210,25 +214,24 @@ std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, EndgameDatabase::Tur
 }
 
 // A step within the material that offers the opponent a huff worth taking: noted with the
-// huff's value, and for a huff that wins, the distance of its win waited for. The position's
-// waits start at `firstWait`: one for each distance, as all the turns of one are settled
-// together.
-void EndgameBuilder::NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff,
-                                  std::size_t firstWait, std::vector<Wait>& waits,
-                                  std::vector<HuffStep>& huffSteps) {
+// huff's value, and for a huff that wins, the distance of its win waited for: once for each
+// distance, as all the turns of one are settled together.
+void EndgameBuilder::NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, Lists& lists,
+                                  Waits& waits, std::vector<HuffStep>& huffSteps) {
     huffSteps.push_back({static_cast<std::uint8_t>(i % kChunk), t.From,
                          static_cast<std::int8_t>(t.Last()), ToByte(huff)});
     if (huff <= 0) {
         return;
     }
     const auto distance = static_cast<std::uint16_t>(kWin - huff);
-    if (std::none_of(waits.begin() + static_cast<std::ptrdiff_t>(firstWait), waits.end(),
-                     [&](const Wait& w) { return w.Turns == distance; })) {
-        waits.push_back({distance, i});
+    if (std::find(lists.Distances.begin(), lists.Distances.end(), distance) ==
+        lists.Distances.end()) {
+        lists.Distances.push_back(distance);
+        waits[distance].push_back(i);
     }
 }
 
-void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& waits,
+void EndgameBuilder::Look(std::uint32_t i, Lists& lists, Waits& waits,
                           std::vector<HuffStep>& huffSteps) {
     std::vector<Turn>& turns = lists.Turns;
     const std::optional<Position> p = PositionAt(i, counts_);
@@ -239,7 +242,7 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& wait
     GenerateTurns(*p, rules_, turns);
     std::int16_t best = kUnknown;
     int open = 0;
-    const std::size_t waitsBefore = waits.size();
+    lists.Distances.clear();
     for (const Turn& t : turns) {
         if (t.End != Outcome::None) {
             best = std::max(best, EndScore(t));
@@ -256,22 +259,21 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, std::vector<Wait>& wait
         // Without anything to take, the step's value is the plain position's.
         const std::int16_t huff = q.Huff == 0 ? kUnknown : HuffScoreOf(q, lists.Huffs);
         if (huff != kUnknown) {
-            NoteHuffStep(i, t, huff, waitsBefore, waits, huffSteps);
+            NoteHuffStep(i, t, huff, lists, waits, huffSteps);
         }
     }
-    if (open > std::numeric_limits<std::uint8_t>::max()) {
+    if (open > std::numeric_limits<std::uint8_t>::max() - kOpen) {
         throw std::length_error("endgame position with too many steps");
     }
-    state_[i] = kOpen;
+    state_[i] = static_cast<std::uint8_t>(kOpen + open);
     best_[i] = best;
-    unresolved_[i] = static_cast<std::uint8_t>(open);
 }
 
 // One thread's part of the first pass: the next chunk not taken yet, until none is left or a
 // stop was asked for (then the queue's Stop tells the other threads). The reporting thread gives
 // three quarters of the material's share of the progress to this pass.
 void EndgameBuilder::LookAtChunks(BuildControl& control, std::uint64_t before, bool reports,
-                                  ChunkQueue& queue, std::vector<Wait>& waits) {
+                                  ChunkQueue& queue, Waits& waits) {
     Lists lists;
     while (!queue.Stop.load(std::memory_order_relaxed)) {
         const std::uint64_t begin = queue.Next.fetch_add(kChunk, std::memory_order_relaxed);
@@ -298,7 +300,7 @@ void EndgameBuilder::LookAtChunks(BuildControl& control, std::uint64_t before, b
 // a position's own entries are written by the thread that looks at it only.
 bool EndgameBuilder::FirstPass(BuildControl& control, std::uint64_t before) {
     ChunkQueue queue;
-    std::vector<std::vector<Wait>> waits(static_cast<std::size_t>(threads_));
+    std::vector<Waits> waits(static_cast<std::size_t>(threads_), Waits(kWin));
     std::vector<std::thread> helpers;
     // Small materials are not worth a thread.
     const int threads = size_ < 8 * kChunk ? 1 : threads_;
@@ -314,22 +316,30 @@ bool EndgameBuilder::FirstPass(BuildControl& control, std::uint64_t before) {
     if (queue.Stop) {
         return false;
     }
-    for (const std::vector<Wait>& list : waits) {
-        for (const Wait& w : list) {
-            waits_[w.Turns].push_back(w.Index);
+    // Gathered a distance at a time, each thread's share let go as soon as it is copied.
+    for (std::size_t turns = 0; turns < waits_.size(); ++turns) {
+        for (Waits& list : waits) {
+            std::vector<std::uint32_t>& from = list[turns];
+            if (waits_[turns].empty()) {
+                waits_[turns] = std::move(from);
+            } else {
+                waits_[turns].insert(waits_[turns].end(), from.begin(), from.end());
+            }
+            from.clear();
+            from.shrink_to_fit();
         }
     }
     return true;
 }
 
 void EndgameBuilder::Resolve(std::uint32_t parent, std::int16_t value) {
-    if (state_[parent] != kOpen) {
+    if (!Open(parent)) {
         return;
     }
     // Only its fastest win yet needs it in a bucket: a slower one comes up after it.
     const bool faster = value > 0 && value > best_[parent];
     best_[parent] = std::max(best_[parent], value);
-    if (--unresolved_[parent] == 0) {
+    if (--state_[parent] == kOpen) {
         Settle(parent);
     } else if (faster) {
         buckets_[kWin - value].push_back(parent);
@@ -394,7 +404,7 @@ void EndgameBuilder::Stepped(const Position& t, std::int16_t v, int from, int to
         p.Men[mover - 1] ^= move;
     }
     const auto parent = static_cast<std::uint32_t>(IndexIn(p, counts_));
-    if (state_[parent] != kOpen) {
+    if (!Open(parent)) {
         return;
     }
     // A position that could capture offers a huff with every step.
@@ -416,7 +426,7 @@ void EndgameBuilder::Stepped(const Position& t, std::int16_t v, int from, int to
 // settled as faster wins: their value is that huff's now.
 void EndgameBuilder::OfferedTurns(int turns) {
     for (const std::uint32_t i : waits_[turns]) {
-        if (state_[i] == kOpen) {
+        if (Open(i)) {
             TakeOffers(i, turns);
         }
     }
@@ -448,10 +458,10 @@ void EndgameBuilder::TakeOffers(std::uint32_t i, int turns) {
 // already, else waiting for the turn count of their fastest win found so far.
 void EndgameBuilder::FillBuckets() {
     for (std::uint32_t n = 0; n < size_; ++n) {
-        if (state_[n] != kOpen) {
+        if (!Open(n)) {
             continue;
         }
-        if (unresolved_[n] == 0) {
+        if (state_[n] == kOpen) {
             Settle(n);
         } else if (best_[n] > 0) {
             buckets_[kWin - best_[n]].push_back(n);
@@ -466,7 +476,7 @@ bool EndgameBuilder::SettleWins(int turns, BuildControl& control) {
     // Propagate may add to the bucket while it is gone through.
     for (std::size_t k = 0; k < bucket.size(); ++k) {
         const std::uint32_t n = bucket[k];
-        if (state_[n] == kOpen) {
+        if (Open(n)) {
             Settle(n);
             if (!Propagate(control)) {
                 return false;
@@ -524,6 +534,25 @@ bool EndgameBuilder::FromMirror(BuildControl& control) {
     return true;
 }
 
+// The material solved from its turns: the huffs worked out once in the first pass, with the
+// values they lead to, are only needed while it lasts.
+bool EndgameBuilder::SolveHere(BuildControl& control, std::uint64_t before) {
+    buckets_.assign(kWin, {});
+    waits_.assign(kWin, {});
+    huffSteps_.assign((size_ + kChunk - 1) / kChunk, {});
+    huffSeen_ = std::make_unique<std::atomic<std::uint16_t>[]>(size_);
+    const bool firstPass = FirstPass(control, before);
+    huffSeen_.reset();
+    const bool solved = firstPass && Retrograde(control);
+    huffSteps_.clear();
+    huffSteps_.shrink_to_fit();
+    buckets_.clear();
+    waits_.clear();
+    work_.clear();
+    work_.shrink_to_fit();
+    return solved;
+}
+
 std::optional<EndgameMaterialStats>
 EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t before) {
     const auto start = std::chrono::steady_clock::now();
@@ -534,20 +563,11 @@ EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t 
     }
     state_.assign(size_, kNoPosition);
     best_.assign(size_, kUnknown);
-    unresolved_.assign(size_, 0);
-    buckets_.assign(kWin, {});
-    waits_.assign(kWin, {});
-    huffSteps_.assign((size_ + kChunk - 1) / kChunk, {});
-    huffSeen_ = std::make_unique<std::atomic<std::uint16_t>[]>(size_);
     const int mirrored[4] = {counts[2], counts[3], counts[0], counts[1]};
-    if (db_.byCounts_[CountsKey(mirrored)] >= 0
-            ? !FromMirror(control)
-            : !FirstPass(control, before) || !Retrograde(control)) {
+    if (db_.byCounts_[CountsKey(mirrored)] >= 0 ? !FromMirror(control)
+                                                : !SolveHere(control, before)) {
         return std::nullopt;
     }
-    huffSteps_.clear();
-    huffSteps_.shrink_to_fit();
-    huffSeen_.reset();
     // What never settled can keep the game going for ever on either side: a draw.
     for (std::uint64_t i = 0; i < size_; ++i) {
         if (state_[i] != kSettled) {
@@ -555,9 +575,8 @@ EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t 
         }
     }
     EndgameMaterialStats stats = Count();
-    const std::size_t bytesBefore = db_.bytes_.size();
     Pack();
-    stats.Bytes = db_.bytes_.size() - bytesBefore;
+    stats.Bytes = lastBlock_->size();
     stats.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;
 }
@@ -577,8 +596,8 @@ EndgameMaterialStats EndgameBuilder::Count() const {
     return stats;
 }
 
-// Appends the material's values to the database's bytes, each as a code of a few bits into
-// the dictionary of the values it holds; the next material probes this one while it is built.
+// Packs the material's values, each as a code of a few bits into the dictionary of the values
+// it holds, into its block; the next material probes this one while it is built.
 void EndgameBuilder::Pack() {
     EndgameDatabase::Material m;
     std::copy(counts_, counts_ + 4, m.Counts);
@@ -587,7 +606,6 @@ void EndgameBuilder::Pack() {
     std::array<int, 256> code{};
     code.fill(-1);
     code[0] = 0;
-    std::vector<std::uint8_t>& data = db_.bytes_;
     // The bytes of the values are worked out in place of the states, no longer needed.
     std::vector<std::uint8_t>& bytes = state_;
     for (std::uint64_t i = 0; i < size_; ++i) {
@@ -597,25 +615,31 @@ void EndgameBuilder::Pack() {
             m.Dictionary.push_back(bytes[i]);
         }
     }
+    best_.clear();
+    best_.shrink_to_fit();
     m.Bits = std::max(1, static_cast<int>(std::bit_width(m.Dictionary.size() - 1)));
-    m.Offset = data.size();
-    data.resize(data.size() + (size_ * m.Bits + 7) / 8 + 2, 0);
+    std::vector<std::uint8_t> data((size_ * m.Bits + 7) / 8 + 2, 0);
     for (std::uint64_t i = 0; i < size_; ++i) {
         const std::uint64_t bit = i * m.Bits;
         const auto c = static_cast<unsigned>(code[bytes[i]]) << (bit % 8);
-        data[m.Offset + bit / 8] |= static_cast<std::uint8_t>(c);
-        data[m.Offset + bit / 8 + 1] |= static_cast<std::uint8_t>(c >> 8);
+        data[bit / 8] |= static_cast<std::uint8_t>(c);
+        data[bit / 8 + 1] |= static_cast<std::uint8_t>(c >> 8);
     }
-    db_.byCounts_[CountsKey(counts_)] = static_cast<std::int16_t>(db_.materials_.size());
-    db_.materials_.push_back(std::move(m));
+    state_.clear();
+    state_.shrink_to_fit();
+    lastBlock_ = EndgameFormat::Block(m, std::move(data));
+    EndgameFormat::Add(db_, std::move(m));
 }
 
 namespace {
 
+using Counts = std::array<int, 4>;
+
 // Fewer pieces first, and within a number of pieces fewer men first: a capture or a huff
 // leads to fewer pieces, a crowning to fewer men.
-std::vector<std::array<int, 4>> MaterialOrder(int maxPieces) {
-    std::vector<std::array<int, 4>> order;
+std::vector<Counts> MaterialOrder(const EndgamePlan& plan) {
+    const int maxPieces = std::clamp(plan.MaxPieces, 2, kEndgameLargestPieces);
+    std::vector<Counts> order;
     for (int pieces = 2; pieces <= maxPieces; ++pieces) {
         for (int men = 0; men <= pieces; ++men) {
             // Black's men and kings; White has the rest of the men and of the kings.
@@ -625,13 +649,99 @@ std::vector<std::array<int, 4>> MaterialOrder(int maxPieces) {
                 const int wk = pieces - men - bk;
                 const int counts[4] = {bm, bk, men - bm, wk};
                 if (bm <= men && wk >= 0 && bm + bk > 0 && men - bm + wk > 0 &&
-                    (pieces < 5 || EndgameFivePieceMaterial(counts))) {
+                    (pieces < 5 || plan.Five == EndgameFivePieces::Every ||
+                     EndgameFivePieceMaterial(counts))) {
                     order.push_back({bm, bk, men - bm, wk});
                 }
             }
         }
     }
     return order;
+}
+
+// For each material of the most pieces, the last in `order` that reads it: its colours'
+// mirror, copied from it, or one with a man where it has a king, which crowns into it. The
+// materials of fewer pieces every later one may capture into are kept to the end.
+std::vector<std::size_t> LastReaders(const std::vector<Counts>& order) {
+    const auto sum = [](const Counts& c) { return c[0] + c[1] + c[2] + c[3]; };
+    const int most = sum(order.back());
+    std::vector<std::size_t> last(order.size(), 0);
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        if (sum(order[n]) < most) {
+            last[n] = order.size();
+            continue;
+        }
+        const Counts& c = order[n];
+        const Counts readers[] = {{c[2], c[3], c[0], c[1]},
+                                  {c[0] + 1, c[1] - 1, c[2], c[3]},
+                                  {c[0], c[1], c[2] + 1, c[3] - 1}};
+        for (std::size_t r = n + 1; r < order.size(); ++r) {
+            if (std::find(std::begin(readers), std::end(readers), order[r]) != std::end(readers)) {
+                last[n] = r;
+            }
+        }
+    }
+    return last;
+}
+
+// The materials an earlier build wrote that check out, in the plan's order: their headers,
+// behind the front at the start of `bytes`.
+std::vector<EndgameFormat::Head> SoundMaterials(std::span<const std::uint8_t> bytes,
+                                                const std::vector<std::uint8_t>& front,
+                                                const std::vector<Counts>& order) {
+    std::vector<EndgameFormat::Head> heads;
+    if (bytes.size() < front.size() || !std::equal(front.begin(), front.end(), bytes.begin())) {
+        return heads;
+    }
+    std::size_t at = front.size();
+    for (const Counts& counts : order) {
+        EndgameFormat::Head head = EndgameFormat::ReadHead(bytes, at);
+        std::size_t first = 0;
+        if (head.State != EndgameFormat::HeadState::Sound || head.End > bytes.size() ||
+            !std::equal(counts.begin(), counts.end(), head.Of.Counts) ||
+            EndgameFormat::FailedBlocks(bytes, head, first) > 0) {
+            break;
+        }
+        at = head.End;
+        heads.push_back(std::move(head));
+    }
+    return heads;
+}
+
+std::vector<std::uint8_t> FrontOf(const EndgamePlan& plan, const std::vector<Counts>& order) {
+    return EndgameFormat::Front(std::clamp(plan.MaxPieces, 2, kEndgameLargestPieces),
+                                plan.GameRules, order.size());
+}
+
+// The materials an earlier build wrote into `done` that check out, those a material still to
+// come reads copied into `db`; how many there are.
+std::size_t ReadBack(std::span<const std::uint8_t> done, const std::vector<std::uint8_t>& front,
+                     const std::vector<Counts>& order, const std::vector<std::size_t>& lastReader,
+                     EndgameDatabase& db) {
+    std::vector<EndgameFormat::Head> heads = SoundMaterials(done, front, order);
+    for (std::size_t n = 0; n < heads.size(); ++n) {
+        if (lastReader[n] < heads.size()) {
+            continue;
+        }
+        EndgameFormat::Material& m = heads[n].Of;
+        auto values = std::make_shared<const std::vector<std::uint8_t>>(
+            done.begin() + static_cast<std::ptrdiff_t>(heads[n].Values),
+            done.begin() + static_cast<std::ptrdiff_t>(heads[n].End));
+        m.Values = values->data();
+        m.Keep = std::move(values);
+        EndgameFormat::Add(db, std::move(m));
+    }
+    return heads.size();
+}
+
+// Lets go of the materials no material after the `n`th reads.
+void ForgetRead(const std::vector<Counts>& order, const std::vector<std::size_t>& lastReader,
+                std::size_t n, EndgameDatabase& db) {
+    for (std::size_t k = 0; k <= n; ++k) {
+        if (lastReader[k] <= n) {
+            EndgameFormat::Forget(db, order[k].data());
+        }
+    }
 }
 
 } // namespace
@@ -641,34 +751,76 @@ bool EndgameFivePieceMaterial(const int counts[4]) {
     return (counts[0] == 0 && counts[1] == 4) || (counts[2] == 0 && counts[3] == 4);
 }
 
-std::optional<std::vector<std::uint8_t>>
-BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& progress,
-                     const std::atomic<bool>* cancel, EndgameBuildReport* report, int threads) {
-    maxPieces = std::clamp(maxPieces, 2, kEndgameLargestPieces);
-    const std::vector<std::array<int, 4>> order = MaterialOrder(maxPieces);
+std::size_t EndgameResumeLength(std::span<const std::uint8_t> bytes, const EndgamePlan& plan) {
+    const std::vector<Counts> order = MaterialOrder(plan);
+    const std::vector<std::uint8_t> front = FrontOf(plan, order);
+    const std::vector<EndgameFormat::Head> heads = SoundMaterials(bytes, front, order);
+    if (!heads.empty()) {
+        return heads.back().End;
+    }
+    return bytes.size() >= front.size() && std::equal(front.begin(), front.end(), bytes.begin())
+               ? front.size()
+               : 0;
+}
+
+bool BuildEndgameDatabaseInto(const EndgamePlan& plan, std::span<const std::uint8_t> done,
+                              const EndgameWrite& write, const EndgameProgress& progress,
+                              const std::atomic<bool>* cancel, EndgameBuildReport* report,
+                              int threads) {
+    const std::vector<Counts> order = MaterialOrder(plan);
+    const std::vector<std::size_t> lastReader = LastReaders(order);
+    const std::vector<std::uint8_t> front = FrontOf(plan, order);
     EndgameDatabase db;
-    EndgameBuilder builder(db, rules, maxPieces, threads);
+    EndgameBuilder builder(db, plan.GameRules, std::clamp(plan.MaxPieces, 2, kEndgameLargestPieces),
+                           threads);
     std::uint64_t total = 0;
-    for (const std::array<int, 4>& counts : order) {
+    for (const Counts& counts : order) {
         total += MaterialSize(counts.data());
     }
     BuildControl control(progress, cancel, total);
-    std::uint64_t done = 0;
-    for (std::size_t n = 0; n < order.size(); ++n) {
+    std::uint64_t finished = 0;
+    const bool resumes =
+        done.size() >= front.size() && std::equal(front.begin(), front.end(), done.begin());
+    if (!resumes) {
+        write(front);
+    }
+    const std::size_t first = ReadBack(done, front, order, lastReader, db);
+    for (std::size_t n = 0; n < first; ++n) {
+        finished += MaterialSize(order[n].data());
+    }
+    control.Reach(finished);
+    for (std::size_t n = first; n < order.size(); ++n) {
         if (control.StoppedNow()) {
-            return std::nullopt;
+            return false;
         }
-        std::optional<EndgameMaterialStats> stats = builder.Solve(order[n].data(), control, done);
+        std::optional<EndgameMaterialStats> stats =
+            builder.Solve(order[n].data(), control, finished);
         if (!stats) {
-            return std::nullopt;
+            return false;
         }
+        write(builder.LastBlock());
         if (report != nullptr) {
             report->Materials.push_back(std::move(*stats));
         }
-        done += MaterialSize(order[n].data());
-        control.Reach(done);
+        ForgetRead(order, lastReader, n, db);
+        finished += MaterialSize(order[n].data());
+        control.Reach(finished);
     }
-    return builder.Bytes();
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>>
+BuildEndgameDatabase(int maxPieces, const Rules& rules, const EndgameProgress& progress,
+                     const std::atomic<bool>* cancel, EndgameBuildReport* report, int threads) {
+    std::vector<std::uint8_t> bytes;
+    const auto write = [&](std::span<const std::uint8_t> more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+    };
+    if (!BuildEndgameDatabaseInto(EndgamePlan{.MaxPieces = maxPieces, .GameRules = rules}, {},
+                                  write, progress, cancel, report, threads)) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 } // namespace pelmo::engine

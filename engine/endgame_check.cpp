@@ -2,6 +2,7 @@
 
 #include "endgame.h"
 #include "endgame_index.h"
+#include "search.h"
 
 #include <algorithm>
 #include <random>
@@ -124,6 +125,38 @@ void Tally(EndgameCheck& check, const Position& p, const EndgameValue& v, const 
     }
 }
 
+// Whether the turn keeps the value `v` of the position it is played from: a win in d turns
+// leaves the opponent lost in d - 1 (or ends the game won), a loss in d leaves it a win in
+// d - 1, a draw stays one.
+bool KeepsValue(const EndgameDatabase& db, const Position& p, const Turn& t,
+                const EndgameValue& v) {
+    using R = EndgameValue::Result;
+    if (t.End != Outcome::None) {
+        return t.End == Outcome::MoverWins ? v == EndgameValue{R::Win, 1} : v.Outcome == R::Draw;
+    }
+    const std::optional<EndgameValue> next = db.Probe(Play(p, t));
+    if (!next) {
+        return false;
+    }
+    switch (v.Outcome) {
+    case R::Win:
+        return *next == EndgameValue{R::Loss, v.Turns - 1};
+    case R::Loss:
+        return *next == EndgameValue{R::Win, v.Turns - 1};
+    default:
+        return next->Outcome == R::Draw;
+    }
+}
+
+// The search's turn from a position the database holds, as it plays it.
+void TallyPlay(EndgameCheck& check, Searcher& searcher, const EndgameDatabase& db,
+               const Position& p, const EndgameValue& v) {
+    const SearchResult r = searcher.Search(p, db.GameRules(), {});
+    if (!KeepsValue(db, p, r.Best, v) && check.Misplayed++ == 0) {
+        check.FirstMisplayed = Describe(p, v);
+    }
+}
+
 } // namespace
 
 EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int depth,
@@ -133,6 +166,8 @@ EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int
         return check;
     }
     std::mt19937_64 rng(seed);
+    Searcher searcher(12);
+    searcher.SetEndgameDatabase(&db);
     const int fewest = pieces > 0 ? pieces : 2;
     const int most = pieces > 0 ? pieces : db.MaxPieces();
     while (check.Checked < static_cast<std::uint64_t>(positions)) {
@@ -141,6 +176,7 @@ EndgameCheck VerifyEndgameDatabase(const EndgameDatabase& db, int positions, int
         const std::optional<EndgameValue> value = p ? db.Probe(*p) : std::nullopt;
         if (value) {
             Tally(check, *p, *value, db.GameRules(), depth);
+            TallyPlay(check, searcher, db, *p, *value);
         }
     }
     return check;

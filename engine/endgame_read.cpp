@@ -24,15 +24,51 @@ const EndgameDatabase::Material* EndgameDatabase::MaterialOf(const Position& p) 
 std::uint8_t EndgameDatabase::Stored(const Position& p) const {
     const Material& m = *MaterialOf(p);
     const std::uint64_t bit = IndexIn(p, m.Counts) * m.Bits;
-    const std::size_t at = m.Offset + bit / 8;
-    const unsigned word = bytes_[at] | (unsigned{bytes_[at + 1]} << 8);
+    const std::uint8_t* at = m.Values + bit / 8;
+    const unsigned word = at[0] | (unsigned{at[1]} << 8);
     return m.Dictionary[(word >> (bit % 8)) & ((1u << m.Bits) - 1)];
 }
+
+namespace {
+
+std::size_t KnownSlot(const Position& p, std::size_t slots) {
+    std::uint64_t h = p.Men[0] * 0x9E3779B97F4A7C15ull;
+    for (const std::uint64_t v :
+         {p.Men[1], p.Kings[0], p.Kings[1], p.Capturers, std::uint64_t(p.ChainBest * 2 + p.Side)}) {
+        h = (h ^ v) * 0xC2B2AE3D27D4EB4Full;
+    }
+    return static_cast<std::size_t>(h >> 40) & (slots - 1);
+}
+
+} // namespace
 
 // Taking a piece away and playing on is mostly just the position without that piece: its
 // value is stored, unless the piece taken changes what the side to move could capture (its
 // huff bookkeeping was fixed before the huff). Only then are the turns from the position
 // without the piece worked out, with the bookkeeping of before.
+std::int16_t EndgameDatabase::TakenScore(const Position& r, TurnLists& lists) const {
+    const Bitboard kings = r.Kings[0] | r.Kings[1];
+    const Outcome end = Judge(r.Own(), r.Opponent(), kings, r.Side, rules_);
+    if (end != Outcome::None) {
+        return end == Outcome::MoverWins ? static_cast<std::int16_t>(kWin - 1) : std::int16_t{0};
+    }
+    Position fresh = r;
+    BeginTurn(fresh);
+    if (MaterialOf(r) != nullptr && fresh.Capturers == r.Capturers &&
+        fresh.ChainBest == r.ChainBest) {
+        return FromByte(Stored(r));
+    }
+    std::vector<Turn>& turns =
+        lists.ByPieces[static_cast<std::size_t>(std::popcount(r.Occupied())) + 1];
+    GenerateTurns(r, rules_, turns);
+    std::int16_t value = kUnknown;
+    for (const Turn& t : turns) {
+        value = std::max(value,
+                         t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(r, t), lists)));
+    }
+    return value;
+}
+
 std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) const {
     std::int16_t best = kUnknown;
     const int other = OtherColor(p.Side);
@@ -42,27 +78,15 @@ std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) con
         r.Huff = 0;
         r.Men[other - 1] &= ~taken;
         r.Kings[other - 1] &= ~taken;
-        const Bitboard kings = r.Kings[0] | r.Kings[1];
-        const Outcome end = Judge(r.Own(), r.Opponent(), kings, r.Side, rules_);
-        if (end != Outcome::None) {
-            best = std::max(best, end == Outcome::MoverWins ? static_cast<std::int16_t>(kWin - 1)
-                                                            : std::int16_t{0});
+        if (lists.Known.empty()) {
+            best = std::max(best, TakenScore(r, lists));
             continue;
         }
-        Position fresh = r;
-        BeginTurn(fresh);
-        if (MaterialOf(r) != nullptr && fresh.Capturers == p.Capturers &&
-            fresh.ChainBest == p.ChainBest) {
-            best = std::max(best, FromByte(Stored(r)));
-            continue;
+        TurnLists::Played& known = lists.Known[KnownSlot(r, lists.Known.size())];
+        if (!known.Set || known.After != r) {
+            known = {r, TakenScore(r, lists), true};
         }
-        std::vector<Turn>& turns = lists[static_cast<std::size_t>(std::popcount(p.Occupied()))];
-        GenerateTurns(r, rules_, turns);
-        for (const Turn& t : turns) {
-            const std::int16_t v =
-                t.End != Outcome::None ? EndScore(t) : Negate(Score(Play(r, t), lists));
-            best = std::max(best, v);
-        }
+        best = std::max(best, known.Value);
     }
     return best;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <string>
 
 namespace pelmo::engine::cli {
@@ -26,6 +27,8 @@ struct Options {
     int depth = 7;
     std::uint64_t seed = 1;
     int threads = 1;
+    bool every = false;            // build: every material of five pieces
+    bool resume = false;           // build: go on from what a stopped build left
     std::optional<int> onlyPieces; // verify: only positions of that many pieces
 };
 
@@ -33,8 +36,9 @@ constexpr std::string_view kBuildSummary =
     "  Builds the endgame databases of both end-of-game rules into DIR (made when\n"
     "  missing) and prints each material's counts, packed size and time.\n";
 constexpr std::string_view kVerifySummary =
-    "  Checks both databases in DIR against a plain search on random positions\n"
-    "  and prints the mismatches (exit status 4 when there are any).\n";
+    "  Checks both databases in DIR against a plain search on random positions,\n"
+    "  and the engine's turns from them against the databases, and prints the\n"
+    "  mismatches (exit status 4 when there are any).\n";
 
 template <typename Target> Option PiecesOption(std::string_view help, Target& target) {
     return Number("--pieces", "N", "a number of pieces", 2, kEndgameLargestPieces, help, target);
@@ -83,26 +87,63 @@ std::optional<std::string> WhyNotWritable(const std::filesystem::path& folder) {
     return std::nullopt;
 }
 
+// The file a build writes as it goes, renamed to the database's once it is whole: a stopped
+// build never leaves a database cut short in the place of one, and --resume goes on from it.
+std::filesystem::path PartOf(const std::filesystem::path& file) {
+    return file.string() + ".part";
+}
+
+// What a stopped build left of `plan` in `part`, cut back to the materials it can go on from.
+std::vector<std::uint8_t> Resumable(const std::filesystem::path& part, const EndgamePlan& plan) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(part, error)) {
+        return {};
+    }
+    std::ifstream in(part, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    bytes.resize(EndgameResumeLength(bytes, plan));
+    return bytes;
+}
+
 int Build(const Options& o) {
     for (bool draw : {true, false}) {
         const Rules rules{.NoMoveIsDraw = draw};
+        const EndgamePlan plan{.MaxPieces = o.pieces,
+                               .Five =
+                                   o.every ? EndgameFivePieces::Every : EndgameFivePieces::Named,
+                               .GameRules = rules};
+        const std::filesystem::path file = FileOf(o.folder, rules);
+        const std::filesystem::path part = PartOf(file);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
+        std::vector<std::uint8_t> done =
+            o.resume ? Resumable(part, plan) : std::vector<std::uint8_t>{};
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(done.data()),
+                  static_cast<std::streamsize>(done.size()));
+        std::uint64_t size = done.size();
+        const auto write = [&](std::span<const std::uint8_t> more) {
+            out.write(reinterpret_cast<const char*>(more.data()),
+                      static_cast<std::streamsize>(more.size()));
+            out.flush();
+            size += more.size();
+        };
         EndgameBuildReport report;
-        const auto bytes = BuildEndgameDatabase(o.pieces, rules, {}, nullptr, &report, o.threads);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        const std::filesystem::path file = FileOf(o.folder, rules);
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes->data()),
-                  static_cast<std::streamsize>(bytes->size()));
-        if (!out) {
+        BuildEndgameDatabaseInto(plan, done, write, {}, nullptr, &report, o.threads);
+        done.clear();
+        done.shrink_to_fit();
+        out.close();
+        std::error_code error;
+        if (!out || (std::filesystem::rename(part, file, error), error)) {
             std::cerr << "pelmo-engine: cannot write " << file << "\n";
             return kFileError;
         }
-        std::printf("%s: %zu bytes, %.1f s (%.1f s of CPU)\n", file.string().c_str(), bytes->size(),
-                    seconds, cpu);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        std::printf("%s: %llu bytes, %.1f s (%.1f s of CPU)\n", file.string().c_str(),
+                    static_cast<unsigned long long>(size), seconds, cpu);
         std::printf("%-10s %10s %10s %10s %10s %8s %10s %8s\n", "material", "positions", "won",
                     "lost", "drawn", "longest", "bytes", "seconds");
         for (const EndgameMaterialStats& m : report.Materials) {
@@ -113,6 +154,7 @@ int Build(const Options& o) {
                         static_cast<unsigned long long>(m.Drawn), m.LongestWin,
                         static_cast<unsigned long long>(m.Bytes), m.Seconds);
         }
+        std::fflush(stdout);
     }
     return 0;
 }
@@ -127,13 +169,19 @@ int Verify(const Options& o) {
         }
         const EndgameCheck check =
             VerifyEndgameDatabase(*db, o.positions, o.depth, o.seed, o.onlyPieces.value_or(0));
-        std::printf("%s: %llu positions, %llu decided within %d turns, %llu mismatches\n",
+        std::printf("%s: %llu positions, %llu decided within %d turns, %llu mismatches, "
+                    "%llu turns of the search short of perfect\n",
                     FileOf(o.folder, rules).string().c_str(),
                     static_cast<unsigned long long>(check.Checked),
                     static_cast<unsigned long long>(check.Decided), o.depth,
-                    static_cast<unsigned long long>(check.Mismatches));
+                    static_cast<unsigned long long>(check.Mismatches),
+                    static_cast<unsigned long long>(check.Misplayed));
         if (check.Mismatches != 0) {
             std::printf("  first: %s\n", check.FirstMismatch.c_str());
+            status = kMismatch;
+        }
+        if (check.Misplayed != 0) {
+            std::printf("  first played short: %s\n", check.FirstMisplayed.c_str());
             status = kMismatch;
         }
     }
@@ -170,6 +218,12 @@ int EgdbBuild(const Arguments& args) {
                       "a king or a man, the database the window uses (under a minute on 4 "
                       "threads)",
                       o.pieces),
+         Flag("--every",
+              "with --pieces 5, every material of five pieces, not only four kings against one "
+              "piece (some 8 minutes and 600 MB a rule on two threads)",
+              [&o] { o.every = true; }),
+         Flag("--resume", "goes on from what a stopped build left in DIR",
+              [&o] { o.resume = true; }),
          Number("--threads", "T", "a number of threads", 1, 256, "builds with T threads, default 1",
                 o.threads)});
     if (status) {

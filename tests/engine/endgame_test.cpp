@@ -10,12 +10,14 @@
 #include "support/positions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -59,6 +61,9 @@ TEST_F(Endgame, AgreesWithAPlainSearchUnderBothRules) {
         SCOPED_TRACE(draw ? "no move is a draw" : "no move loses");
         const EndgameCheck check = VerifyEndgameDatabase(Db(draw), 400, 7, 17);
         EXPECT_EQ(check.Mismatches, 0u) << check.FirstMismatch;
+        // The search plays each of them as the database says: the fastest win, the longest
+        // loss.
+        EXPECT_EQ(check.Misplayed, 0u) << check.FirstMisplayed;
         EXPECT_EQ(check.Checked, 400u);
         EXPECT_GT(check.Decided, 40u);
     }
@@ -116,15 +121,72 @@ TEST_F(Endgame, SeveralThreadsBuildTheSameBytes) {
     EXPECT_EQ(*bytes, drawBytes_);
 }
 
+// A build stopped after some of its materials, or cut off in the middle of one, goes on from
+// the whole materials it wrote and gives the bytes of a build never stopped; what it cannot go
+// on from (damage, another rule's file) is built anew.
+TEST_F(Endgame, AStoppedBuildGoesOnFromItsWholeMaterials) {
+    const EndgamePlan plan{.MaxPieces = PELMO_ENDGAME_TEST_PIECES, .GameRules = Rules{}};
+    std::atomic<bool> cancel{false};
+    std::vector<std::uint8_t> stopped;
+    int materials = 0;
+    ASSERT_FALSE(BuildEndgameDatabaseInto(
+        plan, {},
+        [&](std::span<const std::uint8_t> more) {
+            stopped.insert(stopped.end(), more.begin(), more.end());
+            // The front, then the materials.
+            cancel = ++materials == 4;
+        },
+        {}, &cancel));
+    ASSERT_LT(stopped.size(), drawBytes_.size());
+    EXPECT_TRUE(std::equal(stopped.begin(), stopped.end(), drawBytes_.begin()));
+    EXPECT_FALSE(EndgameDatabase::FromBytes(stopped).has_value());
+    const auto goOn = [&](std::vector<std::uint8_t> done) {
+        done.resize(EndgameResumeLength(done, plan));
+        std::vector<std::uint8_t> bytes = done;
+        EndgameBuildReport report;
+        EXPECT_TRUE(BuildEndgameDatabaseInto(
+            plan, done,
+            [&](std::span<const std::uint8_t> more) {
+                bytes.insert(bytes.end(), more.begin(), more.end());
+            },
+            {}, nullptr, &report));
+        return std::pair(bytes, report.Materials.size());
+    };
+    const std::size_t all = report_.Materials.size();
+    std::vector<std::uint8_t> cut = drawBytes_;
+    cut.resize(cut.size() - 10);
+    std::vector<std::uint8_t> damaged = stopped;
+    damaged.back() ^= 1;
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> done;
+        std::size_t solved; // materials solved anew
+    } cases[] = {
+        {"stopped after three materials", stopped, all - 3},
+        {"cut off in the last material", cut, 1},
+        {"the third material's values damaged", damaged, all - 2},
+        {"whole", drawBytes_, 0},
+        {"nothing", {}, all},
+        {"the other rule's", lossBytes_, all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [bytes, solved] = goOn(c.done);
+        EXPECT_EQ(bytes, drawBytes_);
+        EXPECT_EQ(solved, c.solved);
+    }
+}
+
 // Every damage a kept file can come to is refused, with what is wrong in words; a sound file
 // of the rule asked for is read, and one of the other rule only by FromBytes, which takes
 // either.
 TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
     using D = EndgameDamage;
     const std::vector<std::uint8_t>& sound = drawBytes_;
-    // The header is far shorter than 8 KiB; the values of the sanitizers' small database
-    // start well before its middle. Damage from `deep` on begins in the values' first block.
-    const std::size_t deep = std::min<std::size_t>(8192, sound.size() / 2);
+    // The file ends with the values of its last material, far longer than `tail` bytes even
+    // in the sanitizers' small database: damage there is in values, not in a header.
+    const std::size_t tail = 256;
+    const std::size_t deep = sound.size() - tail;
     const auto changed = [&](auto change) {
         std::vector<std::uint8_t> bytes = sound;
         change(bytes);
@@ -146,14 +208,18 @@ TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
         D expected;
         const char* says;
     } cases[] = {
-        {"zeros over the values after the first 8 KiB",
-         changed([&](auto& b) { std::fill(b.begin() + static_cast<long>(deep), b.end(), 0); }),
-         D::Block, "block 1 of"},
+        {"the last values turned over", changed([&](auto& b) {
+             std::for_each(b.begin() + static_cast<long>(deep), b.end(),
+                           [](auto& v) { v ^= 0xff; });
+         }),
+         D::Block, "fails its check sum"},
         {"one bit flipped in the values", changed([&](auto& b) { flip(b, 8 * deep + 3); }),
-         D::Block, "block 1 of"},
+         D::Block, "fails its check sum"},
         {"a hundred bits flipped in the values", changed(flipHundred), D::Block,
          "fails its check sum"},
-        {"one bit flipped in the header", changed([&](auto& b) { flip(b, 8 * 20 + 1); }), D::Header,
+        {"one bit flipped in the first material's header",
+         changed([&](auto& b) { flip(b, 8 * 20 + 1); }), D::Header, "damaged header"},
+        {"the number of materials changed", changed([&](auto& b) { flip(b, 8 * 11); }), D::Header,
          "damaged header"},
         {"the rule's bit flipped", changed([&](auto& b) { flip(b, 8 * 10); }), D::Header,
          "damaged header"},
@@ -165,7 +231,9 @@ TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
         {"the other rule's file", lossBytes_, D::OtherRule, "other rule"},
         {"the first format", changed([](auto& b) { b[8] = 1; }), D::OlderFormat,
          "older format (version 1)"},
-        {"a later format", changed([](auto& b) { b[8] = 3; }), D::NewerFormat, "newer format"},
+        {"the second format", changed([](auto& b) { b[8] = 2; }), D::OlderFormat,
+         "older format (version 2)"},
+        {"a later format", changed([](auto& b) { b[8] = 4; }), D::NewerFormat, "newer format"},
         {"another file", changed([](auto& b) { b[0] = 'X'; }), D::NotADatabase,
          "no endgame database"},
         {"empty", {}, D::Empty, "empty"},
@@ -290,6 +358,39 @@ TEST_F(EndgameTool, BuildsReportsEachMaterialAndVerifies) {
     EXPECT_NE(report.find(" 0 mismatches"), std::string::npos) << report;
 }
 
+// A build that was stopped leaves its .part file; --resume goes on from it (solving only the
+// materials after its whole ones) to the file of a build never stopped, and without --resume
+// the file is built anew.
+TEST_F(EndgameTool, ResumesFromWhatAStoppedBuildLeft) {
+    ASSERT_EQ(Run("build whole --pieces 2").first, 0);
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<char> whole = read("whole/endgame-draw.bin");
+    std::filesystem::create_directory("db");
+    for (const char* name : {"db/endgame-draw.bin.part", "db/endgame-loss.bin.part"}) {
+        // Cut off in the last material's values.
+        std::ofstream(name, std::ios::binary)
+            .write(whole.data(), static_cast<std::streamsize>(whole.size() - 100));
+    }
+    const auto materials = [](const std::string& out) {
+        return std::count(out.begin(), out.end(), '\n');
+    };
+    const auto [status, out] = Run("build db --pieces 2 --resume");
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(read("db/endgame-draw.bin"), whole);
+    EXPECT_FALSE(std::filesystem::exists("db/endgame-draw.bin.part"));
+    // Each rule's two lines and the last material solved again; the loss rule's .part held the
+    // other rule's bytes, so all of its materials are.
+    const auto [again, fresh] = Run("build db --pieces 2");
+    ASSERT_EQ(again, 0) << fresh;
+    EXPECT_EQ(materials(out), 2 + 1 + 2 + 4) << out;
+    EXPECT_EQ(materials(fresh), 2 + 4 + 2 + 4) << fresh;
+    EXPECT_EQ(read("db/endgame-draw.bin"), whole);
+    EXPECT_EQ(read("db/endgame-loss.bin"), read("whole/endgame-loss.bin"));
+}
+
 TEST_F(EndgameTool, RefusesOptionsOutOfRange) {
     for (const char* args : {"build db --pieces 6", "build db --pieces 1", "build db --threads 0",
                              "build db --threads", "verify db --depth 13", "build"}) {
@@ -322,10 +423,10 @@ TEST_F(EndgameTool, ADamagedFileIsNamedWithItsDamage) {
         std::function<void()> make;
         const char* says;
     } cases[] = {
-        {"values zeroed",
+        {"the last values turned over",
          [&] {
              rewrite(draw, [](std::vector<char>& b) {
-                 std::fill(b.begin() + static_cast<long>(b.size() / 2), b.end(), 0);
+                 std::for_each(b.end() - 64, b.end(), [](char& v) { v = static_cast<char>(~v); });
              });
          },
          "fails its check sum"},
