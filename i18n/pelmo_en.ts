@@ -51,6 +51,25 @@
         <source>Hĺbka %1 · %2 M pozícií za sekundu</source>
         <translation>Depth %1 · %2 M positions a second</translation>
     </message>
+    <message>
+        <source>O ťah späť (šípka doľava)</source>
+        <translation>One turn back (Left arrow)</translation>
+    </message>
+    <message>
+        <source>O ťah ďalej (šípka doprava)</source>
+        <translation>One turn on (Right arrow)</translation>
+    </message>
+</context>
+<context>
+    <name>BoardPicture</name>
+    <message>
+        <source>Obrázok PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Uložiť pozíciu ako obrázok</source>
+        <translation>Save the position as a picture</translation>
+    </message>
 </context>
 <context>
     <name>ComputerPlayer</name>
@@ -483,6 +502,10 @@ Please remove it yourself</translation>
         <source>Úroveň %1 ste porazili trikrát za sebou. Silnejšiu úroveň počítač nemá.</source>
         <translation>You have beaten the level %1 three times in a row. The computer has no stronger level.</translation>
     </message>
+    <message>
+        <source>Obrázok pozície sa nepodarilo uložiť.</source>
+        <translation>The picture of the position could not be saved.</translation>
+    </message>
 </context>
 <context>
     <name>MoveListWindow</name>
@@ -513,6 +536,14 @@ Please remove it yourself</translation>
     <message>
         <source>Kliknutím na ťah zobrazíte pozíciu po ňom.</source>
         <translation>Click a turn to see the position after it.</translation>
+    </message>
+    <message>
+        <source>Hrať od tejto pozície</source>
+        <translation>Play on from this position</translation>
+    </message>
+    <message>
+        <source>Začať novú hru z pozície na šachovnici</source>
+        <translation>Start a new game from the position on the board</translation>
     </message>
 </context>
 <context>
@@ -580,6 +611,10 @@ Please remove it yourself</translation>
     <message>
         <source>%1 – %2</source>
         <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>Hra sa začne z pozície, ktorá je práve na šachovnici.</source>
+        <translation>The game starts from the position now on the board.</translation>
     </message>
 </context>
 <context>
@@ -1064,6 +1099,14 @@ You will find it in the file &quot;%1&quot;.</translation>
     <message>
         <source>Analýza pozície</source>
         <translation>Analyse the position</translation>
+    </message>
+    <message>
+        <source>Uložiť pozíciu ako obrázok…</source>
+        <translation>Save the position as a picture…</translation>
+    </message>
+    <message>
+        <source>Čísla polí</source>
+        <translation>Square numbers</translation>
     </message>
 </context>
 <context>

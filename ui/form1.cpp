@@ -14,6 +14,7 @@
 #include "ui/play/turn_tip.h"
 #include "ui/records/move_list_window.h"
 #include "ui/study/analysis_window.h"
+#include "ui/study/board_picture.h"
 #include "ui/study/position_editor.h"
 #include "ui/teaching/lessons.h"
 #include "ui/teaching/manual.h"
@@ -248,6 +249,7 @@ void TForm1::ConnectController() {
         messages_->Say(MessagePlace::Topic::Failure,
                        {.Text = TranslatedMessage(message).simplified(), .ForMs = kFailureShownMs});
     };
+    records_->PlayOn = [this] { PlayOnClick(); };
     controller_->GameChanged = [this] { records_->JournalGame(); };
 }
 
@@ -481,6 +483,9 @@ void TForm1::CreateGame(StartUpPictures& pictures) {
     Board_.emplace(Ui_, *Image1, BoardBitmap_, Random_, pictures.Strips);
     Board_->PixelRatio = Image1->PixelRatio;
     controller_->CreateGame();
+    picture_ = std::make_unique<BoardPicture>(*controller_, *this, *Board_, Settings_);
+    picture_->LastTurnMarks = [this](int boardSize) { return records_->ShownTurnMarks(boardSize); };
+    Menu_->Item(MenuRole::SquareNumbers)->setChecked(picture_->NumbersOnBoard());
     Sprites_.Load(Ui_, std::move(pictures.SpriteSheet));
     Settings_.Create(Ui_);
     records_->Show();
@@ -571,6 +576,7 @@ void TForm1::AnalysisViewClick() {
                 return computer_ != nullptr ? computer_->Endgames().For(rules) : nullptr;
             },
             this);
+        analysis_->PlayOn = [this] { PlayOnClick(); };
     }
     analysis_->show();
     analysis_->raise();
@@ -592,6 +598,11 @@ void TForm1::HandOverlaysToPainter(std::function<std::vector<SquareOutline>()> l
     });
     Overlays_.AddFrames(
         [this](QImage& canvas, const TPlocha& board) { review_->DrawBestTurn(canvas, board); });
+    Overlays_.AddFrames([this](QImage& canvas, const TPlocha& board) {
+        if (picture_ != nullptr) {
+            picture_->DrawOverBoard(canvas, board);
+        }
+    });
 }
 
 void TForm1::ShowCounters() {
@@ -630,8 +641,27 @@ void TForm1::SetUpPositionClick() {
     controller_->Adopt(start, std::move(record), false);
 }
 
+void TForm1::SavePictureClick() {
+    picture_->Save();
+}
+
+// Qt has toggled the mark; the board follows it.
+void TForm1::SquareNumbersClick() {
+    picture_->SetNumbersOnBoard(Menu_->Item(MenuRole::SquareNumbers)->isChecked());
+}
+
 void TForm1::NewGameAskedClick() {
-    NewGameDialog dialog(*controller_, this);
+    AskForNewGame(std::nullopt);
+}
+
+void TForm1::PlayOnClick() {
+    if (controller_->Browsed()) {
+        AskForNewGame(*controller_->Browsed());
+    }
+}
+
+void TForm1::AskForNewGame(std::optional<GameSnapshot> from) {
+    NewGameDialog dialog(*controller_, this, std::move(from));
     if (dialog.exec() == QDialog::Accepted) {
         dialog.Apply();
         WhoPlays_->Show();

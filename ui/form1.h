@@ -34,6 +34,7 @@ class QTimer;
 namespace pelmo {
 
 class AnalysisWindow;
+class BoardPicture;
 class ComputerPlayer;
 class GameReview;
 class MessagePlace;
@@ -91,6 +92,7 @@ class TForm1 : public QMainWindow {
     TurnTip& Tip() { return *tip_; }
     MainMenu& Menu() { return *Menu_; }
     AnalysisWindow* Analysis() const { return analysis_; } // none until first opened
+    BoardPicture& Picture() { return *picture_; }
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
     const QImage& Bitmap() const { return BoardBitmap_; }
@@ -127,10 +129,15 @@ class TForm1 : public QMainWindow {
     void CopyPositionClick() { records_->CopyPosition(); }
     void CopyGameClick() { records_->CopyGame(); }
     void PasteClick() { records_->Paste(); }
+    void SavePictureClick();
+    void SquareNumbersClick();
     void MenuItem30Click() { records_->Resume(); }
     void MenuItem31Click() { records_->ToggleLastTurnMark(); }
     void AnalyzeClick();      // the review of the game
     void NewGameAskedClick(); // a new game, its players chosen first
+    // "Hrať od tejto pozície" (the move list, the analysis view): the same, from the position
+    // shown read-only.
+    void PlayOnClick();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -162,6 +169,7 @@ class TForm1 : public QMainWindow {
     void ShowCounters();
 
     void GiveButtonsKeys(bool retranslating = false);
+    void AskForNewGame(std::optional<GameSnapshot> from);
 
     // Runs a handler so that no exception reaches Qt's event loop.
     template <typename Body> void Guarded(Body&& body) {
@@ -185,6 +193,7 @@ class TForm1 : public QMainWindow {
     MessagePlace* messages_ = nullptr;   // a child of the menu bar
     AnalysisWindow* analysis_ = nullptr; // a window of its own, once opened
     std::unique_ptr<TurnTip> tip_;
+    std::unique_ptr<BoardPicture> picture_; // once the board exists
 
     std::unique_ptr<MainMenu> Menu_;
     SquareWindowRule* Square_ = nullptr; // the resize rule, a child of this window

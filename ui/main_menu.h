@@ -37,6 +37,7 @@ enum class MenuRole {
     CopyPosition,
     CopyGame,
     Paste,
+    SavePicture, // "Uložiť pozíciu ako obrázok…", the board as a PNG
     Resume,
     Analyze,
     AnalysisView, // "Analýza pozície", the engine thinking about the position shown
@@ -51,6 +52,7 @@ enum class MenuRole {
     Textures,
     Animations,
     MarkLastTurn,
+    SquareNumbers, // "Čísla polí", the squares' numbers on the board
     GameOptions,
     MarkCapturable,
     NoMove,

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QTableWidget>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace pelmo::testing {
 namespace {
@@ -330,6 +332,45 @@ TEST_F(GameControllerTest, TheSettingsMenuReachesTheComputerThroughTheController
     EXPECT_FALSE(form.Controller().Settings().NoMoveIsDraw);
     EXPECT_TRUE(form.MenuItems.at(24)->isChecked());
     form.Computer().SetSide(0);
+}
+
+// Any position shown read-only (a line of the analysis view) is looked at as a past one is:
+// nobody plays on it, the game stays, and every command that ends the move list's browsing
+// ends it too.
+TEST_F(GameControllerTest, APositionShownReadOnlyEndsAsAPastPositionDoes) {
+    const std::pair<const char*, std::function<void(TForm1&)>> ends[] = {
+        {"back to the game", [](TForm1& form) { form.Controller().ReturnToGame(); }},
+        {"Esc", [this](TForm1&) { Key(Qt::Key_Escape); }},
+        {"undo", [this](TForm1&) { Trigger(kUndoItem); }},
+        {"a new game", [](TForm1& form) { form.Controller().NewGame(); }},
+        {"a turn of the move list", [](TForm1& form) { form.Controller().ShowTurn(0); }},
+    };
+    for (const auto& [what, end] : ends) {
+        SCOPED_TRACE(what);
+        TForm1& form = Start();
+        GameController& controller = form.Controller();
+        PlayByMouse(2);
+        const std::string game = Saved();
+        // White to move, with a White man on 17 it does not have in the game.
+        TRozhodca referee;
+        referee.Turn = White;
+        const GameSnapshot shown{ParsePosition("W M 0 4; B M 7 0"), referee, false};
+        form.Computer().SetLevel(1);
+        form.Computer().SetSide(White);
+        controller.ShowPosition(shown);
+        ASSERT_TRUE(controller.Browsed());
+        EXPECT_EQ(controller.BrowsedTurn(), -1);
+        EXPECT_EQ(controller.ShownPieces().ColorAt(0, 4), White);
+        EXPECT_FALSE(controller.PersonMayAct());
+        EXPECT_FALSE(controller.ComputerMayAct());
+        QTest::qWait(100);
+        EXPECT_EQ(Saved(), game) << "nobody plays on a position only looked at";
+        form.Computer().SetSide(0);
+        end(form);
+        EXPECT_FALSE(controller.Browsed() && controller.BrowsedTurn() == -1);
+        EXPECT_NE(controller.ShownPieces().ColorAt(0, 4), White);
+        DestroyForm();
+    }
 }
 
 } // namespace

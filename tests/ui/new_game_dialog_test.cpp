@@ -12,7 +12,6 @@
 #include "window_fixture.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -21,7 +20,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -38,15 +36,7 @@ class NewGameDialogTest : public WindowTest {
 
     // Opens the dialog through the menu and hands it to `answer` while it is shown.
     void AnswerDialog(TForm1& form, std::function<void(NewGameDialog&)> answer) {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<NewGameDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            shown = true;
-            answer(*dialog);
-        });
-        NewGameItem(form)->trigger();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(AnswerModal<NewGameDialog>([&] { NewGameItem(form)->trigger(); }, answer));
     }
 
     static QAction* NewGameItem(TForm1& form) {

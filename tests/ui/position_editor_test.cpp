@@ -8,10 +8,8 @@
 #include "window_fixture.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace pelmo::testing {
 namespace {
@@ -25,18 +23,8 @@ class PositionEditorTest : public WindowTest {
 
     // Opens the editor through the menu and hands it to `answer` while it is shown.
     void AnswerEditor(TForm1& form, std::function<void(PositionEditor&)> answer) {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* editor = dynamic_cast<PositionEditor*>(QApplication::activeModalWidget());
-            ASSERT_NE(editor, nullptr);
-            shown = true;
-            answer(*editor);
-            if (editor->isVisible()) {
-                editor->reject();
-            }
-        });
-        form.Menu().Item(MenuRole::SetUpPosition)->trigger();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(AnswerModal<PositionEditor>(
+            [&] { form.Menu().Item(MenuRole::SetUpPosition)->trigger(); }, answer));
     }
 
     static std::string Fen(const TForm1& form) {

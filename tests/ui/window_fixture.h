@@ -10,6 +10,7 @@
 #include "ui/computer/computer_player.h"
 #include "ui/form1.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -19,9 +20,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -181,6 +184,27 @@ class WindowTest : public ::testing::Test {
     }
 
     void DestroyForm() { form_.reset(); }
+
+    // Runs `open`, which shows a modal dialog, and hands the dialog to `answer` while it is
+    // shown; a dialog `answer` leaves open is cancelled. False when no dialog of type D came.
+    template <typename D>
+    static bool AnswerModal(const std::function<void()>& open,
+                            const std::function<void(D&)>& answer) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            shown = true;
+            answer(*dialog);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        open();
+        return shown;
+    }
 
     // A press on the centre of a cell of the board, through the real widget.
     void ClickCell(int X, int Y) {

@@ -152,8 +152,8 @@ std::vector<PdnTurnNote> GameReview::Notes() const {
 }
 
 void GameReview::DrawBestTurn(QImage& canvas, const TPlocha& board) const {
-    if (!controller_.Browsed()) {
-        return;
+    if (!controller_.Browsed() || controller_.BrowsedTurn() < 0) {
+        return; // the game, or a position off its record
     }
     // The position shown is the one after the chosen turn: the turn to frame is the best
     // one there, instead of the turn played next.

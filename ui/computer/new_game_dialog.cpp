@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace pelmo {
@@ -101,9 +102,14 @@ void WhoPlaysNote::Show() {
     note_->SetNote(WhoPlays(controller_, names), WhoPlays(controller_, names, true));
 }
 
-NewGameDialog::NewGameDialog(GameController& controller, QWidget* parent)
-    : QDialog(parent), controller_(controller) {
+NewGameDialog::NewGameDialog(GameController& controller, QWidget* parent,
+                             std::optional<GameSnapshot> from)
+    : QDialog(parent), controller_(controller), from_(std::move(from)) {
     setWindowTitle(tr("Nová hra"));
+    if (from_) {
+        // The title says the button that opened the dialog, in the move list's words.
+        setWindowTitle(QCoreApplication::translate("MoveListWindow", "Hrať od tejto pozície"));
+    }
     TwoPeople = new QRadioButton(tr("Dvaja hráči"), this);
     AgainstComputer = new QRadioButton(tr("Proti počítaču"), this);
     ComputerSide = new QComboBox(this);
@@ -130,6 +136,11 @@ NewGameDialog::NewGameDialog(GameController& controller, QWidget* parent)
     form->addRow(tr("Meno bieleho:"), WhiteName);
     form->addRow(tr("Meno čierneho:"), BlackName);
     auto* layout = new QVBoxLayout(this);
+    if (from_) {
+        auto* where = new QLabel(tr("Hra sa začne z pozície, ktorá je práve na šachovnici."), this);
+        where->setWordWrap(true);
+        layout->addWidget(where);
+    }
     layout->addWidget(TwoPeople);
     layout->addWidget(AgainstComputer);
     layout->addLayout(form);
@@ -176,7 +187,15 @@ void NewGameDialog::Apply() {
     names.Store();
     controller_.SetPlayers(AgainstComputer->isChecked() ? ComputerSide->currentData().toInt() : 0,
                            Level->currentData().toInt());
-    controller_.NewGame();
+    if (!from_) {
+        controller_.NewGame();
+        return;
+    }
+    // A game that starts where the position stands, as one set up or pasted does: undo
+    // brings the game before it back.
+    GameRecord record;
+    record.Start = *from_;
+    controller_.Adopt(*from_, std::move(record), false);
 }
 
 } // namespace pelmo

@@ -4,13 +4,16 @@
 // computer, the side the computer plays and its level (the same choices as the settings menu's
 // "Počítač hrá za" and "Sila počítača", set through the controller), and the players' names,
 // kept with QSettings and written into the record's White and Black tags. Cancel changes
-// nothing; "Nová hra" of the game's own menu still starts a new game at once.
+// nothing; "Nová hra" of the game's own menu still starts a new game at once. Given a
+// position ("Hrať od tejto pozície"), the game starts there instead, its record too.
 
+#include "core/game_snapshot.h"
 #include "persistence/pdn.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QComboBox;
 class QDialogButtonBox;
@@ -62,8 +65,10 @@ class NewGameDialog : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(NewGameDialog)
 
   public:
-    // Filled with the players as they are now.
-    NewGameDialog(GameController& controller, QWidget* parent);
+    // Filled with the players as they are now; the game starts from `from` when given, else
+    // from the initial position.
+    NewGameDialog(GameController& controller, QWidget* parent,
+                  std::optional<GameSnapshot> from = std::nullopt);
 
     // The choices, for the tests as for the player.
     QRadioButton* TwoPeople = nullptr;
@@ -76,11 +81,13 @@ class NewGameDialog : public QDialog {
 
     // The choices taken: the names kept, the players set, and a new game begun.
     void Apply();
+    const std::optional<GameSnapshot>& From() const { return from_; }
 
   private:
     void ShowChoices();
 
     GameController& controller_;
+    std::optional<GameSnapshot> from_;
 };
 
 } // namespace pelmo

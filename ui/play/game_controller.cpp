@@ -315,7 +315,15 @@ void GameController::ShowTurn(int turn) {
     if (!state) {
         return;
     }
-    browsed_ = std::move(state);
+    Browse(std::move(*state), turn);
+}
+
+void GameController::ShowPosition(const GameSnapshot& position) {
+    Browse(position, -1);
+}
+
+void GameController::Browse(GameSnapshot shown, int turn) {
+    browsed_ = std::move(shown);
     browsedTurn_ = turn;
     // The panel speaks of the position on the board.
     browsed_->Referee.ShowWhoseTurn(ui_);

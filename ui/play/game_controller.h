@@ -100,7 +100,8 @@ class GameController {
     // drops what it was thinking of.
     void SetUpPosition(const TFigurky& pieces, const TRozhodca& referee);
 
-    // A past position from the move list, shown read-only; the turn it follows.
+    // A past position from the move list, or one of the analysis view's lines, shown
+    // read-only; the turn of the record it follows, -1 for a position off the record.
     const std::optional<GameSnapshot>& Browsed() const { return browsed_; }
     int BrowsedTurn() const { return browsedTurn_; }
     const TFigurky& ShownPieces() const;
@@ -153,6 +154,10 @@ class GameController {
     // The move list: a past position shown read-only, and back to the game.
     void ShowTurn(int turn);
     void ReturnToGame();
+    // Any position shown read-only as the move list shows a past one (a position along one of
+    // the analysis view's lines); the game waits meanwhile, and whatever ends the browsing of
+    // the move list ends this as well.
+    void ShowPosition(const GameSnapshot& position);
 
     // "Poradiť ťah": the computer looks for the best turn; a click on the board ends it.
     void Hint();
@@ -202,6 +207,7 @@ class GameController {
     // until the next update, so the draw button, still lit, says "Remiza" again if pressed.
     void PressDraw();
     void ShowButtonsOf(const GameSnapshot& shown);
+    void Browse(GameSnapshot shown, int turn);
     void NotifyRecordChanged();
     void ShowFailure(const char* what);
 

@@ -68,11 +68,19 @@ MoveListWindow::MoveListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         }
     });
 
+    playOn_ = new QPushButton(this);
+    connect(playOn_, &QPushButton::clicked, this, [this] {
+        if (PlayOn) {
+            PlayOn();
+        }
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(table_);
     layout->addWidget(graph_);
     layout->addWidget(note_);
+    layout->addWidget(playOn_);
     layout->addWidget(back_);
     SetBrowsing(false);
     Retranslate();
@@ -85,6 +93,8 @@ void MoveListWindow::Retranslate() {
     table_->setHorizontalHeaderLabels({tr("Biely"), tr("Čierny")});
     back_->setText(tr("Späť k hre"));
     back_->setToolTip(tr("Zobraziť opäť hru tak, ako práve stojí (Esc)"));
+    playOn_->setText(tr("Hrať od tejto pozície"));
+    playOn_->setToolTip(tr("Začať novú hru z pozície na šachovnici"));
     ShowNote();
 }
 
@@ -153,6 +163,7 @@ void MoveListWindow::SetBrowsing(bool browsing) {
     browsing_ = browsing;
     ShowNote();
     back_->setEnabled(browsing);
+    playOn_->setVisible(browsing);
 }
 
 void MoveListWindow::ShowNote() {

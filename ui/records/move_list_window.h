@@ -3,7 +3,7 @@
 // "Priebeh hry": the turns of the game in a separate window beside the main one, a row per
 // full move with White's and Black's turn side by side. A click on a turn, or the arrow keys
 // and Enter landing on one, ask for that position; the return button or Esc asks for the game
-// again.
+// again; while it is shown, "Hrať od tejto pozície" asks for a new game from there.
 
 #include "core/notation.h"
 
@@ -46,6 +46,10 @@ class MoveListWindow : public QWidget {
 
     std::function<void(int turn)> TurnChosen;
     std::function<void()> BackToGame;
+    std::function<void()> PlayOn;
+
+    // "Hrať od tejto pozície", shown only while a past position is.
+    QPushButton* PlayOnButton() const { return playOn_; }
 
     // The text shown for each turn, in table order (for tests).
     QString CellText(int row, int column) const;
@@ -67,6 +71,7 @@ class MoveListWindow : public QWidget {
     EvaluationGraph* graph_ = nullptr;
     QLabel* note_ = nullptr;
     QPushButton* back_ = nullptr;
+    QPushButton* playOn_ = nullptr;
     std::vector<std::pair<int, int>> cells_; // per turn
     bool browsing_ = false;
 };

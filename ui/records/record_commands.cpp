@@ -112,31 +112,40 @@ void RecordCommands::Show() {
     menuItems_.at(kRedoItem)->setEnabled(keeper.CanRedo());
     menuItems_.at(kMarkLastTurnItem)->setChecked(markLastTurn_);
     if (moveList_ != nullptr) {
-        moveList_->SetBrowsing(controller_.Browsed().has_value());
+        // Its own browsing only: a position off the record is the analysis view's to leave.
+        moveList_->SetBrowsing(controller_.Browsed() && controller_.BrowsedTurn() >= 0);
         if (moveList_->isVisible()) {
             ShowTurnsInList();
         }
     }
-    std::vector<SquareOutline> outlines;
-    if (markLastTurn_) {
-        GameRecord shown = controller_.Record();
-        if (controller_.Browsed()) {
-            // The marks of the turn whose position is shown.
-            shown.Steps.resize(
-                SplitTurns(shown).at(static_cast<std::size_t>(controller_.BrowsedTurn())).EndStep);
-        }
-        const TurnMarks marks = LastTurnMarks(shown, controller_.Settings());
-        for (const Cell at : marks.Move) {
-            outlines.push_back({at, LastMoveColor});
-        }
-        for (const Cell at : marks.Taken) {
-            outlines.push_back({at, LastTakenColor});
-        }
-    }
+    std::vector<SquareOutline> outlines =
+        markLastTurn_ ? TurnMarksShown() : std::vector<SquareOutline>{};
     if (!SameOutlines(outlines, lastTurnOutlines_)) {
         lastTurnOutlines_ = std::move(outlines);
         controller_.RequestRepaint();
     }
+}
+
+std::vector<SquareOutline> RecordCommands::TurnMarksShown() const {
+    std::vector<SquareOutline> outlines;
+    // A position off the record (along a line of the analysis view) has no turn to mark.
+    if (controller_.Browsed() && controller_.BrowsedTurn() < 0) {
+        return outlines;
+    }
+    GameRecord shown = controller_.Record();
+    if (controller_.Browsed()) {
+        // The marks of the turn whose position is shown.
+        shown.Steps.resize(
+            SplitTurns(shown).at(static_cast<std::size_t>(controller_.BrowsedTurn())).EndStep);
+    }
+    const TurnMarks marks = LastTurnMarks(shown, controller_.Settings());
+    for (const Cell at : marks.Move) {
+        outlines.push_back({at, LastMoveColor});
+    }
+    for (const Cell at : marks.Taken) {
+        outlines.push_back({at, LastTakenColor});
+    }
+    return outlines;
 }
 
 void RecordCommands::ShowTurnsInList() {
@@ -156,7 +165,15 @@ void RecordCommands::RefreshMoveList() {
 }
 
 std::vector<SquareOutline> RecordCommands::Outlines(int boardSize) const {
-    std::vector<SquareOutline> outlines = lastTurnOutlines_;
+    return Widened(lastTurnOutlines_, boardSize);
+}
+
+std::vector<SquareOutline> RecordCommands::ShownTurnMarks(int boardSize) const {
+    return Widened(TurnMarksShown(), boardSize);
+}
+
+std::vector<SquareOutline> RecordCommands::Widened(std::vector<SquareOutline> outlines,
+                                                   int boardSize) {
     // Thick enough to see at every board size, thin enough to leave the piece visible.
     const int width = std::max(2, boardSize / 8 / 16);
     for (SquareOutline& outline : outlines) {
@@ -173,6 +190,11 @@ void RecordCommands::ShowMoveList() {
         };
         moveList_->BackToGame = [this] {
             controller_.Guarded([this] { controller_.ReturnToGame(); });
+        };
+        moveList_->PlayOn = [this] {
+            if (PlayOn) {
+                controller_.Guarded([this] { PlayOn(); });
+            }
         };
         // As tall as the main window, beside it (the side windows' rule).
         moveList_->resize(moveList_->width(), window_.height());

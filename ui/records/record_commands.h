@@ -62,6 +62,8 @@ class RecordCommands {
     // export. Unset, the list and the export hold the turns alone.
     std::function<void(MoveListWindow& list, int highlighted)> AnnotateMoveList;
     std::function<std::vector<PdnTurnNote>()> ReviewNotes;
+    // "Hrať od tejto pozície" of the move list: a new game from the past position shown.
+    std::function<void()> PlayOn;
     // Writes the players into the exported record's White and Black tags.
     std::function<void(PdnTags&)> NamePlayers;
     // Told on the window's thread when the game in progress could not be kept, instead of a
@@ -98,9 +100,14 @@ class RecordCommands {
 
     // The last-turn marks for a board of that size.
     std::vector<SquareOutline> Outlines(int boardSize) const;
+    // The marks of the last turn before the position shown, whether the board shows them or
+    // not (the picture of the board asks for them).
+    std::vector<SquareOutline> ShownTurnMarks(int boardSize) const;
     MoveListWindow* MoveList() const { return moveList_; }
 
   private:
+    std::vector<SquareOutline> TurnMarksShown() const;
+    static std::vector<SquareOutline> Widened(std::vector<SquareOutline> outlines, int boardSize);
     void ShowTurnsInList();
     std::optional<std::string> RunRecordFileDialog(bool save);
     std::optional<std::string> RunQtRecordDialog(bool save, const QString& folder);

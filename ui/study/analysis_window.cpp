@@ -1,5 +1,6 @@
 #include "analysis_window.h"
 
+#include "engine/turns.h"
 #include "persistence/saved_game.h"
 #include "ui/desktop/side_windows.h"
 #include "ui/play/game_controller.h"
@@ -7,12 +8,16 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pelmo {
 
@@ -51,6 +56,30 @@ class EvaluationBar : public QWidget {
     double men_ = 0;
 };
 
+// A line of the view, which a click steps through.
+class LineLabel : public QLabel {
+  public:
+    LineLabel(QWidget* parent, std::function<void()> clicked)
+        : QLabel(parent), clicked_(std::move(clicked)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* /*event*/) override { clicked_(); }
+
+  private:
+    std::function<void()> clicked_;
+};
+
+// The buttons the view shares with the move list say what the move list's say, in its words.
+QString MoveListText(const char* text) {
+    return QCoreApplication::translate("MoveListWindow", text);
+}
+
+std::string SavedForm(const GameSnapshot& shown) {
+    return FormatSavedGame(shown.Pieces, shown.Referee, false);
+}
+
 } // namespace
 
 AnalysisWindow::AnalysisWindow(GameController& controller, EndgameFor endgames, QWidget* parent)
@@ -67,15 +96,39 @@ AnalysisWindow::AnalysisWindow(GameController& controller, EndgameFor endgames, 
     layout->addWidget(bar_);
     depth_ = new QLabel(this);
     layout->addWidget(depth_);
-    for (QLabel*& line : lines_) {
-        line = new QLabel(this);
-        line->setMinimumWidth(1); // a long line is shortened, never widens the window
-        layout->addWidget(line);
+    for (std::size_t i = 0; i < kLines; ++i) {
+        lines_[i] = new LineLabel(this, [this, i] { StepThrough(i, 1); });
+        lines_[i]->setMinimumWidth(1); // a long line is shortened, never widens the window
+        layout->addWidget(lines_[i]);
     }
+    auto* steps = new QHBoxLayout;
+    back_ = new QPushButton(QStringLiteral("◀"), this);
+    forward_ = new QPushButton(QStringLiteral("▶"), this);
+    toGame_ = new QPushButton(this);
+    playOn_ = new QPushButton(this);
+    for (QPushButton* arrow : {back_, forward_}) {
+        arrow->setFixedWidth(arrow->sizeHint().height() * 3 / 2);
+    }
+    connect(back_, &QPushButton::clicked, this, [this] { StepBack(); });
+    connect(forward_, &QPushButton::clicked, this, [this] { StepForward(); });
+    connect(toGame_, &QPushButton::clicked, this,
+            [this] { controller_.Guarded([this] { controller_.ReturnToGame(); }); });
+    connect(playOn_, &QPushButton::clicked, this, [this] {
+        if (PlayOn) {
+            controller_.Guarded([this] { PlayOn(); });
+        }
+    });
+    for (QPushButton* button : {back_, forward_, toGame_, playOn_}) {
+        button->setFocusPolicy(Qt::NoFocus); // the arrow keys stay the view's
+        steps->addWidget(button);
+    }
+    steps->addStretch();
+    layout->addLayout(steps);
     endgameLabel_ = new QLabel(this);
     endgameLabel_->setWordWrap(true);
     layout->addWidget(endgameLabel_);
     layout->addStretch();
+    ShowStepButtons();
     resize(360, sizeHint().height());
     MakeSideWindow(*this); // beside the main window, whole on its screen
     Retranslate();
@@ -85,6 +138,12 @@ AnalysisWindow::~AnalysisWindow() = default;
 
 void AnalysisWindow::Retranslate() {
     setWindowTitle(tr("Analýza pozície — Pelmo"));
+    back_->setToolTip(tr("O ťah späť (šípka doľava)"));
+    forward_->setToolTip(tr("O ťah ďalej (šípka doprava)"));
+    toGame_->setText(MoveListText("Späť k hre"));
+    toGame_->setToolTip(MoveListText("Zobraziť opäť hru tak, ako práve stojí (Esc)"));
+    playOn_->setText(MoveListText("Hrať od tejto pozície"));
+    playOn_->setToolTip(MoveListText("Začať novú hru z pozície na šachovnici"));
     if (latest_) {
         Show(*latest_);
     } else {
@@ -101,6 +160,13 @@ void AnalysisWindow::Follow() {
     if (!isVisible()) {
         return;
     }
+    if (Stepping()) {
+        const std::optional<GameSnapshot>& browsed = controller_.Browsed();
+        if (browsed && SavedForm(*browsed) == steppedShown_) {
+            return; // the view's own step along a line
+        }
+        StopStepping(); // back to the game, or to a turn of the move list
+    }
     const TFigurky& pieces = controller_.ShownPieces();
     const TRozhodca& referee = controller_.ShownReferee();
     // In the middle of a turn there is no position to think about yet.
@@ -116,6 +182,7 @@ void AnalysisWindow::Follow() {
 
 void AnalysisWindow::Start() {
     job_.Cancel();
+    held_.reset();
     latest_.reset();
     endgame_.reset();
     if (analysed_) {
@@ -190,6 +257,10 @@ QString AnalysisWindow::EndgameText() const {
 }
 
 void AnalysisWindow::Show(const engine::AnalysisUpdate& update) {
+    if (Stepping()) {
+        held_ = update; // the lines stay as they were clicked until the stepping ends
+        return;
+    }
     latest_ = update;
     evaluation_->setText(EvaluationText());
     if (!update.Lines.empty()) {
@@ -209,11 +280,16 @@ void AnalysisWindow::Show(const engine::AnalysisUpdate& update) {
 // tooltip.
 void AnalysisWindow::ShowLines() {
     for (std::size_t i = 0; i < kLines; ++i) {
+        QFont font = lines_[i]->font();
+        font.setBold(Stepping() && i == steppedLine_); // the line on the board
+        lines_[i]->setFont(font);
+        // Shortened by the font it is shown in, the bold one wider.
         const QString whole = LineText(i);
         lines_[i]->setText(
-            lines_[i]->fontMetrics().elidedText(whole, Qt::ElideRight, lines_[i]->width()));
+            QFontMetrics(font).elidedText(whole, Qt::ElideRight, lines_[i]->width()));
         lines_[i]->setToolTip(whole);
     }
+    ShowStepButtons();
 }
 
 void AnalysisWindow::resizeEvent(QResizeEvent* event) {
@@ -235,16 +311,99 @@ void AnalysisWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+bool AnalysisWindow::StepThrough(std::size_t line, std::size_t turns) {
+    if (!latest_ || line >= latest_->Lines.size()) {
+        return false;
+    }
+    if (!Stepping() || line != steppedLine_) {
+        steps_.clear();
+        engine::Position at = position_;
+        steps_.push_back(engine::ToGame(at));
+        for (const engine::Turn& turn : latest_->Lines[line].Pv) {
+            at = engine::Play(at, turn);
+            const bool ends = turn.End != engine::Outcome::None;
+            steps_.push_back(engine::ToGame(at));
+            steps_.back().Referee.GameOver = ends;
+            if (ends) {
+                break;
+            }
+        }
+        steppedLine_ = line;
+    }
+    if (turns >= steps_.size()) {
+        return false;
+    }
+    step_ = static_cast<int>(turns);
+    ShowStep();
+    return true;
+}
+
+void AnalysisWindow::StepForward() {
+    const int next = step_ + 1; // the first turn of the first line when none is shown
+    StepThrough(Stepping() ? steppedLine_ : 0, static_cast<std::size_t>(next));
+}
+
+void AnalysisWindow::StepBack() {
+    if (step_ > 0) {
+        const int previous = step_ - 1;
+        StepThrough(steppedLine_, static_cast<std::size_t>(previous));
+    }
+}
+
+void AnalysisWindow::ShowStep() {
+    const GameSnapshot& shown = steps_[static_cast<std::size_t>(step_)];
+    steppedShown_ = SavedForm(shown);
+    ShowStepButtons();
+    ShowLines();
+    controller_.Guarded([&] { controller_.ShowPosition(shown); });
+}
+
+void AnalysisWindow::StopStepping() {
+    steps_.clear();
+    step_ = -1;
+    steppedShown_.clear();
+    ShowStepButtons();
+    if (held_) {
+        Show(*std::exchange(held_, std::nullopt));
+    } else {
+        ShowLines();
+    }
+}
+
+void AnalysisWindow::ShowStepButtons() {
+    back_->setEnabled(step_ > 0);
+    forward_->setEnabled(Stepping() ? static_cast<std::size_t>(step_) + 1 < steps_.size()
+                                    : latest_.has_value() && !latest_->Lines.empty());
+    toGame_->setEnabled(Stepping());
+    playOn_->setEnabled(Stepping() && !steps_[static_cast<std::size_t>(step_)].Referee.GameOver);
+}
+
 void AnalysisWindow::closeEvent(QCloseEvent* event) {
+    if (Stepping()) {
+        controller_.Guarded([this] { controller_.ReturnToGame(); });
+    }
     job_.Cancel();
     analysed_.reset();
     QWidget::closeEvent(event);
 }
 
 void AnalysisWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (Stepping()) {
+            controller_.Guarded([this] { controller_.ReturnToGame(); });
+        } else {
+            close();
+        }
         return;
+    case Qt::Key_Right:
+        StepForward();
+        return;
+    case Qt::Key_Left:
+        StepBack();
+        return;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

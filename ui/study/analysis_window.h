@@ -6,7 +6,11 @@
 // reached, positions a second, the three best lines in the move list's notation, and in a
 // position the endgame database holds its verdict. The thinking runs on the window's one kind
 // of background job; it reads the position once, at the start, and never touches the game.
+// A click on a line steps through it on the board read-only, as the move list shows a past
+// position: the arrow keys and buttons go forward and back along it, Esc back to the game,
+// and "Hrať od tejto pozície" starts a new game where the line stands.
 
+#include "core/game_snapshot.h"
 #include "engine/analysis.h"
 #include "engine/endgame.h"
 #include "ui/desktop/background_job.h"
@@ -19,8 +23,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
+class QPushButton;
 
 namespace pelmo {
 
@@ -50,6 +56,18 @@ class AnalysisWindow : public QWidget {
     QString LineText(std::size_t line) const;
     QString EndgameText() const;
 
+    // Stepping through a line: the position after `turns` of its turns (from 0, the position
+    // thought about) shown on the board; false when there is no such line or turn.
+    bool StepThrough(std::size_t line, std::size_t turns);
+    void StepForward();
+    void StepBack();
+    // The turns of the line shown so far, -1 while none is.
+    int Step() const { return step_; }
+    QPushButton* PlayOnButton() const { return playOn_; }
+
+    // "Hrať od tejto pozície": a new game from the position of the line shown.
+    std::function<void()> PlayOn;
+
     static constexpr std::size_t kLines = 3;
 
   protected:
@@ -65,6 +83,10 @@ class AnalysisWindow : public QWidget {
     void Show(const engine::AnalysisUpdate& update);
     void Retranslate();
     void ShowLines();
+    void ShowStep();
+    void ShowStepButtons();
+    void StopStepping();
+    bool Stepping() const { return step_ >= 0; }
 
     GameController& controller_;
     EndgameFor endgames_;
@@ -78,6 +100,17 @@ class AnalysisWindow : public QWidget {
     QLabel* depth_ = nullptr;
     std::array<QLabel*, kLines> lines_{};
     QLabel* endgameLabel_ = nullptr;
+    // The line stepped through: the positions along it, the thought-about one first, and the
+    // one on the board as its saved game, so that the view knows its own browsing from another.
+    std::vector<GameSnapshot> steps_;
+    int step_ = -1;
+    std::size_t steppedLine_ = 0;
+    std::string steppedShown_;
+    std::optional<engine::AnalysisUpdate> held_; // what came while a line was stepped through
+    QPushButton* back_ = nullptr;
+    QPushButton* forward_ = nullptr;
+    QPushButton* toGame_ = nullptr;
+    QPushButton* playOn_ = nullptr;
     // Declared last, so that it goes (and waits for its worker) before what the work reads.
     BackgroundJob job_;
 };

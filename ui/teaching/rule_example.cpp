@@ -257,6 +257,17 @@ DiagramPainter::~DiagramPainter() = default;
 
 const QImage& DiagramPainter::Paint(const TGame& game, const PlayOptions& marks,
                                     const TNastavenia& look, std::optional<Cell> cursor) {
+    std::vector<SquareOutline> outlines;
+    if (cursor) {
+        outlines.push_back({*cursor, kBoardCursorColor, kBoardCursorWidth});
+    }
+    return Paint(game.Pieces, game.Referee, marks, look, outlines, {});
+}
+
+const QImage& DiagramPainter::Paint(const TFigurky& pieces, const TRozhodca& referee,
+                                    const PlayOptions& marks, const TNastavenia& look,
+                                    std::span<const SquareOutline> outlines,
+                                    const std::function<void(QImage&, const TPlocha&)>& over) {
     const double ratio = sizeSource_.devicePixelRatioF();
     const int edge = static_cast<int>(std::lround(sizeSource_.height() * ratio));
     if (canvas_.width() != edge || board_->PixelRatio != ratio) {
@@ -272,11 +283,10 @@ const QImage& DiagramPainter::Paint(const TGame& game, const PlayOptions& marks,
     }
     board_->Paint(look);
     sprites_.RescaleSprites(*board_);
-    std::vector<SquareOutline> outlines;
-    if (cursor) {
-        outlines.push_back({*cursor, kBoardCursorColor, kBoardCursorWidth});
+    sprites_.Draw(canvas_, pieces, referee, marks, *board_, outlines);
+    if (over) {
+        over(canvas_, *board_);
     }
-    sprites_.Draw(canvas_, game.Pieces, game.Referee, marks, *board_, outlines);
     canvas_.setDevicePixelRatio(ratio);
     return canvas_;
 }

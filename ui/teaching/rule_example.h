@@ -22,7 +22,9 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -99,6 +101,10 @@ class DiagramPainter {
 
     const QImage& Paint(const TGame& game, const PlayOptions& marks, const TNastavenia& look,
                         std::optional<Cell> cursor);
+    // A position alone, with `outlines` under the pieces and `over` drawn over them.
+    const QImage& Paint(const TFigurky& pieces, const TRozhodca& referee, const PlayOptions& marks,
+                        const TNastavenia& look, std::span<const SquareOutline> outlines,
+                        const std::function<void(QImage&, const TPlocha&)>& over);
 
   private:
     const QWidget& sizeSource_;
