@@ -1,6 +1,6 @@
-// The journal's write: what keeping the game in progress costs after each change, a kept game
-// written whole and flushed to disk. It runs on a worker thread, so the board never waits for
-// it; the figure says how far behind the journal can fall.
+// The journal's write: what keeping the game in progress costs after each change, the window's
+// own kept game written whole, flushed to disk and kept locked. It runs on a worker thread, so
+// the board never waits for it; the figure says how far behind the journal can fall.
 
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
@@ -17,8 +17,9 @@ void BM_JournalWrite(benchmark::State& state) {
     const std::string savedGame = pelmo::FormatSavedGame(pelmo::GameSnapshot{});
     // A record about the size of a 60-turn game's.
     const std::string record(static_cast<std::size_t>(state.range(0)), 'x');
+    pelmo::KeptGame game(folder);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pelmo::WriteResumePair(folder, savedGame, record));
+        benchmark::DoNotOptimize(game.Write(savedGame, record));
     }
     std::filesystem::remove_all(folder);
 }

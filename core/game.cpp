@@ -139,6 +139,11 @@ void TGame::SpeedButton1Click() {
     Referee.DeclareDraw(Ui);
 }
 
+void TGame::EndByPlayers(PlayersEnd how, int loser) {
+    Referee.EndByPlayers(how, loser, Ui);
+    Ui.RefreshView();
+}
+
 void TGame::SpeedButton2Click() {
     FinishMove();
 }

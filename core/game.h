@@ -31,6 +31,8 @@ class TGame {
     void SpeedButton1Click();    // draw
     void SpeedButton2Click();    // finish the move
     void SpeedButton3Click();    // huff mode on/off
+    // Hra → Vzdať sa, a draw offered and accepted, or a flag: the game ends so (TRozhodca).
+    void EndByPlayers(PlayersEnd how, int loser);
 
     void StartAnimation(int Color, int Index, int ToX, int ToY);
     void Timer1Timer();

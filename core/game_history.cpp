@@ -89,6 +89,10 @@ void RestoreSnapshot(TGame& game, const GameSnapshot& snapshot) {
     game.Referee.ChainActive = snapshot.Referee.ChainActive;
     game.Referee.MaxCaptures = snapshot.Referee.MaxCaptures;
     game.Referee.CaptureCount = snapshot.Referee.CaptureCount;
+    // A game the players ended stays ended: its end is part of the state, as its position is.
+    game.Referee.EndedBy = snapshot.Referee.EndedBy;
+    game.Referee.Loser = snapshot.Referee.Loser;
+    game.Referee.GameOver = snapshot.Referee.EndedBy != PlayersEnd::None;
     game.Ui.SetButtonEnabled(Button::Huff, snapshot.HuffButtonEnabled);
 }
 
@@ -171,7 +175,12 @@ void GameHistory::Clear() {
 bool GameJournal::Observe(const GameSnapshot& before, const GameSnapshot& after) {
     std::vector<RecordStep> steps = StepsOfAction(Record, before, after);
     if (steps.empty()) {
-        return false;
+        // A resignation, an agreed draw or a flag changes no step, yet undo must take it back.
+        if (before.Referee.EndedBy == after.Referee.EndedBy) {
+            return false;
+        }
+        History.Push({before, RecordChange{Record.Steps.size(), {}, nullptr}});
+        return true;
     }
     History.Push({before, RecordChange{Record.Steps.size(), {}, nullptr}});
     Record.Steps.insert(Record.Steps.end(), steps.begin(), steps.end());

@@ -9,7 +9,8 @@
 namespace pelmo {
 
 // Everything a saved game holds: the piece set without its glide, the referee without
-// GameOver, and whether the huff button is enabled.
+// GameOver, and whether the huff button is enabled; beyond a saved game, how the players
+// ended the game (the referee's EndedBy), which a record keeps and a saved game does not.
 struct GameSnapshot {
     TFigurky Pieces;
     TRozhodca Referee;

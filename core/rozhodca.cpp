@@ -49,6 +49,12 @@ bool TRozhodca::NoPiecesLeft(const TFigurky& Pieces) {
 }
 
 int TRozhodca::Winner(const TFigurky& Pieces, const PlayOptions& Settings) const {
+    if (EndedBy == PlayersEnd::DrawAgreement) {
+        return 0;
+    }
+    if (EndedBy != PlayersEnd::None) {
+        return OtherColor(Loser);
+    }
     const bool someoneStuck = !Pieces.SideHasMove(Black) || !Pieces.SideHasMove(White);
     if (someoneStuck && !Settings.NoMoveIsDraw) {
         // Update runs right after every move, so the side to move is the one that just
@@ -82,6 +88,35 @@ void TRozhodca::DeclareWinner(const TFigurky& Pieces, const PlayOptions& Setting
                        ? PELMO_TRANSLATE_NOOP("Messages", "Vyhral Čierny")
                        : PELMO_TRANSLATE_NOOP("Messages", "Vyhral Biely"));
     GameOver = true;
+}
+
+void TRozhodca::EndByPlayers(PlayersEnd how, int loser, Toolkit& Ui) {
+    if (GameOver || how == PlayersEnd::None) {
+        return;
+    }
+    EndedBy = how;
+    Loser = how == PlayersEnd::DrawAgreement ? 0 : loser;
+    GameOver = true;
+    // The buttons go off before the message, which waits for the player.
+    Ui.SetButtonEnabled(Button::Draw, false);
+    Ui.SetButtonEnabled(Button::FinishMove, false);
+    Ui.SetButtonEnabled(Button::Huff, false);
+    const bool whiteLost = loser == White;
+    switch (how) {
+    case PlayersEnd::Resignation:
+        Ui.ShowMessage(whiteLost
+                           ? PELMO_TRANSLATE_NOOP("Messages", "Biely sa vzdal. Vyhral Čierny")
+                           : PELMO_TRANSLATE_NOOP("Messages", "Čierny sa vzdal. Vyhral Biely"));
+        break;
+    case PlayersEnd::TimeForfeit:
+        Ui.ShowMessage(
+            whiteLost ? PELMO_TRANSLATE_NOOP("Messages", "Bielemu uplynul čas. Vyhral Čierny")
+                      : PELMO_TRANSLATE_NOOP("Messages", "Čiernemu uplynul čas. Vyhral Biely"));
+        break;
+    default:
+        Ui.ShowMessage(PELMO_TRANSLATE_NOOP("Messages", "Remíza dohodou"));
+        break;
+    }
 }
 
 void TRozhodca::Update(const TFigurky& Pieces, const PlayOptions& Settings, Toolkit& Ui) {

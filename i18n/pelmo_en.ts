@@ -506,6 +506,50 @@ Please remove it yourself</translation>
         <source>Obrázok pozície sa nepodarilo uložiť.</source>
         <translation>The picture of the position could not be saved.</translation>
     </message>
+    <message>
+        <source>Biely sa vzdal. Vyhral Čierny</source>
+        <translation>White resigned. Black wins</translation>
+    </message>
+    <message>
+        <source>Čierny sa vzdal. Vyhral Biely</source>
+        <translation>Black resigned. White wins</translation>
+    </message>
+    <message>
+        <source>Bielemu uplynul čas. Vyhral Čierny</source>
+        <translation>White&apos;s time ran out. Black wins</translation>
+    </message>
+    <message>
+        <source>Čiernemu uplynul čas. Vyhral Biely</source>
+        <translation>Black&apos;s time ran out. White wins</translation>
+    </message>
+    <message>
+        <source>Remíza dohodou</source>
+        <translation>Draw by agreement</translation>
+    </message>
+    <message>
+        <source>Záloha hry sa nedala prečítať:</source>
+        <translation>The game&apos;s backup could not be read:</translation>
+    </message>
+    <message>
+        <source>Poškodená záloha je odložená ako:</source>
+        <translation>The damaged backup has been set aside as:</translation>
+    </message>
+    <message>
+        <source>Poškodenú zálohu sa nepodarilo odložiť.</source>
+        <translation>The damaged backup could not be set aside.</translation>
+    </message>
+    <message>
+        <source>Uloženú rozohratú hru sa nepodarilo prečítať:</source>
+        <translation>The kept game in progress could not be read:</translation>
+    </message>
+    <message>
+        <source>Poškodený súbor je odložený ako:</source>
+        <translation>The damaged file has been set aside as:</translation>
+    </message>
+    <message>
+        <source>Poškodený súbor sa nepodarilo odložiť.</source>
+        <translation>The damaged file could not be set aside.</translation>
+    </message>
 </context>
 <context>
     <name>MoveListWindow</name>
@@ -771,6 +815,22 @@ Please remove it yourself</translation>
     <message>
         <source>Nie</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>Minule sa neukončilo správne viac hier. V ktorej chceš pokračovať?</source>
+        <translation>Several games did not end properly last time. Which one do you want to go on with?</translation>
+    </message>
+    <message>
+        <source>Človek</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>Počítač</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>%1, ťahov: %2, %3 – %4</source>
+        <translation>%1, turns: %2, %3 – %4</translation>
     </message>
 </context>
 <context>
@@ -1108,6 +1168,18 @@ You will find it in the file &quot;%1&quot;.</translation>
         <source>Čísla polí</source>
         <translation>Square numbers</translation>
     </message>
+    <message>
+        <source>Vzdať sa</source>
+        <translation>Resign</translation>
+    </message>
+    <message>
+        <source>Ponúknuť remízu</source>
+        <translation>Offer a draw</translation>
+    </message>
+    <message>
+        <source>Moje hry</source>
+        <translation>My games</translation>
+    </message>
 </context>
 <context>
     <name>TurnTip</name>
@@ -1118,6 +1190,168 @@ You will find it in the file &quot;%1&quot;.</translation>
     <message>
         <source>Ťah ukončíš Enterom</source>
         <translation>End your turn with Enter</translation>
+    </message>
+</context>
+<context>
+    <name>GameEndCommands</name>
+    <message>
+        <source>Počítač remízu odmieta.</source>
+        <translation>The computer declines the draw.</translation>
+    </message>
+    <message>
+        <source>Biely ponúka remízu. Prijímate ju?</source>
+        <translation>White offers a draw. Do you accept it?</translation>
+    </message>
+    <message>
+        <source>Čierny ponúka remízu. Prijímate ju?</source>
+        <translation>Black offers a draw. Do you accept it?</translation>
+    </message>
+    <message>
+        <source>Áno</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nie</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryWindow</name>
+    <message>
+        <source>výhra</source>
+        <translation>win</translation>
+    </message>
+    <message>
+        <source>remíza</source>
+        <translation>draw</translation>
+    </message>
+    <message>
+        <source>prehra</source>
+        <translation>loss</translation>
+    </message>
+    <message>
+        <source>vzdaním</source>
+        <translation>by resignation</translation>
+    </message>
+    <message>
+        <source>dohodou</source>
+        <translation>by agreement</translation>
+    </message>
+    <message>
+        <source>na čas</source>
+        <translation>on time</translation>
+    </message>
+    <message>
+        <source>Ľudia</source>
+        <translation>People</translation>
+    </message>
+    <message>
+        <source>Moje hry — Pelmo</source>
+        <translation>My games — Pelmo</translation>
+    </message>
+    <message>
+        <source>Dátum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Hráči</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>Výsledok</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Ťahy</source>
+        <translation>Turns</translation>
+    </message>
+    <message>
+        <source>Všetci súperi</source>
+        <translation>All opponents</translation>
+    </message>
+    <message>
+        <source>Všetky výsledky</source>
+        <translation>All results</translation>
+    </message>
+    <message>
+        <source>Výhry</source>
+        <translation>Wins</translation>
+    </message>
+    <message>
+        <source>Remízy</source>
+        <translation>Draws</translation>
+    </message>
+    <message>
+        <source>Prehry</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>Otvoriť</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Prezrieť si hru v Priebehu hry</source>
+        <translation>Look through the game in Course of the game</translation>
+    </message>
+    <message>
+        <source>Exportovať…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Vymazať…</source>
+        <translation>Delete…</translation>
+    </message>
+    <message>
+        <source>Moje hry sa nepodarilo prečítať.</source>
+        <translation>My games could not be read.</translation>
+    </message>
+    <message>
+        <source>Zatiaľ tu nie je žiadna dohraná hra.</source>
+        <translation>There is no finished game here yet.</translation>
+    </message>
+    <message>
+        <source>%1: výhry %2, remízy %3, prehry %4</source>
+        <translation>%1: wins %2, draws %3, losses %4</translation>
+    </message>
+    <message>
+        <source> (posledné %1: %2)</source>
+        <translation> (the last %1: %2)</translation>
+    </message>
+    <message>
+        <source>výhry</source>
+        <translation>wins</translation>
+    </message>
+    <message>
+        <source>remízy</source>
+        <translation>draws</translation>
+    </message>
+    <message>
+        <source>prehry</source>
+        <translation>losses</translation>
+    </message>
+    <message>
+        <source>Vymazať hru %1 (%2) z Mojich hier?</source>
+        <translation>Delete the game of %1 (%2) from My games?</translation>
+    </message>
+    <message>
+        <source>Hru sa nepodarilo vymazať z Mojich hier.</source>
+        <translation>The game could not be deleted from My games.</translation>
+    </message>
+    <message>
+        <source>Vaše výsledky</source>
+        <translation>Your results</translation>
+    </message>
+    <message>
+        <source>počítač (%1)</source>
+        <translation>computer (%1)</translation>
+    </message>
+    <message>
+        <source>Biely</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Čierny</source>
+        <translation>Black</translation>
     </message>
 </context>
 </TS>

@@ -449,6 +449,17 @@ PdnEnd EndOf(const RecordReplay& replay, const std::string& stated, std::string_
     throw PdnError(message);
 }
 
+// A game its players ended ends so when read: the end takes no turn, as it took none when
+// played, and the referee holds it as the game did.
+void EndAsRecorded(ImportedGame& imported) {
+    const std::string& termination = imported.Tags.Termination;
+    TRozhodca& referee = imported.State.Referee;
+    referee.EndedBy = termination == PdnTerminationDrawAgreement ? PlayersEnd::DrawAgreement
+                      : termination == PdnTerminationResignation ? PlayersEnd::Resignation
+                                                                 : PlayersEnd::TimeForfeit;
+    referee.Loser = imported.Result == "1-1" ? 0 : imported.Result == "2-0" ? Black : White;
+}
+
 ImportedGame ReplayGame(const PdnGameText& pdn, const PlayOptions& rules) {
     if (!pdn.Damage.empty()) {
         throw PdnError(LooksForeign(pdn) ? VariantMessage : pdn.Damage.c_str());
@@ -476,6 +487,9 @@ ImportedGame ReplayGame(const PdnGameText& pdn, const PlayOptions& rules) {
     imported.Clocks = ClocksOf(pdn, turns);
     imported.Record = replay.Record();
     imported.State = replay.State();
+    if (imported.End == PdnEnd::ByPlayers) {
+        EndAsRecorded(imported);
+    }
     return imported;
 }
 
@@ -565,6 +579,23 @@ std::string PdnResult(const TGame& game) {
     // A man still gliding onto the crown row is a king already: the record's replay crowns
     // it at once, and as a man it would look stuck and lose a drawn game.
     return ResultOfWinner(game.Referee.Winner(game.PositionAfterGlide(), game.Settings));
+}
+
+std::string PdnTermination(const TGame& game) {
+    if (!game.Referee.GameOver) {
+        return "";
+    }
+    switch (game.Referee.EndedBy) {
+    case PlayersEnd::Resignation:
+        return PdnTerminationResignation;
+    case PlayersEnd::DrawAgreement:
+        return PdnTerminationDrawAgreement;
+    case PlayersEnd::TimeForfeit:
+        return PdnTerminationTimeForfeit;
+    case PlayersEnd::None:
+        break;
+    }
+    return "";
 }
 
 int NagOfVerdict(std::string_view verdict) {

@@ -49,6 +49,10 @@ inline constexpr const char* PdnTerminationTimeForfeit = "time forfeit";
 
 // "2-0" White won, "0-2" Black won, "1-1" a draw, "*" a game in progress.
 std::string PdnResult(const TGame& game);
+// The Termination tag of a game the players ended (resigned, agreed drawn, lost on time);
+// empty for a game in play or one the rules or the draw button ended, whose records have
+// never had the tag.
+std::string PdnTermination(const TGame& game);
 
 // The whole file. The FEN tag (and our full start state) appear only when the record does
 // not start from a new game; an unfinished last turn is marked by a tag of its own; a huff

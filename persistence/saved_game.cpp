@@ -3,8 +3,10 @@
 #include "core/game_history.h"
 #include "core/translatable.h"
 
+#include <ctime>
 #include <iostream>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelmo {
@@ -23,6 +25,16 @@ const char* const BackupNotWrittenMessage = PELMO_TRANSLATE_NOOP(
 const char* const EraseFailedMessage =
     PELMO_TRANSLATE_NOOP("Messages", "Nepodarilo sa odstrániť zálohu hry: \r\nSkúste to ručne");
 const char* const SaveFailedMessage = PELMO_TRANSLATE_NOOP("Messages", "Nepodarilo sa uložiť hru");
+// A backup found at an open that does not read: the lines between are the file, the reader's
+// reason and the copy's path, as they are.
+const char* const BackupDamagedMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Záloha hry sa nedala prečítať:");
+const char* const BackupCopyMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Poškodená záloha je odložená ako:");
+const char* const BackupNotMovedMessage =
+    PELMO_TRANSLATE_NOOP("Messages", "Poškodenú zálohu sa nepodarilo odložiť.");
+// The few newest damaged backups kept.
+constexpr std::size_t kKeptDamagedBackups = 5;
 
 // Values the game itself never produces make the file unreadable, so that a damaged or
 // hand-edited file falls back to the backup instead of reaching the rules, which index
@@ -303,11 +315,42 @@ OpenResult OpenTheBackup(TGame& Game, const std::string& Chosen) {
     return OpenResult::GameKept;
 }
 
+// A backup found at an open was left by an open that never ended: it holds the game that was on
+// the board then. A file that does not read is set aside under its date, and said, instead of
+// being written over unseen. A folder, a FIFO or a link in its place is not a backup at all:
+// the write refuses it with the message that asks the player to remove it.
+void SetAsideDamagedBackup(Toolkit& Ui) {
+    struct stat status {};
+    if (::lstat(BackupFileName, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return;
+    }
+    std::string text;
+    try {
+        (void)ParseSavedGame(ReadWholeFile(BackupFileName));
+        return;
+    } catch (const TextFileError& error) {
+        Report("the backup found does not read", error);
+        text = std::string(BackupDamagedMessage) + "\r\n" +
+               std::filesystem::absolute(BackupFileName).string() + "\r\n" + error.what() + "\r\n";
+    }
+    try {
+        const std::filesystem::path copy = SetAside(BackupFileName, ".", "zaloha_save", ".zal",
+                                                    std::time(nullptr), kKeptDamagedBackups);
+        text += std::string(BackupCopyMessage) + "\r\n" +
+                std::filesystem::absolute(copy).lexically_normal().string();
+    } catch (const TextFileError& error) {
+        Report("cannot set the backup aside", error);
+        text += BackupNotMovedMessage;
+    }
+    Ui.ShowMessage(text);
+}
+
 OpenResult OpenChosen(TGame& Game, const std::string& Chosen) {
     if (IsTheBackup(Chosen)) {
         return OpenTheBackup(Game, Chosen);
     }
     Toolkit& ui = Game.Ui;
+    SetAsideDamagedBackup(ui);
     const Backup backup = WriteBackup(Game);
     // The message speaks of a file that could not be written. A backup that was written but
     // does not read back goes unmentioned: the game stays on the board all the same.

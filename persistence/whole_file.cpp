@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <random>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace pelmo {
 
@@ -183,6 +185,9 @@ class TemporaryFile {
     }
 
     void MarkRenamed() { renamed_ = true; }
+
+    // The descriptor, now the caller's to close, with the lock it holds.
+    int TakeDescriptor() { return std::exchange(descriptor_, -1); }
 
   private:
     int descriptor_;
@@ -404,7 +409,8 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view content)
 }
 
 void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
-                                        const WriteFaults& faults, const WriteHooks& hooks) {
+                                        const WriteFaults& faults, const WriteHooks& hooks,
+                                        FileLock* lock) {
     // A link is written through, as an ordinary rewrite would, instead of being replaced by
     // a plain file.
     const std::filesystem::path target = FollowLinks(path);
@@ -418,6 +424,10 @@ void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::
             throw TextFileError(Describe(target, "cannot create a file in its folder", EACCES));
         }
         WriteInPlace(target, content, faults);
+        // The same file as before: a lock held on it still holds.
+        if (lock != nullptr && !lock->Held()) {
+            *lock = TryLockFile(target).value_or(FileLock());
+        }
         return;
     }
     if (exists) {
@@ -436,9 +446,124 @@ void internal::WriteWholeFileWithFaults(const std::filesystem::path& path, std::
         throw TextFileError(Describe(target, "cannot replace", errno));
     }
     file->MarkRenamed();
+    if (lock != nullptr) {
+        // The new file was locked before it took the target's name, so that the target is
+        // never without its writer's lock; the lock on the old one goes with it. A named
+        // temporary file whose lock another writer's clean-up held for a moment is locked now.
+        const int descriptor = file->TakeDescriptor();
+        (void)::flock(descriptor, LOCK_EX | LOCK_NB);
+        *lock = FileLock(descriptor);
+    }
     // Make the rename itself durable; the content is already safe, so a failure here is
     // not reported.
     FlushFolder(target);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    Release();
+}
+
+void FileLock::Release() {
+    if (descriptor_ >= 0) {
+        ::close(std::exchange(descriptor_, -1));
+    }
+}
+
+std::optional<FileLock> TryLockFile(const std::filesystem::path& path) {
+    // A writer replaces its file by renaming a locked one over it: the entry opened may have
+    // been replaced before it was locked, and its lock then says nothing of the file there now.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        // O_NONBLOCK: a FIFO opens without a writer; O_NOFOLLOW: a link is not the file.
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == ENOENT) {
+                return std::nullopt;
+            }
+            return FileLock();
+        }
+        FileLock lock(descriptor);
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            return std::nullopt;
+        }
+        struct stat opened {};
+        struct stat now {};
+        if (::fstat(descriptor, &opened) != 0) {
+            return FileLock();
+        }
+        if (::lstat(path.c_str(), &now) != 0) {
+            return std::nullopt; // gone meanwhile
+        }
+        if (opened.st_dev == now.st_dev && opened.st_ino == now.st_ino) {
+            return lock;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// "2027-01-04_204500": sorts as the times do.
+std::string TimeStamp(std::time_t when) {
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d_%H%M%S", &local);
+    return text;
+}
+
+} // namespace
+
+std::filesystem::path SetAside(const std::filesystem::path& file,
+                               const std::filesystem::path& folder, const std::string& stem,
+                               const std::string& extension, std::time_t when, std::size_t keep) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw TextFileError(Describe(folder, "cannot create", error.value()));
+    }
+    const std::string base = stem + "." + TimeStamp(when);
+    std::filesystem::path copy;
+    for (int n = 1; copy.empty(); ++n) {
+        const std::filesystem::path candidate =
+            folder / (base + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension);
+        struct stat status {};
+        if (::lstat(candidate.c_str(), &status) != 0 && errno == ENOENT) {
+            copy = candidate;
+        } else if (n == 100) {
+            throw TextFileError(Describe(folder, "no free name for a copy", 0));
+        }
+    }
+    // A rename, not a copy: a folder or a FIFO moves as it is, and a file of any size at once.
+    // renameat2's RENAME_NOREPLACE is not used: not every file system has it, and the name
+    // was found free just now in a folder of our own.
+    if (::rename(file.c_str(), copy.c_str()) != 0) {
+        throw TextFileError(Describe(file, "cannot be set aside", errno));
+    }
+    // The oldest copies beyond `keep` go; the names sort by their times.
+    std::vector<std::filesystem::path> copies;
+    for (auto it = std::filesystem::directory_iterator(folder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > stem.size() + extension.size() && name.rfind(stem + ".", 0) == 0 &&
+            name.ends_with(extension)) {
+            copies.push_back(it->path());
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    for (std::size_t i = 0; i + keep < copies.size(); ++i) {
+        std::filesystem::remove_all(copies[i], error);
+    }
+    return copy;
 }
 
 } // namespace pelmo

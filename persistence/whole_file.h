@@ -6,7 +6,9 @@
 #include "file_error.h"
 
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +39,40 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::size_t limit =
 // a file that may not be written (no write permission bit, or not writable for us): the
 // rename would otherwise replace what the rights protect.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view content);
+
+// An exclusive advisory lock (flock) on a file, held through a descriptor of its own. The
+// kernel lets go of it when the descriptor is closed or the process ends, however it ends (a
+// kill, a crash); a reboot leaves no lock at all. Another descriptor, even one of the same
+// process, does not get the lock while this one holds it.
+class FileLock {
+  public:
+    FileLock() = default;
+    explicit FileLock(int descriptor) : descriptor_(descriptor) {}
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    bool Held() const { return descriptor_ >= 0; }
+    void Release();
+
+  private:
+    int descriptor_ = -1;
+};
+
+// Locks what the path names (a file, and also a folder or a FIFO, which are locked without
+// being read) when nobody holds a lock on it. Nothing when another holds it or the path names
+// nothing; an empty lock when it is there but cannot be opened. The lock is on what the path
+// names when this returns: an entry replaced in the meantime is tried again.
+std::optional<FileLock> TryLockFile(const std::filesystem::path& path);
+
+// Moves what is at `file` (a file that does not read, or a folder or a FIFO in a file's place)
+// out of the way, so that nothing writes over it, into `folder` (made when missing) as
+// "<stem>.<local date and time>[-n]<extension>". Of those copies only the `keep` newest stay.
+// Returns the copy's path; throws TextFileError when it cannot be moved.
+std::filesystem::path SetAside(const std::filesystem::path& file,
+                               const std::filesystem::path& folder, const std::string& stem,
+                               const std::string& extension, std::time_t when, std::size_t keep);
 
 } // namespace pelmo

@@ -1,8 +1,8 @@
 #pragma once
 
 // The one way in for tests to make our writes meet the faults a full disk, a lost device or
-// an old file system would cause. Not part of the product's interface: only whole_file.cpp,
-// resume_pair.cpp and the tests include it.
+// an old file system would cause, and the write that keeps its file locked. Not part of the
+// product's interface: only whole_file.cpp, resume_pair.cpp and the tests include it.
 
 #include <cstddef>
 #include <filesystem>
@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace pelmo {
+class FileLock;
+}
 
 namespace pelmo::internal {
 
@@ -29,8 +33,12 @@ struct WriteHooks {
     std::function<void()> beforeTemporaryLocked;
 };
 
+// `lock`, when given, holds the lock on the file written afterwards: on the new file when the
+// target was replaced, so that the lock moves along with every write and is never let go of
+// (the window's own kept game, resume_pair.h).
 void WriteWholeFileWithFaults(const std::filesystem::path& path, std::string_view content,
-                              const WriteFaults& faults, const WriteHooks& hooks = {});
+                              const WriteFaults& faults, const WriteHooks& hooks = {},
+                              FileLock* lock = nullptr);
 
 // WriteResumePair (resume_pair.h) meeting the same faults.
 std::optional<std::string> WriteResumePairWithFaults(const std::filesystem::path& folder,

@@ -4,7 +4,9 @@
 #include "ui/board/picture_files.h"
 #include "ui/board/picture_loading.h"
 #include "ui/computer/computer_player.h"
+#include "ui/computer/game_end_commands.h"
 #include "ui/computer/game_review.h"
+#include "ui/computer/library_window.h"
 #include "ui/computer/new_game_dialog.h"
 #include "ui/desktop/language.h"
 #include "ui/desktop/message_place.h"
@@ -149,6 +151,9 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     };
     review_->SetMessagePlace(messages_);
     tip_ = std::make_unique<TurnTip>(*controller_);
+    gameEnd_ = std::make_unique<GameEndCommands>(*controller_, *this, messages_);
+    library_ = new LibraryWindow(*controller_, *records_, messages_, this);
+    controller_->GameEnded = [this] { library_->Keep(); };
     tip_->Changed = [this](bool showing) {
         messages_->Say(MessagePlace::Topic::Tip, {.Text = showing ? TurnTip::Text() : QString(),
                                                   .Short = TurnTip::ShortText()});
@@ -229,6 +234,12 @@ void TForm1::ConnectController() {
     controller_->RecordChanged = [this] {
         review_->RecordChanged();
         records_->Show();
+        // Nobody resigns or offers a draw in a game that is over, nor in a lesson.
+        if (Menu_) {
+            for (const MenuRole role : {MenuRole::Resign, MenuRole::OfferDraw}) {
+                Menu_->Item(role)->setEnabled(controller_->PlayersMayEnd());
+            }
+        }
     };
     review_->Changed = [this] { records_->RefreshMoveList(); };
     // A review asked for from the menu alone shows its verdicts and graph where they are seen.
@@ -648,6 +659,20 @@ void TForm1::SavePictureClick() {
 // Qt has toggled the mark; the board follows it.
 void TForm1::SquareNumbersClick() {
     picture_->SetNumbersOnBoard(Menu_->Item(MenuRole::SquareNumbers)->isChecked());
+}
+
+void TForm1::ResignClick() {
+    gameEnd_->Resign();
+}
+
+void TForm1::OfferDrawClick() {
+    gameEnd_->OfferDraw();
+}
+
+void TForm1::LibraryClick() {
+    library_->Refresh();
+    library_->show();
+    library_->raise();
 }
 
 void TForm1::NewGameAskedClick() {

@@ -36,6 +36,8 @@ namespace pelmo {
 class AnalysisWindow;
 class BoardPicture;
 class ComputerPlayer;
+class GameEndCommands;
+class LibraryWindow;
 class GameReview;
 class MessagePlace;
 class SquareWindowRule;
@@ -88,6 +90,8 @@ class TForm1 : public QMainWindow {
     ComputerPlayer& Computer() { return *computer_; }
     RecordCommands& Records() { return *records_; }
     GameReview& Review() { return *review_; }
+    GameEndCommands& GameEnd() { return *gameEnd_; }
+    LibraryWindow& Library() { return *library_; }
     MessagePlace& Messages() { return *messages_; }
     TurnTip& Tip() { return *tip_; }
     MainMenu& Menu() { return *Menu_; }
@@ -138,6 +142,9 @@ class TForm1 : public QMainWindow {
     // "Hrať od tejto pozície" (the move list, the analysis view): the same, from the position
     // shown read-only.
     void PlayOnClick();
+    void ResignClick();
+    void OfferDrawClick();
+    void LibraryClick(); // "Moje hry"
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -192,8 +199,10 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<GameReview> review_;
     MessagePlace* messages_ = nullptr;   // a child of the menu bar
     AnalysisWindow* analysis_ = nullptr; // a window of its own, once opened
+    LibraryWindow* library_ = nullptr;   // a window of its own, shown by "Moje hry"
     std::unique_ptr<TurnTip> tip_;
     std::unique_ptr<BoardPicture> picture_; // once the board exists
+    std::unique_ptr<GameEndCommands> gameEnd_;
 
     std::unique_ptr<MainMenu> Menu_;
     SquareWindowRule* Square_ = nullptr; // the resize rule, a child of this window

@@ -1,5 +1,6 @@
 #include "controls.h"
 #include "form1.h"
+#include "ui/computer/library_window.h"
 #include "ui/desktop/display.h"
 #include "ui/desktop/language.h"
 
@@ -38,8 +39,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // Once the window is on screen: the journal starts, and a game that ended abnormally
-    // is offered back at once, over the board.
-    const pelmo::AfterFirstPaint session([&form] { form.Records().BeginSession(); });
+    // is offered back at once, over the board. From then on every game that ends is kept
+    // among Moje hry, in the same folder.
+    const pelmo::AfterFirstPaint session([&form] {
+        form.Records().BeginSession();
+        form.Library().Folder = form.Records().ResumeFolder;
+    });
     form.show();
     return app.exec();
 }

@@ -39,6 +39,9 @@ enum class MenuRole {
     Paste,
     SavePicture, // "Uložiť pozíciu ako obrázok…", the board as a PNG
     Resume,
+    Resign,    // "Vzdať sa"
+    OfferDraw, // "Ponúknuť remízu"
+    Library,   // "Moje hry"
     Analyze,
     AnalysisView, // "Analýza pozície", the engine thinking about the position shown
     Quit,

@@ -95,8 +95,9 @@ def kept_files(root):
         read("persistence/nastavenia.h", r"FileName\s*=\s*" + STRING),
         read("persistence/saved_game.h", r"BackupFileName\s*=\s*" + STRING),
         read("persistence/resume_pair.h", r"ResumePairFileName\s*=\s*" + STRING),
-        read(next(p for p in (root / "ui").rglob("player_files.cpp")).relative_to(root),
-             r"kMarkerPrefix\s*=\s*" + STRING),
+        read("persistence/resume_pair.h", r"WindowGamesFolderName\s*=\s*" + STRING),
+        read("persistence/resume_pair.h", r"DamagedGamesFolderName\s*=\s*" + STRING),
+        read("persistence/game_library.h", r"GameLibraryFileName\s*=\s*" + STRING),
     ]
 
 

@@ -48,13 +48,14 @@ if running; then
         || fail "the game runs in '$cwd', not in the player's folder $folder"
     [ -f "$folder/nastavenia.kpr" ] \
         || fail "no settings written in the player's folder within 10 s: $(cat "$scratch/output")"
-    # Once its window is up, the game marks itself running there too (an abnormal end leaves
-    # the mark for the next start to find).
+    # Once its window is up, the game looks there for the games of windows that ended
+    # abnormally, and keeps its own beside them (locked while it runs) from the first turn.
     for _ in $(seq 50); do
-        [ -f "$folder/hra_bezi.$pid" ] && break
+        [ -d "$folder/rozohrate" ] && break
         sleep 0.1
     done
-    [ -f "$folder/hra_bezi.$pid" ] || fail "the game did not mark itself running in $folder"
+    [ -d "$folder/rozohrate" ] || fail "the game did not look for interrupted games in $folder"
+    [ -z "$(ls -A "$folder" | grep '^hra_bezi\.')" ] || fail "the game made a mark of an earlier version"
     kill -TERM "$pid"
     wait "$pid"
 else
@@ -67,8 +68,8 @@ fi
 [ "$(tree_snapshot "$stage")" = "$before" ] || fail "the installed tree was changed"
 [ -z "$(ls -A "$scratch/started-from")" ] \
     || fail "files were written where the game was started from: $(ls -A "$scratch/started-from")"
-# Whatever the game keeps (settings, backup, its mark, the game for later) is in the player's folder and nowhere else.
-stray=$(cd "$scratch" && find . -name nastavenia.kpr -o -name zaloha_save.zal \
+# Whatever the game keeps (settings, backup, the games for later) is in the player's folder and nowhere else.
+stray=$(cd "$scratch" && find . -name nastavenia.kpr -o -name zaloha_save.zal -o -name rozohrate \
     -o -name 'hra_bezi.*' -o -name 'posledna_hra.*' -o -name Pelmo | grep -v '^\./data/pelmo/[^/]*$')
 [ -z "$stray" ] || fail "game files written outside the player's folder: $stray"
 

@@ -1,7 +1,11 @@
 // The game kept for "Pokračovať v poslednej hre": its saved game and its record are written
-// whole or not at all, and a pair that does not belong together is never read.
+// whole or not at all, and a pair that does not belong together is never read. Each window
+// keeps its own game under a lock the kernel lets go of at its end, so that the next start
+// finds every game whose window ended abnormally, and sets aside every kept game that does
+// not read.
 
 #include "core/game_keeper.h"
+#include "core/notation.h"
 #include "persistence/pdn.h"
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
@@ -13,11 +17,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <signal.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -215,6 +222,374 @@ TEST_F(ResumePairTest, AKeptGameComesBackWithTheRecordThatLeadsToIt) {
     EXPECT_THROW(ReadResumedGame(".", rules), TextFileError);
     std::filesystem::remove(ResumePairFileName);
     EXPECT_FALSE(ReadResumedGame(".", rules));
+}
+
+// A game played by the real handlers for some steps, as the journal keeps it.
+ResumePair PlayedPair(unsigned seed, int steps) {
+    testing::RecordingToolkit ui;
+    const PlayOptions rules{};
+    TGame game(ui, rules);
+    game.Referee.Update(game.Pieces, rules, ui);
+    GameKeeper keeper{game};
+    ::pelmo::testing::RandomPlayer player(seed);
+    for (int step = 0; step < steps && !game.Referee.GameOver; ++step) {
+        for (const Action& action : player.Next(game)) {
+            keeper.Act([&] { PlayAction(game, action); });
+        }
+    }
+    PdnTags tags;
+    tags.White = "Človek";
+    tags.Black = "Počítač";
+    return {FormatSavedGame(game), FormatPdn(keeper.Journal.Record, tags, PdnResult(game))};
+}
+
+const PlayOptions kRules{};
+
+// A window in a process of its own: it keeps its game, then is killed or closes, as asked.
+class WindowProcess {
+  public:
+    WindowProcess(const ResumePair& pair) {
+        int ready[2];
+        int command[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(command), 0);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(command[1]);
+            KeptGame game(".");
+            const bool kept = !game.Write(pair.SavedGame, pair.Record);
+            char reply = kept ? 'k' : 'f';
+            (void)!::write(ready[1], &reply, 1);
+            char order = 0;
+            (void)!::read(command[0], &order, 1);
+            ::_exit(order == 'c' && !game.Close() ? 0 : 1);
+        }
+        ::close(ready[1]);
+        ::close(command[0]);
+        command_ = command[1];
+        char reply = 0;
+        EXPECT_EQ(::read(ready[0], &reply, 1), 1);
+        EXPECT_EQ(reply, 'k');
+        ::close(ready[0]);
+    }
+    WindowProcess(const WindowProcess&) = delete;
+    WindowProcess& operator=(const WindowProcess&) = delete;
+    ~WindowProcess() { ::close(command_); }
+
+    void Kill() {
+        ASSERT_EQ(::kill(child_, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child_, &status, 0), child_);
+        EXPECT_TRUE(WIFSIGNALED(status));
+    }
+    void Close() {
+        ASSERT_EQ(::write(command_, "c", 1), 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child_, &status, 0), child_);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+  private:
+    pid_t child_ = -1;
+    int command_ = -1;
+};
+
+std::vector<std::string> SavedGamesOf(const std::vector<InterruptedGame>& games) {
+    std::vector<std::string> saved;
+    for (const InterruptedGame& game : games) {
+        saved.push_back(FormatSavedGame(game.Game.State));
+    }
+    return saved;
+}
+
+// Two windows of one player, each a process of its own, end in every order: the next start
+// offers back the game of every window killed, the game of the window closed last is the last
+// game, and no window's game is written over by the other's.
+TEST_F(ResumePairTest, TwoWindowsOfOneFolderKeepBothGames) {
+    const ResumePair a = PlayedPair(1, 14);
+    const ResumePair b = PlayedPair(2, 9);
+    ASSERT_NE(a.SavedGame, b.SavedGame);
+    const struct {
+        const char* order;
+        std::vector<std::pair<char, char>> ends; // ('a' or 'b', 'k'ill or 'c'lose)
+        std::vector<std::string> offered;        // newest first
+        std::optional<std::string> last;
+    } cases[] = {
+        {"A killed, then B closed", {{'a', 'k'}, {'b', 'c'}}, {a.SavedGame}, b.SavedGame},
+        {"B closed, then A killed", {{'b', 'c'}, {'a', 'k'}}, {a.SavedGame}, b.SavedGame},
+        {"B killed, then A closed", {{'b', 'k'}, {'a', 'c'}}, {b.SavedGame}, a.SavedGame},
+        {"A closed, then B killed", {{'a', 'c'}, {'b', 'k'}}, {b.SavedGame}, a.SavedGame},
+        {"both killed", {{'a', 'k'}, {'b', 'k'}}, {b.SavedGame, a.SavedGame}, std::nullopt},
+        {"A closed, then B closed", {{'a', 'c'}, {'b', 'c'}}, {}, b.SavedGame},
+        {"B closed, then A closed", {{'b', 'c'}, {'a', 'c'}}, {}, a.SavedGame},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        std::filesystem::remove_all(WindowGamesFolderName);
+        std::filesystem::remove(ResumePairFileName);
+        // A plays first, B writes after it: the newer game is B's.
+        WindowProcess windowA(a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        WindowProcess windowB(b);
+        // While both run, neither game is offered.
+        EXPECT_TRUE(ExamineKeptGames(".", kRules, 0).Interrupted.empty());
+        for (const auto& [window, end] : c.ends) {
+            WindowProcess& process = window == 'a' ? windowA : windowB;
+            if (end == 'k') {
+                process.Kill();
+            } else {
+                process.Close();
+                // Every close writes its own game as the last one.
+                const std::optional<ResumePair> last = ReadResumePair(".");
+                ASSERT_TRUE(last);
+                EXPECT_EQ(last->SavedGame, (window == 'a' ? a : b).SavedGame);
+            }
+        }
+        KeptGamesAtStart found = ExamineKeptGames(".", kRules, 0);
+        EXPECT_EQ(SavedGamesOf(found.Interrupted), c.offered);
+        EXPECT_TRUE(found.Damaged.empty());
+        for (const InterruptedGame& game : found.Interrupted) {
+            const ResumePair& pair = FormatSavedGame(game.Game.State) == a.SavedGame ? a : b;
+            EXPECT_EQ(game.Turns, SplitTurns(ParsePdn(pair.Record, kRules).Record).size());
+            EXPECT_GT(game.Turns, 0u);
+            EXPECT_EQ(game.White, "Človek");
+            EXPECT_EQ(game.Black, "Počítač");
+        }
+        const std::optional<ResumePair> last = ReadResumePair(".");
+        EXPECT_EQ(last ? std::optional<std::string>(last->SavedGame) : std::nullopt, c.last);
+        // Held by this start, the games are not offered to a second one meanwhile.
+        EXPECT_TRUE(ExamineKeptGames(".", kRules, 0).Interrupted.empty());
+    }
+}
+
+// The games offered and not taken: the newest becomes the last game unless the last game is
+// newer still, and none is offered again.
+TEST_F(ResumePairTest, GamesNotTakenBackAreLetGoOf) {
+    const ResumePair a = PlayedPair(3, 6);
+    const ResumePair b = PlayedPair(4, 8);
+    for (const ResumePair* pair : {&a, &b}) {
+        KeptGame game(".");
+        ASSERT_FALSE(game.Write(pair->SavedGame, pair->Record));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } // both let go of as a kill would: the files stay, their locks go
+    KeptGamesAtStart found = ExamineKeptGames(".", kRules, 0);
+    ASSERT_EQ(SavedGamesOf(found.Interrupted),
+              (std::vector<std::string>{b.SavedGame, a.SavedGame}));
+    LetGoOfInterruptedGames(".", std::move(found.Interrupted));
+    EXPECT_TRUE(ExamineKeptGames(".", kRules, 0).Interrupted.empty());
+    EXPECT_EQ(ReadResumePair(".")->SavedGame, b.SavedGame);
+    EXPECT_TRUE(std::filesystem::is_empty(WindowGamesFolderName));
+
+    // A game interrupted before the last game was closed does not take its place.
+    {
+        KeptGame game(".");
+        ASSERT_FALSE(game.Write(a.SavedGame, a.Record));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(WriteResumePair(".", b.SavedGame, b.Record));
+    found = ExamineKeptGames(".", kRules, 0);
+    ASSERT_EQ(found.Interrupted.size(), 1u);
+    LetGoOfInterruptedGames(".", std::move(found.Interrupted));
+    EXPECT_EQ(ReadResumePair(".")->SavedGame, b.SavedGame);
+}
+
+// A game taken over goes on in its own file: the file keeps its lock through every write.
+TEST_F(ResumePairTest, AGameTakenOverStaysLockedThroughItsWrites) {
+    const ResumePair a = PlayedPair(5, 6);
+    const ResumePair b = PlayedPair(6, 10);
+    { ASSERT_FALSE(KeptGame(".").Write(a.SavedGame, a.Record)); }
+    KeptGamesAtStart found = ExamineKeptGames(".", kRules, 0);
+    ASSERT_EQ(found.Interrupted.size(), 1u);
+    InterruptedGame& interrupted = found.Interrupted.front();
+    KeptGame taken(".", interrupted.File, std::move(interrupted.Lock));
+    for (int write = 0; write < 3; ++write) {
+        ASSERT_FALSE(taken.Write(b.SavedGame, b.Record));
+        EXPECT_TRUE(ExamineKeptGames(".", kRules, 0).Interrupted.empty());
+    }
+    EXPECT_FALSE(taken.Close());
+    EXPECT_EQ(ReadResumePair(".")->SavedGame, b.SavedGame);
+    EXPECT_TRUE(std::filesystem::is_empty(WindowGamesFolderName));
+}
+
+// The named temporary file a killed window's write left (where the file system has no unnamed
+// ones) goes at the next start; one whose writer lives stays.
+TEST_F(ResumePairTest, TheTemporaryFileOfAKilledWriteGoes) {
+    const pid_t dead = ::fork();
+    if (dead == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const auto temporary = [](pid_t writer) {
+        char name[128];
+        std::snprintf(
+            name, sizeof name, "%s/.20270101-000000-00000001%08x.dvojica.tmp-%08x1234abcd",
+            WindowGamesFolderName, static_cast<unsigned>(writer), static_cast<unsigned>(writer));
+        return std::string(name);
+    };
+    std::filesystem::create_directories(WindowGamesFolderName);
+    WriteFile(temporary(dead), "half a game");
+    WriteFile(temporary(::getpid()), "a write under way");
+    const KeptGamesAtStart found = ExamineKeptGames(".", kRules, 0);
+    EXPECT_TRUE(found.Interrupted.empty() && found.Damaged.empty());
+    EXPECT_FALSE(std::filesystem::exists(temporary(dead)));
+    EXPECT_TRUE(std::filesystem::exists(temporary(::getpid())));
+}
+
+// A close that cannot make the game the last one (a folder in its place) says so and leaves
+// the game where it is, to be offered back.
+TEST_F(ResumePairTest, AGameThatCannotBecomeTheLastIsOfferedBack) {
+    const ResumePair a = PlayedPair(7, 6);
+    std::filesystem::create_directory(ResumePairFileName);
+    WriteFile(std::string(ResumePairFileName) + "/inside", "the player's own");
+    KeptGame game(".");
+    ASSERT_FALSE(game.Write(a.SavedGame, a.Record));
+    EXPECT_EQ(game.Close(), std::optional<std::string>(ResumeNotKeptMessage));
+    const KeptGamesAtStart found = ExamineKeptGames(".", kRules, 0);
+    EXPECT_EQ(SavedGamesOf(found.Interrupted), std::vector<std::string>{a.SavedGame});
+    ASSERT_EQ(found.Damaged.size(), 1u); // the folder, set aside with what it holds
+    EXPECT_EQ(ReadFile(found.Damaged[0].Copy + "/inside"), "the player's own");
+}
+
+// The layout of earlier versions: a pair beside a mark "hra_bezi.<process>" is the game of a
+// window that did not close, whatever the mark names (a live process of another program, as
+// after a reboot, a dead one, a FIFO, a folder, no number), and is offered once. Only a mark
+// naming a running game of an earlier version is left as it is, with its pair.
+TEST_F(ResumePairTest, TheFilesOfEarlierVersionsAreReadOnce) {
+    const ResumePair a = PlayedPair(8, 6);
+    const pid_t dead = ::fork();
+    if (dead == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const auto mark = [](const std::string& name) { return OldRunningMarkPrefix + name; };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a live process of another program",
+         [&] { WriteFile(mark(std::to_string(::getppid())), ""); }},
+        {"this very process", [&] { WriteFile(mark(std::to_string(::getpid())), ""); }},
+        {"a dead process", [&] { WriteFile(mark(std::to_string(dead)), ""); }},
+        {"a FIFO",
+         [&] { ASSERT_EQ(::mkfifo(mark(std::to_string(::getppid())).c_str(), 0600), 0); }},
+        {"a folder",
+         [&] {
+             std::filesystem::create_directory(mark(std::to_string(::getppid())));
+             WriteFile(mark(std::to_string(::getppid())) + "/x", "");
+         }},
+        {"no number", [&] { WriteFile(mark("abc"), ""); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(WindowGamesFolderName);
+        ASSERT_FALSE(WriteResumePair(".", a.SavedGame, a.Record));
+        c.make();
+        KeptGamesAtStart found = ExamineKeptGames(".", kRules, 0);
+        EXPECT_EQ(SavedGamesOf(found.Interrupted), std::vector<std::string>{a.SavedGame});
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{WindowGamesFolderName});
+        found.Interrupted.clear(); // let go of unread: offered at the next start again
+        EXPECT_EQ(ExamineKeptGames(".", kRules, 0).Interrupted.size(), 1u);
+    }
+
+    // Without a mark the pair is the last closed game; halves of a version before are one.
+    std::filesystem::remove_all(WindowGamesFolderName);
+    ASSERT_FALSE(WriteResumePair(".", a.SavedGame, a.Record));
+    EXPECT_TRUE(ExamineKeptGames(".", kRules, 0).Interrupted.empty());
+    EXPECT_TRUE(ResumePairExists("."));
+    std::filesystem::remove(ResumePairFileName);
+    WriteFile(OldResumeGameFileName, a.SavedGame);
+    WriteFile(OldResumeRecordFileName, a.Record);
+    WriteFile(mark(std::to_string(dead)), "");
+    EXPECT_EQ(SavedGamesOf(ExamineKeptGames(".", kRules, 0).Interrupted),
+              std::vector<std::string>{a.SavedGame});
+    EXPECT_FALSE(ResumePairExists("."));
+
+    // A running game of an earlier version still writes the pair: both stay.
+    std::filesystem::remove_all(WindowGamesFolderName);
+    ASSERT_FALSE(WriteResumePair(".", a.SavedGame, a.Record));
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::prctl(PR_SET_NAME, "pelmo");
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(running, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WriteFile(mark(std::to_string(running)), "");
+    WriteFile(mark(std::to_string(dead)), "");
+    EXPECT_TRUE(ExamineKeptGames(".", kRules, 0).Interrupted.empty());
+    EXPECT_TRUE(std::filesystem::exists(mark(std::to_string(running))));
+    EXPECT_TRUE(std::filesystem::exists(ResumePairFileName));
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    EXPECT_EQ(ExamineKeptGames(".", kRules, 0).Interrupted.size(), 1u);
+}
+
+// A kept game that does not read, the last one or a window's, is set aside under its date
+// with what its reader said, and named; never read as a game, never written over.
+TEST_F(ResumePairTest, ADamagedKeptGameIsSetAsideAndNamed) {
+    const ResumePair a = PlayedPair(9, 8);
+    const std::string sound = FormatResumePair(a);
+    std::string flipped = sound;
+    flipped[sound.size() - 40] ^= 1;
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    } damages[] = {
+        {"one byte flipped", [&](const auto& path) { WriteFile(path, flipped); }, "damaged"},
+        {"cut in half",
+         [&](const auto& path) { WriteFile(path, sound.substr(0, sound.size() / 2)); },
+         "cut short"},
+        {"empty", [&](const auto& path) { WriteFile(path, ""); }, "cut short"},
+        {"6 MB", [&](const auto& path) { WriteFile(path, sound + std::string(6 << 20, 'x')); },
+         "too large"},
+        {"a FIFO", [&](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a folder", [&](const auto& path) { std::filesystem::create_directory(path); },
+         "not a regular file"},
+    };
+    const std::filesystem::path places[] = {
+        ResumePairFileName,
+        std::filesystem::path(WindowGamesFolderName) /
+            ("20270101-000000-0000000100000000" + std::string(KeptGameExtension))};
+    std::time_t when = 1'800'000'000;
+    for (const std::filesystem::path& place : places) {
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(place.string() + ": " + damage.name);
+            std::filesystem::create_directories(WindowGamesFolderName);
+            damage.make(place);
+            struct stat before {};
+            ASSERT_EQ(::lstat(place.c_str(), &before), 0);
+            const KeptGamesAtStart found = ExamineKeptGames(".", kRules, ++when);
+            EXPECT_TRUE(found.Interrupted.empty());
+            ASSERT_EQ(found.Damaged.size(), 1u);
+            const SetAsideGame& damaged = found.Damaged[0];
+            EXPECT_EQ(std::filesystem::path(damaged.File), std::filesystem::path(".") / place);
+            EXPECT_NE(damaged.Reason.find(damage.reason), std::string::npos) << damaged.Reason;
+            // The very file, moved: a rename keeps the kind, the bytes and the inode.
+            struct stat after {};
+            ASSERT_EQ(::lstat(damaged.Copy.c_str(), &after), 0) << damaged.Copy;
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(std::filesystem::path(damaged.Copy).parent_path().filename(),
+                      DamagedGamesFolderName);
+            EXPECT_NE(damaged.Copy.find("posledna_hra."), std::string::npos);
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(place)));
+            // Said once: the next start finds nothing.
+            const KeptGamesAtStart next = ExamineKeptGames(".", kRules, ++when);
+            EXPECT_TRUE(next.Damaged.empty() && next.Interrupted.empty());
+        }
+    }
+    // Only the few newest copies stay.
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DamagedGamesFolderName)) {
+        (void)entry;
+        ++copies;
+    }
+    EXPECT_EQ(copies, KeptDamagedCopies);
 }
 
 } // namespace

@@ -739,5 +739,59 @@ TEST_F(SavedGameTest, EraseBackupReportsWhatItCannotDelete) {
     EXPECT_TRUE(std::filesystem::is_directory("empty folder"));
 }
 
+// A backup found at an open that does not read (left by an open that never ended, and damaged
+// since) is set aside under its date with the reader's reason, and said, before the open
+// writes its own; the few newest such copies stay.
+TEST_F(SavedGameTest, ADamagedBackupFoundAtAnOpenIsSetAsideAndSaid) {
+    const std::string sound = WorkedExample();
+    std::string flipped = sound;
+    flipped[2] = '9'; // a cell off the board
+    const struct {
+        const char* name;
+        std::string content;
+    } damages[] = {
+        {"one byte changed", flipped},
+        {"cut in half", sound.substr(0, sound.size() / 2)},
+        {"empty", ""},
+        {"6 MB", std::string(6 << 20, '0')},
+        {"not a saved game", "garbage"},
+        {"again in the same second", "garbage"},
+        {"and once more", ""},
+    };
+    WriteFile("good.ksv", sound);
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        ui.messages.clear();
+        WriteFile(BackupFileName, damage.content);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Open("good.ksv"), OpenResult::Opened);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(State(), sound);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::vector<std::string> lines = Lines(ui.messages[0] + "\r\n");
+        ASSERT_EQ(lines.size(), 5u) << ui.messages[0];
+        EXPECT_EQ(lines[0], "Záloha hry sa nedala prečítať:");
+        EXPECT_EQ(lines[1], (folder_ / BackupFileName).string());
+        EXPECT_FALSE(lines[2].empty());
+        EXPECT_EQ(lines[3], "Poškodená záloha je odložená ako:");
+        EXPECT_EQ(ReadFile(lines[4]), damage.content);
+        EXPECT_EQ(std::filesystem::path(lines[4]).parent_path(), folder_);
+        EXPECT_FALSE(std::filesystem::exists(BackupFileName)); // the open's own, erased
+    }
+    std::vector<std::string> copies;
+    for (const std::string& name : FolderEntries()) {
+        if (name.starts_with("zaloha_save.")) {
+            copies.push_back(name);
+        }
+    }
+    EXPECT_EQ(copies.size(), 5u);
+
+    // A sound leftover is the open's to replace, as before, and is not said.
+    ui.messages.clear();
+    WriteFile(BackupFileName, sound);
+    EXPECT_EQ(Open("good.ksv"), OpenResult::Opened);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 } // namespace
 } // namespace pelmo

@@ -6,6 +6,7 @@
 #include "core/notation.h"
 #include "persistence/resume_pair.h"
 #include "persistence/saved_game.h"
+#include "persistence/whole_file.h"
 #include "support/positions.h"
 #include "ui/desktop/message_place.h"
 #include "ui/records/player_files.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,9 +40,13 @@ class JournalTest : public WindowTest {
         TForm1& form = CreateForm();
         form.Records().ResumeFolder = QDir::current().filePath("data");
         form.Records().OldResumeFolder = QDir::current().filePath("Data");
-        form.Records().AskToContinue = [this] {
+        form.Records().AskToContinue = [this](const std::vector<InterruptedGame>& games) {
             ++asked_;
-            return answer_;
+            offered_.clear();
+            for (const InterruptedGame& game : games) {
+                offered_.push_back(FormatSavedGame(game.Game.State));
+            }
+            return answer_ ? std::optional<std::size_t>(choice_) : std::nullopt;
         };
         if (begin) {
             form.Records().BeginSession();
@@ -49,10 +56,27 @@ class JournalTest : public WindowTest {
 
     std::string Saved() const { return FormatSavedGame(form_->Controller().Game()); }
 
-    // The saved game the journal holds once it has caught up.
-    std::string Journaled() {
+    // The game the window's journal holds once it has caught up: the newest of the windows'
+    // own files.
+    std::optional<ResumePair> JournalPair() {
         EXPECT_EQ(form_->Records().FlushJournal(), std::nullopt);
-        const std::optional<ResumePair> pair = ReadResumePair("data");
+        std::optional<std::filesystem::path> newest;
+        std::filesystem::file_time_type newestTime;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path("data") / WindowGamesFolderName, error)) {
+            if (!entry.path().filename().string().starts_with('.') &&
+                (!newest || entry.last_write_time() > newestTime)) {
+                newest = entry.path();
+                newestTime = entry.last_write_time();
+            }
+        }
+        return newest ? std::optional<ResumePair>(ParseResumePair(ReadWholeFile(*newest)))
+                      : std::nullopt;
+    }
+
+    std::string Journaled() {
+        const std::optional<ResumePair> pair = JournalPair();
         return pair ? pair->SavedGame : std::string("(none)");
     }
 
@@ -62,7 +86,8 @@ class JournalTest : public WindowTest {
         QTest::keyClick(form_.get(), Qt::Key_Return);
     }
 
-    // A game killed: its window goes without the close, as after SIGKILL its marker stays.
+    // A game killed: its window goes without the close, as after SIGKILL its game stays where
+    // the journal wrote it, and the lock on it goes. (The close writes its game elsewhere.)
     void Kill() {
         form_->Records().FlushJournal();
         form_->Records().ResumeFolder = QDir::current().filePath("elsewhere");
@@ -78,8 +103,16 @@ class JournalTest : public WindowTest {
         form_->MenuItems.at(5)->trigger();
     }
 
+    // The last game closed, as "Pokračovať v poslednej hre" takes it.
+    static std::string LastGame() {
+        const std::optional<ResumePair> pair = ReadResumePair("data");
+        return pair ? pair->SavedGame : std::string("(none)");
+    }
+
     int asked_ = 0;
     bool answer_ = true;
+    std::size_t choice_ = 0;
+    std::vector<std::string> offered_; // the saved games of the last offer, newest first
 };
 
 const std::string kNewGame = FormatSavedGame(TFigurky(), TRozhodca(), false);
@@ -188,26 +221,188 @@ TEST_F(JournalTest, AnAbnormalEndIsOfferedBackAtTheNextStart) {
     EXPECT_EQ(SplitTurns(taken.Controller().Record()).size(), 3u);
     EXPECT_TRUE(messages_.empty());
 
-    // Another game still running (its marker names a live process) is no abnormal end.
-    DestroyForm();
-    const QString running = QString("data/hra_bezi.%1").arg(::getppid());
-    std::ofstream(running.toStdString()) << "";
+    // The game taken back goes on in its window; a second window started meanwhile is not
+    // offered it, and a kill of the first offers it again, longer.
+    Turn({6, 5}, {7, 4});
+    const std::string continued = Saved();
+    std::unique_ptr<TForm1> first = std::move(form_);
     Start();
     EXPECT_EQ(asked_, 2);
-    EXPECT_TRUE(QFile::exists(running));
-
-    // A game killed and not yet collected by its parent is a zombie: it runs no more.
     DestroyForm();
-    const pid_t zombie = ::fork();
-    if (zombie == 0) {
-        ::_exit(0);
-    }
-    ASSERT_GT(zombie, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::ofstream(QString("data/hra_bezi.%1").arg(zombie).toStdString()) << "";
+    form_ = std::move(first);
+    Kill();
     Start();
     EXPECT_EQ(asked_, 3);
-    ::waitpid(zombie, nullptr, 0);
+    EXPECT_EQ(Saved(), continued);
+}
+
+// The crash the marks of earlier versions hid: a mark naming a live process of another program
+// (a number reused after a reboot), a FIFO or a folder beside the kept game. The game is offered
+// back once, and the mark goes.
+TEST_F(JournalTest, AStaleMarkOfAnEarlierVersionHidesNoCrash) {
+    const std::string live =
+        std::string("data/") + OldRunningMarkPrefix + std::to_string(::getppid());
+    const struct {
+        const char* mark;
+        std::function<void()> make;
+    } marks[] = {
+        {"a live process", [&] { std::ofstream(live) << ""; }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(live.c_str(), 0600), 0); }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(QString::fromStdString(live))); }},
+    };
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mark);
+        QDir("data").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath("data"));
+        Start(false);
+        Turn({3, 6}, {2, 5});
+        const std::string played = Saved();
+        DestroyForm();
+        ASSERT_EQ(LastGame(), played); // as an earlier version kept it, beside its mark
+        m.make();
+        const int asked = asked_;
+        Start();
+        EXPECT_EQ(asked_, asked + 1);
+        EXPECT_EQ(offered_, std::vector<std::string>{played});
+        EXPECT_EQ(Saved(), played);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(live)));
+        DestroyForm();
+        Start();
+        EXPECT_EQ(asked_, asked + 1);
+        DestroyForm();
+    }
+}
+
+// A kept game that does not read is set aside and said at the next start: what, why and where
+// it is now, whether a crash left it or a close; the start goes on with a new game.
+TEST_F(JournalTest, ADamagedKeptGameIsSaidAtTheNextStart) {
+    Start();
+    Turn({3, 6}, {2, 5});
+    DestroyForm();
+    std::string text = ReadWholeFile("data/posledna_hra.dvojica");
+    text[text.size() - 30] ^= 1;
+    std::ofstream("data/posledna_hra.dvojica", std::ios::binary | std::ios::trunc) << text;
+
+    Start();
+    EXPECT_EQ(asked_, 0);
+    ASSERT_EQ(messages_.size(), 1u);
+    const QStringList lines = QString::fromStdString(messages_[0]).split("\r\n");
+    ASSERT_EQ(lines.size(), 5) << messages_[0];
+    EXPECT_EQ(lines[0], "Uloženú rozohratú hru sa nepodarilo prečítať:");
+    EXPECT_EQ(lines[1], QDir::current().filePath("data/posledna_hra.dvojica"));
+    EXPECT_TRUE(lines[2].contains("damaged")) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "Poškodený súbor je odložený ako:");
+    EXPECT_EQ(ReadWholeFile(lines[4].toStdString()), text);
+    EXPECT_FALSE(form_->Records().ResumeAvailable());
+    EXPECT_EQ(Saved(), kNewGame);
+
+    // A window's own game, killed and then cut short: the same, and nothing is offered.
+    Turn({3, 6}, {2, 5});
+    Kill();
+    messages_.clear();
+    for (const auto& entry : std::filesystem::directory_iterator("data/rozohrate")) {
+        std::filesystem::resize_file(entry.path(), 10);
+    }
+    Start();
+    EXPECT_EQ(asked_, 0);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("cut short"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("/poskodene/posledna_hra."), std::string::npos) << messages_[0];
+
+    // Damaged while the window runs: "Pokračovať v poslednej hre" says the same, and the game
+    // on the board stays.
+    messages_.clear();
+    std::ofstream("data/posledna_hra.dvojica", std::ios::binary) << "Pelmo pokracovanie 1\r\n";
+    const std::string before = Saved();
+    form_->MenuItems.at(kResumeItem)->trigger();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("Uloženú rozohratú hru sa nepodarilo prečítať:\r\n", 0), 0u);
+    EXPECT_NE(messages_[0].find("cut short"), std::string::npos) << messages_[0];
+    EXPECT_FALSE(QFile::exists("data/posledna_hra.dvojica"));
+    EXPECT_EQ(Saved(), before);
+}
+
+// Two windows of one player: each keeps its own game. Whichever is killed and whichever
+// closed, in either order, the next start offers the killed window's game and the closed
+// one's is the last game; two killed are offered both, newest first; and every close writes
+// its own game as the last one.
+TEST_F(JournalTest, TwoWindowsOfOneHomeKeepBothGames) {
+    const struct {
+        const char* order;
+        const char* first; // "kill A", "close A", ...
+        const char* second;
+    } cases[] = {
+        {"A killed, B closed", "kill A", "close B"}, {"B closed, A killed", "close B", "kill A"},
+        {"B killed, A closed", "kill B", "close A"}, {"A closed, B killed", "close A", "kill B"},
+        {"both killed", "kill A", "kill B"},         {"both closed", "close A", "close B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        QDir("data").removeRecursively();
+        // A plays two turns, B one, A's second after B's.
+        Start();
+        Turn({3, 6}, {2, 5});
+        EXPECT_EQ(Journaled(), Saved());
+        // Apart by more than the file system's clock step, so that the newer is told.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::unique_ptr<TForm1> a = std::move(form_);
+        Start();
+        Turn({1, 6}, {0, 5});
+        const std::string gameB = Saved();
+        EXPECT_EQ(Journaled(), gameB);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::unique_ptr<TForm1> b = std::move(form_);
+        form_ = std::move(a);
+        Turn({2, 1}, {3, 2});
+        const std::string gameA = Saved();
+        EXPECT_EQ(Journaled(), gameA);
+        a = std::move(form_);
+        ASSERT_NE(gameA, gameB);
+
+        for (const char* end : {c.first, c.second}) {
+            const bool isA = end[std::strlen(end) - 1] == 'A';
+            form_ = std::move(isA ? a : b);
+            if (end[0] == 'k') {
+                Kill();
+            } else {
+                DestroyForm();
+                EXPECT_EQ(LastGame(), isA ? gameA : gameB);
+            }
+        }
+        const bool aKilled = c.first == std::string("kill A") || c.second == std::string("kill A");
+        const bool bKilled = c.first == std::string("kill B") || c.second == std::string("kill B");
+        std::vector<std::string> expected;
+        if (bKilled) {
+            expected.push_back(gameB);
+        }
+        if (aKilled) {
+            expected.push_back(gameA);
+        }
+        if (aKilled && bKilled) {
+            std::swap(expected[0], expected[1]); // A wrote last
+        }
+        const std::string last = LastGame();
+        const int asked = asked_;
+        answer_ = true;
+        choice_ = expected.size() > 1 ? 1 : 0;
+        TForm1& form = Start();
+        EXPECT_EQ(asked_, asked + (expected.empty() ? 0 : 1));
+        if (!expected.empty()) {
+            EXPECT_EQ(offered_, expected);
+            EXPECT_EQ(Saved(), expected[choice_]);
+        }
+        if (!aKilled || !bKilled) {
+            EXPECT_EQ(LastGame(), last);
+            form.MenuItems.at(kResumeItem)->trigger();
+            EXPECT_EQ(Saved(), aKilled ? gameB : gameA == last ? gameA : gameB);
+        } else {
+            // The one not taken is kept as the last game.
+            EXPECT_EQ(LastGame(), expected[0]);
+        }
+        EXPECT_TRUE(messages_.empty());
+        DestroyForm();
+        choice_ = 0;
+    }
 }
 
 // A finished game is journaled finished and comes back finished, with its record: the last
@@ -218,10 +413,13 @@ TEST_F(JournalTest, AFinishedGameComesBackFinished) {
         TFigurky start;
         bool drawButton;
         const char* result;
+        bool resigned = false;
     } cases[] = {
         {"the last piece taken", MakePosition({{White, false, 2, 5}, {Black, false, 3, 4}}), false,
          "2-0"},
         {"the draw button", MakePosition({{White, true, 2, 5}, {Black, true, 5, 0}}), true, "1-1"},
+        {"a resignation", MakePosition({{White, false, 2, 5}, {Black, false, 3, 4}}), false, "0-2",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ending);
@@ -230,6 +428,8 @@ TEST_F(JournalTest, AFinishedGameComesBackFinished) {
         OpenPosition(c.start);
         if (c.drawButton) {
             QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        } else if (c.resigned) {
+            form.Menu().Item(MenuRole::Resign)->trigger();
         } else {
             ClickCell(2, 5);
             ClickCell(4, 3);
@@ -238,7 +438,7 @@ TEST_F(JournalTest, AFinishedGameComesBackFinished) {
         const std::string finished = Saved();
         const std::vector<RecordStep> steps = form.Controller().Record().Steps;
         EXPECT_EQ(Journaled(), finished);
-        const std::optional<ResumePair> pair = ReadResumePair("data");
+        const std::optional<ResumePair> pair = JournalPair();
         ASSERT_TRUE(pair);
         EXPECT_NE(pair->Record.find("[Result \"" + std::string(c.result) + "\"]"),
                   std::string::npos)

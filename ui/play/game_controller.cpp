@@ -159,6 +159,25 @@ void GameController::EndComputersOpenedTurn() {
     });
 }
 
+void GameController::EndByPlayers(PlayersEnd how, int loser) {
+    if (!PlayersMayEnd()) {
+        return;
+    }
+    computer_->Cancel();
+    computer_->ClearHint();
+    ReturnToGame();
+    Guarded([&] { Recorded([&] { game_->EndByPlayers(how, loser); }); });
+}
+
+int GameController::PersonsSide() const {
+    const int computer = computer_->Side();
+    return computer != 0 ? OtherColor(computer) : game_->Referee.Turn;
+}
+
+bool GameController::PlayersMayEnd() const {
+    return game_ != nullptr && !game_->Referee.GameOver && !parked_;
+}
+
 void GameController::Undo() {
     ReturnToGame();
     if (keeper_->CanUndo()) {
@@ -294,7 +313,7 @@ void GameController::Adopt(const GameSnapshot& state, GameRecord record, bool en
     keeper_->Adopt(state, std::move(record));
     NotifyRecordChanged();
     if (endedByDraw && !game_->Referee.GameOver) {
-        Guarded([this] { Recorded([this] { PressDraw(); }); });
+        Guarded([this] { Recorded([this] { PressDraw(); }, false); });
     }
 }
 

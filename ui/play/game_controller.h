@@ -65,6 +65,11 @@ class GameController {
     std::function<void()> PieceSetReplaced = [] {}; // a new piece set: its sprite sheet afresh
     std::function<void()> RecordChanged = [] {};    // the record, or the turn shown, changed
     std::function<void()> GameChanged = [] {};      // the game itself may have changed: journal it
+    // The game in play has just ended, however it ended: by the rules, the draw button, the
+    // players (a resignation, a draw agreed) or the clock (EndByPlayers). Told once for each
+    // end as it happens, never for a game that comes ended (opened, imported, undone or redone
+    // to) nor for a lesson's.
+    std::function<void()> GameEnded = [] {};
 
     // Start-up: the game is created once the board it paints on exists; Start judges the
     // position once the window is laid out. Stop, before the window goes, drops the computer
@@ -135,6 +140,16 @@ class GameController {
     // a reply of its own would throw away the reply that redo brings back.
     bool ComputerMayAct() const;
 
+    // The game ends as its players end it: a resignation, a draw agreed, a flag (TRozhodca::
+    // EndByPlayers). Undo takes it back as it takes back a turn. Nothing when the game is over
+    // already or in a lesson; the computer's search stops.
+    void EndByPlayers(PlayersEnd how, int loser);
+    // The side a person plays: against the computer the other one, between people the side to
+    // move. That side resigns with Hra → Vzdať sa, or offers the draw.
+    int PersonsSide() const;
+    // A resignation or a draw may be offered now: a game in play on the board, not a lesson.
+    bool PlayersMayEnd() const;
+
     // Take-back. Against the computer, undo goes back to the start of the person's last turn
     // and redo forward to the start of the next, bringing back the computer's reply as it was.
     void Undo();
@@ -190,10 +205,14 @@ class GameController {
   private:
     // Runs a handler of the game and records what it did. The draw button ends the game
     // without changing what a saved game holds, and that end is news as well.
-    template <typename Handler> void Recorded(Handler&& handler) {
+    // `newEnd`: an end it brings is news (GameEnded), not an end the game came with.
+    template <typename Handler> void Recorded(Handler&& handler, bool newEnd = true) {
         const bool wasOver = game_->Referee.GameOver;
         if (keeper_->Act(std::forward<Handler>(handler)) || game_->Referee.GameOver != wasOver) {
             NotifyRecordChanged();
+        }
+        if (newEnd && !wasOver && game_->Referee.GameOver && !parked_) {
+            GameEnded();
         }
     }
     // A person's input: nothing when it does not count now.

@@ -1,7 +1,6 @@
 #include "journal_writer.h"
 
 #include "persistence/pdn.h"
-#include "persistence/resume_pair.h"
 
 #include <utility>
 
@@ -26,6 +25,9 @@ JournalWriter::~JournalWriter() {
 void JournalWriter::Keep(Entry entry) {
     {
         const std::lock_guard lock(mutex_);
+        if (closed_) {
+            return;
+        }
         queued_ = std::move(entry);
     }
     if (!worker_.joinable()) {
@@ -38,6 +40,28 @@ std::optional<std::string> JournalWriter::Flush() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !queued_ && !writing_; });
     return lastFailure_;
+}
+
+void JournalWriter::Adopt(KeptGame game) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !queued_ && !writing_; });
+    game_.emplace(std::move(game));
+    written_ = false;
+}
+
+std::optional<std::string> JournalWriter::Close() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !queued_ && !writing_; });
+    std::optional<std::string> failure = lastFailure_;
+    if (game_) {
+        if (std::optional<std::string> closed = game_->Close()) {
+            failure = closed;
+        }
+        game_.reset();
+    }
+    written_ = false;
+    closed_ = true;
+    return failure;
 }
 
 // The worker: waits for a queued game and writes it, until the writer goes. What is queued
@@ -63,13 +87,18 @@ void JournalWriter::Run() {
 void JournalWriter::Write(const Entry& entry) {
     PdnTags tags;
     tags.Date = entry.Date;
+    tags.Termination = entry.Termination;
+    tags.White = entry.White;
+    tags.Black = entry.Black;
     std::string record = FormatPdn(entry.Record, tags, entry.Result);
-    if (entry.Folder == writtenFolder_ && entry.SavedGame == writtenGame_ &&
-        record == writtenRecord_) {
+    if (!game_ || game_->Folder() != entry.Folder) {
+        game_.emplace(entry.Folder);
+        written_ = false;
+    }
+    if (written_ && entry.SavedGame == writtenGame_ && record == writtenRecord_) {
         return;
     }
-    const std::optional<std::string> failure =
-        WriteResumePair(entry.Folder, entry.SavedGame, record);
+    const std::optional<std::string> failure = game_->Write(entry.SavedGame, record);
     bool tell = false;
     {
         const std::lock_guard lock(mutex_);
@@ -77,13 +106,13 @@ void JournalWriter::Write(const Entry& entry) {
         lastFailure_ = failure;
     }
     if (failure) {
-        writtenFolder_.clear();
+        written_ = false;
         if (tell) {
             failed_(*failure);
         }
         return;
     }
-    writtenFolder_ = entry.Folder;
+    written_ = true;
     writtenGame_ = entry.SavedGame;
     writtenRecord_ = std::move(record);
 }

@@ -2,6 +2,7 @@
 
 #include "core/notation.h"
 #include "core/record_replay.h"
+#include "interrupted_choice.h"
 #include "move_list_window.h"
 #include "persistence/fen.h"
 #include "persistence/nastavenia.h"
@@ -18,12 +19,15 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace pelmo {
@@ -46,6 +50,17 @@ const char* const EmptyClipboardMessage =
 bool LooksLikeFen(const std::string& text) {
     return text.size() > 2 && (text[0] == 'W' || text[0] == 'B') && text[1] == ':';
 }
+// A kept game that did not read: the lines between are the file, the reader's reason and
+// the copy's path, as they are.
+const char* const KeptGameDamagedMessage =
+    QT_TRANSLATE_NOOP("Messages", "Uloženú rozohratú hru sa nepodarilo prečítať:");
+const char* const KeptGameCopyMessage =
+    QT_TRANSLATE_NOOP("Messages", "Poškodený súbor je odložený ako:");
+const char* const KeptGameNotMovedMessage =
+    QT_TRANSLATE_NOOP("Messages", "Poškodený súbor sa nepodarilo odložiť.");
+// The players as the journal names them, for the list of interrupted games.
+const char* const PersonName = QT_TRANSLATE_NOOP("RecordCommands", "Človek");
+const char* const ComputerName = QT_TRANSLATE_NOOP("RecordCommands", "Počítač");
 const char* const MarkLastTurnKey = "vzhlad/oznacitPoslednyTah";
 
 // Unlike the green and orange of the selection and the blue of the huff marks, on the dark
@@ -58,7 +73,8 @@ std::unique_ptr<StoredOptions> Options() {
     return std::make_unique<StoredOptions>();
 }
 
-// The question after an abnormal end, in the game's words; Enter takes the game back.
+// The question after an abnormal end of one window, in the game's words; Enter takes the game
+// back.
 bool AskToContinueInterruptedGame(QWidget& window) {
     QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
                     QCoreApplication::translate("RecordCommands",
@@ -73,6 +89,22 @@ bool AskToContinueInterruptedGame(QWidget& window) {
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+QString PlayerText(const std::string& name) {
+    return name.empty() ? QStringLiteral("?")
+                        : QCoreApplication::translate("RecordCommands", name.c_str());
+}
+
+// "4. 1. 2027 20:45, ťahov: 12, Človek – Počítač": when, how far, who.
+QString InterruptedGameRow(const InterruptedGame& game) {
+    const QString when =
+        QLocale().toString(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(game.Written.tv_sec)),
+                           QLocale::ShortFormat);
+    return QCoreApplication::translate("RecordCommands", "%1, ťahov: %2, %3 – %4")
+        .arg(when)
+        .arg(game.Turns)
+        .arg(PlayerText(game.White), PlayerText(game.Black));
 }
 
 bool SameOutlines(const std::vector<SquareOutline>& a, const std::vector<SquareOutline>& b) {
@@ -237,6 +269,7 @@ std::optional<std::string> RecordCommands::RunQtRecordDialog(bool save, const QS
 std::string RecordCommands::RecordText() const {
     PdnTags tags;
     tags.Date = QDate::currentDate().toString("yyyy.MM.dd").toStdString();
+    tags.Termination = PdnTermination(controller_.Game());
     if (NamePlayers) {
         NamePlayers(tags);
     }
@@ -245,12 +278,16 @@ std::string RecordCommands::RecordText() const {
 }
 
 void RecordCommands::Export() {
+    ExportText(RecordText());
+}
+
+void RecordCommands::ExportText(const std::string& text) {
     const std::optional<std::string> chosen = RunRecordFileDialog(true);
     if (!chosen) {
         return;
     }
     try {
-        WritePdnFile(*chosen, RecordText());
+        WritePdnFile(*chosen, text);
     } catch (const std::exception&) {
         controller_.Ui().ShowMessage(ExportFailedMessage);
     }
@@ -332,11 +369,17 @@ bool RecordCommands::ResumeAvailable() const {
 
 void RecordCommands::Resume() {
     std::optional<ResumedGame> resumed;
+    const std::string folder = QFile::encodeName(ResumeFolder).toStdString();
     try {
         // Read whole and checked before anything is replaced, as an opened game is.
-        resumed =
-            ReadResumedGame(QFile::encodeName(ResumeFolder).toStdString(), controller_.Settings());
-    } catch (const std::exception&) {
+        resumed = ReadResumedGame(folder, controller_.Settings());
+    } catch (const std::exception& failure) {
+        // Set aside with the reason, so that the next close does not write over it unseen.
+        if (const std::optional<SetAsideGame> damaged =
+                SetAsideDamagedResumePair(folder, failure.what(), std::time(nullptr))) {
+            ShowSetAside(*damaged);
+            return;
+        }
     }
     if (!resumed) {
         controller_.Ui().ShowMessage(ResumeFailedMessage);
@@ -345,17 +388,50 @@ void RecordCommands::Resume() {
     controller_.Adopt(resumed->State, std::move(resumed->Record), resumed->EndedByDraw);
 }
 
+void RecordCommands::ShowSetAside(const SetAsideGame& damaged) {
+    std::string text = std::string(KeptGameDamagedMessage) + "\r\n" + damaged.File + "\r\n" +
+                       damaged.Reason + "\r\n";
+    text += damaged.Copy.empty() ? std::string(KeptGameNotMovedMessage)
+                                 : std::string(KeptGameCopyMessage) + "\r\n" + damaged.Copy;
+    controller_.Ui().ShowMessage(text);
+}
+
+std::optional<std::size_t>
+RecordCommands::AskWhichToContinue(const std::vector<InterruptedGame>& games) {
+    if (AskToContinue) {
+        return AskToContinue(games);
+    }
+    if (games.size() == 1) {
+        return AskToContinueInterruptedGame(window_) ? std::optional<std::size_t>(0) : std::nullopt;
+    }
+    QStringList rows;
+    for (const InterruptedGame& game : games) {
+        rows << InterruptedGameRow(game);
+    }
+    const std::optional<int> chosen = ChooseInterruptedGame(&window_, rows);
+    return chosen ? std::optional<std::size_t>(static_cast<std::size_t>(*chosen)) : std::nullopt;
+}
+
 void RecordCommands::BeginSession() {
     MovePlayerFiles(OldResumeFolder, ResumeFolder);
-    const bool interrupted = MarkGameRunning(ResumeFolder);
+    const std::filesystem::path folder = QFile::encodeName(ResumeFolder).toStdString();
+    KeptGamesAtStart found = ExamineKeptGames(folder, controller_.Settings(), std::time(nullptr));
     journaling_ = true;
-    if (!interrupted || !ResumeAvailable()) {
+    for (const SetAsideGame& damaged : found.Damaged) {
+        ShowSetAside(damaged);
+    }
+    if (found.Interrupted.empty()) {
         return;
     }
-    const bool resume = AskToContinue ? AskToContinue() : AskToContinueInterruptedGame(window_);
-    if (resume) {
-        Resume();
+    const std::optional<std::size_t> chosen = AskWhichToContinue(found.Interrupted);
+    if (chosen && *chosen < found.Interrupted.size()) {
+        InterruptedGame game = std::move(found.Interrupted[*chosen]);
+        found.Interrupted.erase(found.Interrupted.begin() + static_cast<std::ptrdiff_t>(*chosen));
+        // The window goes on in the interrupted game's own file.
+        journal_->Adopt(KeptGame(folder, game.File, std::move(game.Lock)));
+        controller_.Adopt(game.Game.State, std::move(game.Game.Record), game.Game.EndedByDraw);
     }
+    LetGoOfInterruptedGames(folder, std::move(found.Interrupted));
 }
 
 // A game worth keeping: anything but a new game untouched, which would only put a game with
@@ -366,9 +442,15 @@ bool RecordCommands::WorthKeeping() const {
 }
 
 JournalWriter::Entry RecordCommands::CurrentEntry() const {
-    return {QFile::encodeName(ResumeFolder).toStdString(), FormatSavedGame(controller_.Game()),
-            controller_.Record(), PdnResult(controller_.Game()),
-            QDate::currentDate().toString("yyyy.MM.dd").toStdString()};
+    const int computer = controller_.ComputerSide();
+    return {QFile::encodeName(ResumeFolder).toStdString(),
+            FormatSavedGame(controller_.Game()),
+            controller_.Record(),
+            PdnResult(controller_.Game()),
+            QDate::currentDate().toString("yyyy.MM.dd").toStdString(),
+            PdnTermination(controller_.Game()),
+            computer == White ? ComputerName : PersonName,
+            computer == Black ? ComputerName : PersonName};
 }
 
 void RecordCommands::JournalGame() {
@@ -389,16 +471,13 @@ std::optional<std::string> RecordCommands::FlushJournal() {
 }
 
 // At the close the game is written once more and waited for: whatever the journal has not
-// written yet is not lost. Only then is the close a normal one.
+// written yet is not lost. Only then does it become the last game, the newest closed one.
 void RecordCommands::SaveForResume() {
     if (WorthKeeping()) {
         journal_->Keep(CurrentEntry());
     }
-    if (const std::optional<std::string> failure = FlushJournal()) {
+    if (const std::optional<std::string> failure = journal_->Close()) {
         controller_.Ui().ShowMessage(*failure);
-    }
-    if (journaling_) {
-        MarkGameClosed(ResumeFolder);
     }
 }
 

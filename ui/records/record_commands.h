@@ -51,8 +51,10 @@ class RecordCommands {
     // kept it.
     QString ResumeFolder;
     QString OldResumeFolder;
-    // Asks whether to continue a game that ended abnormally; empty means a message box.
-    std::function<bool()> AskToContinue;
+    // Asks which of the games that ended abnormally to continue (newest first): its index, or
+    // nothing for none. Empty means the window's question for one game, its list for several.
+    std::function<std::optional<std::size_t>(const std::vector<InterruptedGame>& games)>
+        AskToContinue;
     // Tests answer the record file dialogs here (save: the export); empty means Qt's dialog.
     std::function<std::optional<std::string>(bool save)> RunRecordDialog;
     // Tests choose among the games of a file holding several here: the index of the chosen
@@ -77,6 +79,8 @@ class RecordCommands {
     // The move list anew, when it is open (a review came or went).
     void RefreshMoveList();
     void Export();
+    // A record of another game (one of the library's), through the export's dialog and messages.
+    void ExportText(const std::string& text);
     void Import();
     // The clipboard: the position shown as FEN, the game as the export writes it, and a paste
     // of either (a position, a game or a file's worth of games) through the import's reader
@@ -87,15 +91,15 @@ class RecordCommands {
     void Resume();
     void ToggleLastTurnMark();
     bool ResumeAvailable() const;
-    // Once the window is up: moves the files of the old folder over, notes that the game
-    // runs, starts the journal, and after an abnormal end offers the interrupted game.
+    // Once the window is up: moves the files of the old folder over, says which kept games
+    // did not read and where they were put, starts the journal, and offers back the games of
+    // windows that ended abnormally.
     void BeginSession();
     // The game changed: the journal keeps it (once the session has begun).
     void JournalGame();
     // Waits until the journal is written; the message for the player when that failed.
     std::optional<std::string> FlushJournal();
-    // At the close: keeps the game for resume, says so when that failed, and notes the
-    // normal close.
+    // At the close: keeps the game for resume as the last game, and says so when that failed.
     void SaveForResume();
 
     // The last-turn marks for a board of that size.
@@ -119,6 +123,8 @@ class RecordCommands {
     std::string RecordText() const;
     bool WorthKeeping() const;
     JournalWriter::Entry CurrentEntry() const;
+    std::optional<std::size_t> AskWhichToContinue(const std::vector<InterruptedGame>& games);
+    void ShowSetAside(const SetAsideGame& damaged);
 
     GameController& controller_;
     QWidget& window_;
