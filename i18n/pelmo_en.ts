@@ -72,6 +72,13 @@
     </message>
 </context>
 <context>
+    <name>ClockFaces</name>
+    <message>
+        <source>Hodiny</source>
+        <translation>Clock</translation>
+    </message>
+</context>
+<context>
     <name>ComputerPlayer</name>
     <message>
         <source>Začiatočník</source>
@@ -171,6 +178,29 @@
     <message>
         <source>Hodnotenie po každom ťahu: hore prevaha bieleho, dole čierneho. Kliknutím zobrazíte pozíciu.</source>
         <translation>The score after every turn: up means White is ahead, down means Black. Click to see the position.</translation>
+    </message>
+</context>
+<context>
+    <name>GameEndCommands</name>
+    <message>
+        <source>Počítač remízu odmieta.</source>
+        <translation>The computer declines the draw.</translation>
+    </message>
+    <message>
+        <source>Biely ponúka remízu. Prijímate ju?</source>
+        <translation>White offers a draw. Do you accept it?</translation>
+    </message>
+    <message>
+        <source>Čierny ponúka remízu. Prijímate ju?</source>
+        <translation>Black offers a draw. Do you accept it?</translation>
+    </message>
+    <message>
+        <source>Áno</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nie</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>
@@ -329,6 +359,145 @@
     <message>
         <source>Skok cez pešiaka šikmo vľavo na zadný rad, potom dámou dolu vpravo cez vzdialeného pešiaka.</source>
         <translation>Jump over the man up and to the left onto the far row, then fly as a king down and to the right over the distant man.</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryWindow</name>
+    <message>
+        <source>výhra</source>
+        <translation>win</translation>
+    </message>
+    <message>
+        <source>remíza</source>
+        <translation>draw</translation>
+    </message>
+    <message>
+        <source>prehra</source>
+        <translation>loss</translation>
+    </message>
+    <message>
+        <source>vzdaním</source>
+        <translation>by resignation</translation>
+    </message>
+    <message>
+        <source>dohodou</source>
+        <translation>by agreement</translation>
+    </message>
+    <message>
+        <source>na čas</source>
+        <translation>on time</translation>
+    </message>
+    <message>
+        <source>Ľudia</source>
+        <translation>People</translation>
+    </message>
+    <message>
+        <source>Moje hry — Pelmo</source>
+        <translation>My games — Pelmo</translation>
+    </message>
+    <message>
+        <source>Dátum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Hráči</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>Výsledok</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Ťahy</source>
+        <translation>Turns</translation>
+    </message>
+    <message>
+        <source>Všetci súperi</source>
+        <translation>All opponents</translation>
+    </message>
+    <message>
+        <source>Všetky výsledky</source>
+        <translation>All results</translation>
+    </message>
+    <message>
+        <source>Výhry</source>
+        <translation>Wins</translation>
+    </message>
+    <message>
+        <source>Remízy</source>
+        <translation>Draws</translation>
+    </message>
+    <message>
+        <source>Prehry</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>Otvoriť</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Prezrieť si hru v Priebehu hry</source>
+        <translation>Look through the game in Course of the game</translation>
+    </message>
+    <message>
+        <source>Exportovať…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Vymazať…</source>
+        <translation>Delete…</translation>
+    </message>
+    <message>
+        <source>Moje hry sa nepodarilo prečítať.</source>
+        <translation>My games could not be read.</translation>
+    </message>
+    <message>
+        <source>Zatiaľ tu nie je žiadna dohraná hra.</source>
+        <translation>There is no finished game here yet.</translation>
+    </message>
+    <message>
+        <source>%1: výhry %2, remízy %3, prehry %4</source>
+        <translation>%1: wins %2, draws %3, losses %4</translation>
+    </message>
+    <message>
+        <source> (posledné %1: %2)</source>
+        <translation> (the last %1: %2)</translation>
+    </message>
+    <message>
+        <source>výhry</source>
+        <translation>wins</translation>
+    </message>
+    <message>
+        <source>remízy</source>
+        <translation>draws</translation>
+    </message>
+    <message>
+        <source>prehry</source>
+        <translation>losses</translation>
+    </message>
+    <message>
+        <source>Vymazať hru %1 (%2) z Mojich hier?</source>
+        <translation>Delete the game of %1 (%2) from My games?</translation>
+    </message>
+    <message>
+        <source>Hru sa nepodarilo vymazať z Mojich hier.</source>
+        <translation>The game could not be deleted from My games.</translation>
+    </message>
+    <message>
+        <source>Vaše výsledky</source>
+        <translation>Your results</translation>
+    </message>
+    <message>
+        <source>počítač (%1)</source>
+        <translation>computer (%1)</translation>
+    </message>
+    <message>
+        <source>Biely</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Čierny</source>
+        <translation>Black</translation>
     </message>
 </context>
 <context>
@@ -593,6 +762,30 @@ Please remove it yourself</translation>
 <context>
     <name>NewGameDialog</name>
     <message>
+        <source>Hodiny</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>Bez hodín</source>
+        <translation>No clock</translation>
+    </message>
+    <message>
+        <source>%1 min + %2 s</source>
+        <translation>%1 min + %2 s</translation>
+    </message>
+    <message>
+        <source>Vlastné</source>
+        <translation>Your own</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source> s za ťah</source>
+        <translation> s a turn</translation>
+    </message>
+    <message>
         <source>počítač (%1)</source>
         <translation>computer (%1)</translation>
     </message>
@@ -805,7 +998,7 @@ Please remove it yourself</translation>
         <translation>Import game record</translation>
     </message>
     <message>
-        <source>Hra sa minule neukončila správne. Chceš pokračovať v prerušenej hre?</source>
+        <source>Hra sa minule neukončila správne. Chcete pokračovať v prerušenej hre?</source>
         <translation>The last game did not end properly. Do you want to go on with the interrupted game?</translation>
     </message>
     <message>
@@ -962,6 +1155,10 @@ Please remove it yourself</translation>
 </context>
 <context>
     <name>TForm1</name>
+    <message>
+        <source>Zvuky</source>
+        <translation>Sounds</translation>
+    </message>
     <message>
         <source>ČIERNY:</source>
         <translation>BLACK:</translation>
@@ -1184,174 +1381,12 @@ You will find it in the file &quot;%1&quot;.</translation>
 <context>
     <name>TurnTip</name>
     <message>
-        <source>Ťah ukončíš klávesom Enter alebo zelenou fajkou</source>
+        <source>Ťah ukončíte klávesom Enter alebo zelenou fajkou</source>
         <translation>End your turn with the Enter key or the green tick</translation>
     </message>
     <message>
-        <source>Ťah ukončíš Enterom</source>
+        <source>Ťah ukončíte Enterom</source>
         <translation>End your turn with Enter</translation>
-    </message>
-</context>
-<context>
-    <name>GameEndCommands</name>
-    <message>
-        <source>Počítač remízu odmieta.</source>
-        <translation>The computer declines the draw.</translation>
-    </message>
-    <message>
-        <source>Biely ponúka remízu. Prijímate ju?</source>
-        <translation>White offers a draw. Do you accept it?</translation>
-    </message>
-    <message>
-        <source>Čierny ponúka remízu. Prijímate ju?</source>
-        <translation>Black offers a draw. Do you accept it?</translation>
-    </message>
-    <message>
-        <source>Áno</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Nie</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
-    <name>LibraryWindow</name>
-    <message>
-        <source>výhra</source>
-        <translation>win</translation>
-    </message>
-    <message>
-        <source>remíza</source>
-        <translation>draw</translation>
-    </message>
-    <message>
-        <source>prehra</source>
-        <translation>loss</translation>
-    </message>
-    <message>
-        <source>vzdaním</source>
-        <translation>by resignation</translation>
-    </message>
-    <message>
-        <source>dohodou</source>
-        <translation>by agreement</translation>
-    </message>
-    <message>
-        <source>na čas</source>
-        <translation>on time</translation>
-    </message>
-    <message>
-        <source>Ľudia</source>
-        <translation>People</translation>
-    </message>
-    <message>
-        <source>Moje hry — Pelmo</source>
-        <translation>My games — Pelmo</translation>
-    </message>
-    <message>
-        <source>Dátum</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Hráči</source>
-        <translation>Players</translation>
-    </message>
-    <message>
-        <source>Výsledok</source>
-        <translation>Result</translation>
-    </message>
-    <message>
-        <source>Ťahy</source>
-        <translation>Turns</translation>
-    </message>
-    <message>
-        <source>Všetci súperi</source>
-        <translation>All opponents</translation>
-    </message>
-    <message>
-        <source>Všetky výsledky</source>
-        <translation>All results</translation>
-    </message>
-    <message>
-        <source>Výhry</source>
-        <translation>Wins</translation>
-    </message>
-    <message>
-        <source>Remízy</source>
-        <translation>Draws</translation>
-    </message>
-    <message>
-        <source>Prehry</source>
-        <translation>Losses</translation>
-    </message>
-    <message>
-        <source>Otvoriť</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Prezrieť si hru v Priebehu hry</source>
-        <translation>Look through the game in Course of the game</translation>
-    </message>
-    <message>
-        <source>Exportovať…</source>
-        <translation>Export…</translation>
-    </message>
-    <message>
-        <source>Vymazať…</source>
-        <translation>Delete…</translation>
-    </message>
-    <message>
-        <source>Moje hry sa nepodarilo prečítať.</source>
-        <translation>My games could not be read.</translation>
-    </message>
-    <message>
-        <source>Zatiaľ tu nie je žiadna dohraná hra.</source>
-        <translation>There is no finished game here yet.</translation>
-    </message>
-    <message>
-        <source>%1: výhry %2, remízy %3, prehry %4</source>
-        <translation>%1: wins %2, draws %3, losses %4</translation>
-    </message>
-    <message>
-        <source> (posledné %1: %2)</source>
-        <translation> (the last %1: %2)</translation>
-    </message>
-    <message>
-        <source>výhry</source>
-        <translation>wins</translation>
-    </message>
-    <message>
-        <source>remízy</source>
-        <translation>draws</translation>
-    </message>
-    <message>
-        <source>prehry</source>
-        <translation>losses</translation>
-    </message>
-    <message>
-        <source>Vymazať hru %1 (%2) z Mojich hier?</source>
-        <translation>Delete the game of %1 (%2) from My games?</translation>
-    </message>
-    <message>
-        <source>Hru sa nepodarilo vymazať z Mojich hier.</source>
-        <translation>The game could not be deleted from My games.</translation>
-    </message>
-    <message>
-        <source>Vaše výsledky</source>
-        <translation>Your results</translation>
-    </message>
-    <message>
-        <source>počítač (%1)</source>
-        <translation>computer (%1)</translation>
-    </message>
-    <message>
-        <source>Biely</source>
-        <translation>White</translation>
-    </message>
-    <message>
-        <source>Čierny</source>
-        <translation>Black</translation>
     </message>
 </context>
 </TS>

@@ -11,8 +11,11 @@
 #include "ui/desktop/language.h"
 #include "ui/desktop/message_place.h"
 #include "ui/desktop/side_windows.h"
+#include "ui/desktop/sounds.h"
+#include "ui/desktop/stored_options.h"
 #include "ui/desktop/window_geometry.h"
 #include "ui/play/board_keys.h"
+#include "ui/play/clock_faces.h"
 #include "ui/play/turn_tip.h"
 #include "ui/records/move_list_window.h"
 #include "ui/study/analysis_window.h"
@@ -161,6 +164,8 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     ConnectController();
     CreateMenu();
     FormCreate();
+    // A new game gets the clock the dialog chose last.
+    controller_->SetTimeControl(StoredTimeControl());
 }
 
 TForm1::~TForm1() {
@@ -240,6 +245,7 @@ void TForm1::ConnectController() {
                 Menu_->Item(role)->setEnabled(controller_->PlayersMayEnd());
             }
         }
+        clocks_->Follow();
     };
     review_->Changed = [this] { records_->RefreshMoveList(); };
     // A review asked for from the menu alone shows its verdicts and graph where they are seen.
@@ -262,6 +268,11 @@ void TForm1::ConnectController() {
     };
     records_->PlayOn = [this] { PlayOnClick(); };
     controller_->GameChanged = [this] { records_->JournalGame(); };
+    clocks_ = new ClockFaces(*menuBar(), *controller_);
+    soundOptions_ = std::make_unique<StoredOptions>();
+    sounds_ = std::make_unique<Sounds>(*soundOptions_);
+    controller_->Sounded = [this](Sound sound) { sounds_->Play(sound); };
+    clocks_->Sounded = controller_->Sounded;
 }
 
 ClientArea* TForm1::CreateClientArea() {
@@ -363,6 +374,7 @@ void TForm1::CreateMenu() {
     LessonsItem lessons = AddLessonsItem(*menuBar(), *this, *controller_, Settings_);
     MenuItems[kLessonsItem] = lessons.Item;
     HandOverlaysToPainter(std::move(lessons.HintOutlines));
+    Menu_->Item(MenuRole::Sounds)->setChecked(sounds_->Enabled());
     Menu_->Finish();
     // The window says who plays, whether the dialog or the settings menu chose it.
     WhoPlays_ = std::make_unique<WhoPlaysNote>(*menuBar(), *controller_,
@@ -673,6 +685,10 @@ void TForm1::LibraryClick() {
     library_->Refresh();
     library_->show();
     library_->raise();
+}
+
+void TForm1::SoundsClick() {
+    sounds_->SetEnabled(Menu_->Item(MenuRole::Sounds)->isChecked());
 }
 
 void TForm1::NewGameAskedClick() {

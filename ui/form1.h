@@ -35,11 +35,14 @@ namespace pelmo {
 
 class AnalysisWindow;
 class BoardPicture;
+class ClockFaces;
 class ComputerPlayer;
 class GameEndCommands;
 class LibraryWindow;
 class GameReview;
 class MessagePlace;
+class Sounds;
+class StoredOptions;
 class SquareWindowRule;
 class TurnTip;
 class WhoPlaysNote;
@@ -93,6 +96,8 @@ class TForm1 : public QMainWindow {
     GameEndCommands& GameEnd() { return *gameEnd_; }
     LibraryWindow& Library() { return *library_; }
     MessagePlace& Messages() { return *messages_; }
+    ClockFaces& Clocks() { return *clocks_; }
+    Sounds& GameSounds() { return *sounds_; }
     TurnTip& Tip() { return *tip_; }
     MainMenu& Menu() { return *Menu_; }
     AnalysisWindow* Analysis() const { return analysis_; } // none until first opened
@@ -145,6 +150,7 @@ class TForm1 : public QMainWindow {
     void ResignClick();
     void OfferDrawClick();
     void LibraryClick(); // "Moje hry"
+    void SoundsClick();  // sounds on or off
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -197,7 +203,10 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<RecordCommands> records_;
     // Declared after what it reads, so that it goes (and joins its worker) first.
     std::unique_ptr<GameReview> review_;
-    MessagePlace* messages_ = nullptr;   // a child of the menu bar
+    MessagePlace* messages_ = nullptr; // a child of the menu bar
+    ClockFaces* clocks_ = nullptr;     // a child of the menu bar
+    std::unique_ptr<StoredOptions> soundOptions_;
+    std::unique_ptr<Sounds> sounds_;
     AnalysisWindow* analysis_ = nullptr; // a window of its own, once opened
     LibraryWindow* library_ = nullptr;   // a window of its own, shown by "Moje hry"
     std::unique_ptr<TurnTip> tip_;

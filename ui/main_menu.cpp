@@ -128,6 +128,8 @@ constexpr MenuRow Rows[] = {
     {.Role = R::NoMoveWins, .Parent = R::NoMove, .Number = 24,
      .Caption = QT_TRANSLATE_NOOP("TForm1", "Výhra/Prehra"), .Checkable = true,
      .Group = NoMoveGroup, .Handler = &TForm1::MenuItem24Click},
+    {.Role = R::Sounds, .Parent = R::Settings, .Caption = QT_TRANSLATE_NOOP("TForm1", "Zvuky"),
+     .Checkable = true, .Handler = &TForm1::SoundsClick},
 
     {.Role = R::About, .Parent = R::Bar, .Number = 3,
      .Caption = QT_TRANSLATE_NOOP("TForm1", "O hre..."), .Handler = &TForm1::MenuItem3Click},

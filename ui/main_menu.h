@@ -61,6 +61,7 @@ enum class MenuRole {
     NoMove,
     NoMoveDraw,
     NoMoveWins,
+    Sounds, // "Zvuky", on or off (ui/desktop/sounds.h)
     About,
 };
 

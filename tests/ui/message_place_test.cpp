@@ -76,7 +76,7 @@ class MessagePlaceTest : public WindowTest {
 
 TEST_F(MessagePlaceTest, ItCoversNoCaptionBoardOrPanelAtEverySizeInBothLanguages) {
     const QString longText = QString::fromUtf8(
-        "Ťah ukončíš klávesom Enter alebo zelenou fajkou, a ešte oveľa dlhší text, ktorý sa "
+        "Ťah ukončíte klávesom Enter alebo zelenou fajkou, a ešte oveľa dlhší text, ktorý sa "
         "nikdy celý nezmestí");
     for (const Language language : {Language::Slovak, Language::English}) {
         SCOPED_TRACE(language == Language::Slovak ? "Slovak" : "English");
@@ -142,7 +142,7 @@ TEST_F(MessagePlaceTest, TheBarsNoteStaysBesideAMessageThatFitsAndWaitsUnderOneT
     form.resize(560, 420);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    const QString longText = QString::fromUtf8("Ťah ukončíš klávesom Enter alebo zelenou fajkou");
+    const QString longText = QString::fromUtf8("Ťah ukončíte klávesom Enter alebo zelenou fajkou");
     place.Say(Topic::Tip, {.Text = longText});
     QCoreApplication::processEvents();
     ASSERT_TRUE(place.isVisible());
@@ -247,7 +247,7 @@ TEST_F(MessagePlaceTest, ATurnLeftUnfinishedGetsItsTipOnceAndItGoesWithTheTurn) 
     tip.Update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip.Showing(); }, 2000));
     EXPECT_EQ(TurnTip::Text(),
-              QString::fromUtf8("Ťah ukončíš klávesom Enter alebo zelenou fajkou"));
+              QString::fromUtf8("Ťah ukončíte klávesom Enter alebo zelenou fajkou"));
     EXPECT_TRUE(StoredOptions().Boolean(TurnTip::kToldKey, false));
 
     QTest::keyClick(&form, Qt::Key_Return);

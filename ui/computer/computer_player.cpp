@@ -303,8 +303,12 @@ void ComputerPlayer::DrawHint(QImage& canvas, const TPlocha& board) const {
 void ComputerPlayer::StartSearch(bool hint) {
     const engine::Position position = Current(controller_);
     const engine::Rules rules = CurrentRules();
-    const engine::SearchLimits limits =
-        engine::LevelInfo(hint ? engine::kLevelCount : level_).Limits;
+    engine::SearchLimits limits = engine::LevelInfo(hint ? engine::kLevelCount : level_).Limits;
+    if (!hint) {
+        // Under a clock the turn's time comes out of the computer's own.
+        controller_.ComputerThinks();
+        limits.TimeMs = static_cast<int>(controller_.ComputerBudget(limits.TimeMs));
+    }
     const std::uint64_t seed = seed_++;
     // The first search wakes the endgame database (read, or built in the background); the
     // worker waits for a read under way, so that the first hint in an endgame knows it.
@@ -379,6 +383,7 @@ void ComputerPlayer::Finished(bool hint, const Thought& thought) {
         ShowHint(thought.Actions, thought.Verdict);
     } else if (IsComputersMove()) {
         pending_.assign(thought.Actions.begin(), thought.Actions.end());
+        controller_.ComputerTurnChosen();
     }
 }
 

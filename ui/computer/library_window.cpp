@@ -253,6 +253,12 @@ void LibraryWindow::Keep() {
     finished.ComputerSide = controller_.ComputerSide();
     finished.ComputerLevel = finished.ComputerSide != 0 ? controller_.ComputerLevel() : 0;
     finished.NoMoveIsDraw = controller_.Settings().NoMoveIsDraw;
+    if (controller_.Clock().Enabled()) {
+        finished.Clock = controller_.Clock().Control();
+        for (const std::optional<ClockMs>& clock : controller_.TurnClocks()) {
+            finished.Clocks.push_back(clock.value_or(0));
+        }
+    }
     keeping_.Start([folder = FolderPath(), finished = std::move(finished)](
                        const JobControl&) { return AddToGameLibrary(folder, finished); },
                    [this](const std::optional<std::string>& failure) {

@@ -8,13 +8,17 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -46,6 +50,18 @@ void PlayerNames::Store() const {
     StoredOptions store;
     store.Set(kWhiteKey, White);
     store.Set(kBlackKey, Black);
+}
+
+TimeControl StoredTimeControl() {
+    const StoredOptions store;
+    return {store.Integer(kClockMinutesKey, 0, 0, kLongestClockMinutes),
+            store.Integer(kClockIncrementKey, 0, 0, kLongestClockIncrement)};
+}
+
+void StoreTimeControl(const TimeControl& control) {
+    StoredOptions store;
+    store.Set(kClockMinutesKey, control.Minutes);
+    store.Set(kClockIncrementKey, control.IncrementSeconds);
 }
 
 QString WhoPlays(const GameController& controller, const PlayerNames& names, bool shorter) {
@@ -144,6 +160,7 @@ NewGameDialog::NewGameDialog(GameController& controller, QWidget* parent,
     layout->addWidget(TwoPeople);
     layout->addWidget(AgainstComputer);
     layout->addLayout(form);
+    layout->addWidget(CreateClockChoices());
     layout->addWidget(Buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -155,8 +172,8 @@ NewGameDialog::NewGameDialog(GameController& controller, QWidget* parent,
     WhiteName->setText(names.White);
     BlackName->setText(names.Black);
     // The keys go down the dialog as it reads; Enter starts the game, Esc cancels.
-    QWidget* const order[] = {TwoPeople, AgainstComputer, ComputerSide, Level,
-                              WhiteName, BlackName,       Buttons};
+    QWidget* const order[] = {TwoPeople, AgainstComputer, ComputerSide, Level,          WhiteName,
+                              BlackName, Clock,           ClockMinutes, ClockIncrement, Buttons};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -176,6 +193,65 @@ void NewGameDialog::ShowChoices() {
     BlackName->setEnabled(!computer || side != Black);
 }
 
+QWidget* NewGameDialog::CreateClockChoices() {
+    auto* group = new QGroupBox(tr("Hodiny"), this);
+    Clock = new QComboBox(group);
+    Clock->addItem(tr("Bez hodín"));
+    for (const TimeControl& preset : kClockPresets) {
+        Clock->addItem(tr("%1 min + %2 s").arg(preset.Minutes).arg(preset.IncrementSeconds));
+    }
+    Clock->addItem(tr("Vlastné"));
+    ClockMinutes = new QSpinBox(group);
+    ClockMinutes->setRange(1, kLongestClockMinutes);
+    ClockMinutes->setSuffix(tr(" min"));
+    ClockIncrement = new QSpinBox(group);
+    ClockIncrement->setRange(0, kLongestClockIncrement);
+    ClockIncrement->setSuffix(tr(" s za ťah"));
+    auto* own = new QHBoxLayout;
+    own->addWidget(ClockMinutes);
+    own->addWidget(ClockIncrement);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(Clock);
+    layout->addLayout(own);
+
+    const TimeControl stored = StoredTimeControl();
+    int index = 0;
+    if (stored.Enabled()) {
+        const auto preset = std::find(std::begin(kClockPresets), std::end(kClockPresets), stored);
+        index = preset != std::end(kClockPresets)
+                    ? static_cast<int>(preset - std::begin(kClockPresets)) + 1
+                    : Clock->count() - 1;
+        ClockMinutes->setValue(stored.Minutes);
+        ClockIncrement->setValue(stored.IncrementSeconds);
+    } else {
+        ClockMinutes->setValue(kClockPresets[2].Minutes);
+        ClockIncrement->setValue(kClockPresets[2].IncrementSeconds);
+    }
+    Clock->setCurrentIndex(index);
+    // The minutes and seconds are the player's own only for "Vlastné"; a preset shows its own.
+    const auto follow = [this] {
+        const int index = Clock->currentIndex();
+        const bool own = index == Clock->count() - 1;
+        ClockMinutes->setEnabled(own);
+        ClockIncrement->setEnabled(own);
+        if (index >= 1 && !own) {
+            const TimeControl& preset = kClockPresets[static_cast<std::size_t>(index - 1)];
+            ClockMinutes->setValue(preset.Minutes);
+            ClockIncrement->setValue(preset.IncrementSeconds);
+        }
+    };
+    connect(Clock, &QComboBox::currentIndexChanged, this, follow);
+    follow();
+    return group;
+}
+
+TimeControl NewGameDialog::ChosenTimeControl() const {
+    if (Clock->currentIndex() == 0) {
+        return {};
+    }
+    return {ClockMinutes->value(), ClockIncrement->value()};
+}
+
 void NewGameDialog::Apply() {
     PlayerNames names = PlayerNames::Stored();
     if (WhiteName->isEnabled()) {
@@ -185,6 +261,9 @@ void NewGameDialog::Apply() {
         names.Black = BlackName->text().trimmed();
     }
     names.Store();
+    const TimeControl clock = ChosenTimeControl();
+    StoreTimeControl(clock);
+    controller_.SetTimeControl(clock);
     controller_.SetPlayers(AgainstComputer->isChecked() ? ComputerSide->currentData().toInt() : 0,
                            Level->currentData().toInt());
     if (!from_) {

@@ -7,6 +7,7 @@
 // nothing; "Nová hra" of the game's own menu still starts a new game at once. Given a
 // position ("Hrať od tejto pozície"), the game starts there instead, its record too.
 
+#include "core/game_clock.h"
 #include "core/game_snapshot.h"
 #include "persistence/pdn.h"
 
@@ -22,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QRadioButton;
+class QSpinBox;
 
 namespace pelmo {
 
@@ -37,6 +39,16 @@ struct PlayerNames {
     static PlayerNames Stored();
     void Store() const;
 };
+
+// The clock the dialog chose last, kept with QSettings; none until one is chosen.
+inline constexpr const char* kClockMinutesKey = "clock/minutes";
+inline constexpr const char* kClockIncrementKey = "clock/increment";
+TimeControl StoredTimeControl();
+void StoreTimeControl(const TimeControl& control);
+// The clocks offered at a click: minutes a side + seconds a turn.
+inline constexpr TimeControl kClockPresets[] = {{1, 1}, {3, 2}, {5, 3}, {10, 5}};
+inline constexpr int kLongestClockMinutes = 180;
+inline constexpr int kLongestClockIncrement = 60;
 
 // Who plays, in words a player reads at a glance: "Biely: Jana · Čierny: počítač (Majster)";
 // empty while two people without names share the board, which the window has always been.
@@ -77,7 +89,14 @@ class NewGameDialog : public QDialog {
     QComboBox* Level = nullptr;        // 1..5
     QLineEdit* WhiteName = nullptr;
     QLineEdit* BlackName = nullptr;
+    // The clock: none, a preset, or the minutes and seconds below it (the last item).
+    QComboBox* Clock = nullptr;
+    QSpinBox* ClockMinutes = nullptr;
+    QSpinBox* ClockIncrement = nullptr;
     QDialogButtonBox* Buttons = nullptr;
+
+    // The clock as the choices give it.
+    TimeControl ChosenTimeControl() const;
 
     // The choices taken: the names kept, the players set, and a new game begun.
     void Apply();
@@ -85,6 +104,8 @@ class NewGameDialog : public QDialog {
 
   private:
     void ShowChoices();
+    // The group of the clock's choices, filled with the clock chosen last.
+    QWidget* CreateClockChoices();
 
     GameController& controller_;
     std::optional<GameSnapshot> from_;

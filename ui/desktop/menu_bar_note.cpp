@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenuBar>
+#include <QVariant>
 #include <algorithm>
 
 namespace pelmo {
@@ -12,6 +13,16 @@ namespace {
 constexpr int kGap = 12; // between the last menu and the note, and after the note
 
 } // namespace
+
+int FreeRightEnd(const QMenuBar& bar) {
+    int right = bar.width();
+    for (const QWidget* child : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && child->property(kBarEndProperty).toBool()) {
+            right = std::min(right, child->geometry().left());
+        }
+    }
+    return right;
+}
 
 MenuBarNote::MenuBarNote(QMenuBar& bar) : QLabel(&bar), bar_(bar) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -30,7 +41,7 @@ void MenuBarNote::Fit() {
     for (QAction* action : bar_.actions()) {
         menusEnd = std::max(menusEnd, bar_.actionGeometry(action).right() + 1);
     }
-    const int room = bar_.width() - menusEnd - 2 * kGap;
+    const int room = FreeRightEnd(bar_) - menusEnd - 2 * kGap;
     setFont(bar_.font());
     const QString shown =
         fontMetrics().horizontalAdvance(note_) <= room

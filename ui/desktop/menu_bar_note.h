@@ -11,6 +11,13 @@ class QMenuBar;
 
 namespace pelmo {
 
+// What keeps its place at the bar's right end (the game clock) carries this property; the
+// notes and messages of the free part stop short of it.
+inline constexpr const char* kBarEndProperty = "pelmoKeepsBarEnd";
+// Where the bar's free part ends: its right end, or the left edge of what keeps its place
+// there while it shows.
+int FreeRightEnd(const QMenuBar& bar);
+
 class MenuBarNote : public QLabel {
   public:
     explicit MenuBarNote(QMenuBar& bar);

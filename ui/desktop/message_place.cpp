@@ -73,7 +73,7 @@ QRect MessagePlace::FreePart() const {
         }
     }
     left += kGap;
-    const int right = bar_.width() - kMargin;
+    const int right = FreeRightEnd(bar_) - kMargin;
     return right - left < kLeastWidth ? QRect() : QRect(left, 0, right - left, bar_.height());
 }
 

@@ -4,7 +4,8 @@
 // a build's or a review's progress, the hint's verdict, a failure to keep the game, a tip.
 // It sits in the menu bar, in the free part right of the last caption, and so on no label,
 // counter or button of the side panel and on no part of the board at any window size: the
-// bar is as wide as the window, and its captions never reach its right end. The bar's own
+// bar is as wide as the window, and its captions never reach its right end. It stops short of
+// what keeps the bar's right end (the game clock, FreeRightEnd). The bar's own
 // note there (who plays) keeps its place where the message fits beside it, and waits under
 // the place where it does not. The place shows only while it has something to say; hidden,
 // the window is exactly as it always was. One message shows at a time, the most pressing; the

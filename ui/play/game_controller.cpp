@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -29,10 +31,32 @@ class Nobody final : public Opponent {
     void ClearHint() override {}
 };
 
+ClockMs SteadyNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int AllPieces(const TFigurky& pieces, bool kings) {
+    return pieces.CountPieces(White, kings) + pieces.CountPieces(Black, kings);
+}
+
+// Which cells hold a piece of which colour: a step changes it, ending a turn does not.
+std::array<int, 64> Occupancy(const TFigurky& pieces) {
+    std::array<int, 64> cells{};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            cells[static_cast<std::size_t>(y) * 8 + static_cast<std::size_t>(x)] =
+                pieces.ColorAt(x, y);
+        }
+    }
+    return cells;
+}
+
 } // namespace
 
 GameController::GameController(QtToolkit& ui, TNastavenia& settings)
-    : ui_(ui), settings_(settings), computer_(std::make_unique<Nobody>()) {}
+    : ClockNow(SteadyNowMs), ui_(ui), settings_(settings), computer_(std::make_unique<Nobody>()) {}
 
 void GameController::SetOpponent(std::unique_ptr<Opponent> computer) {
     computer_ = std::move(computer);
@@ -180,6 +204,7 @@ bool GameController::PlayersMayEnd() const {
 
 void GameController::Undo() {
     ReturnToGame();
+    KeepClocks();
     if (keeper_->CanUndo()) {
         // Against the computer, one undo takes back its replies too: the person lands at the
         // start of their own last turn instead of watching the computer play again at once.
@@ -190,12 +215,14 @@ void GameController::Undo() {
             keeper_->Undo();
         }
     }
+    RestoreClocks();
     NotifyRecordChanged();
 }
 
 void GameController::Redo() {
     ReturnToGame();
     computer_->Cancel();
+    KeepClocks();
     if (keeper_->CanRedo()) {
         // The mirror of undo: the person's turn and the computer's reply come back as they
         // were played.
@@ -205,6 +232,7 @@ void GameController::Redo() {
             keeper_->Redo();
         }
     }
+    RestoreClocks();
     NotifyRecordChanged();
 }
 
@@ -260,8 +288,10 @@ void GameController::NewGame() {
     computer_->Cancel();
     computer_->GameReplaced();
     ReturnToGame();
+    ClocksBeforeReplace(keeper_->Journal.History.UndoCount(), clock_.Snapshot(Now()));
     keeper_->Replace([this] { pelmo::NewGame(*game_); }); // undo brings the replaced game back
-    PieceSetReplaced();                                   // a new piece set loads its sheet afresh
+    StartClock(nextControl_);
+    PieceSetReplaced(); // a new piece set loads its sheet afresh
     NotifyRecordChanged();
     RequestRepaint();
 }
@@ -271,6 +301,8 @@ void GameController::OpenGame() {
     ReturnToGame();
     const GameSnapshot before = TakeSnapshot(*game_);
     const bool wasOver = game_->Referee.GameOver;
+    const std::size_t depth = keeper_->Journal.History.UndoCount();
+    const ClockSnapshot clocks = clock_.Snapshot(Now());
     ButtonStates buttons{};
     for (const Button button : {Button::Draw, Button::FinishMove, Button::Huff}) {
         buttons[static_cast<std::size_t>(button)] = ui_.ButtonEnabled(button);
@@ -282,8 +314,10 @@ void GameController::OpenGame() {
         const GameSnapshot after = TakeSnapshot(*game_);
         if (!SameSavedState(before, after) || !Record().Steps.empty()) {
             keeper_->Journal.Replaced(before, GameRecord{after, {}});
+            ClocksBeforeReplace(depth, clocks);
         }
         computer_->GameReplaced();
+        StartClock(result == OpenResult::NewGameStarted ? nextControl_ : TimeControl{});
         PieceSetReplaced();
     } else if (result == OpenResult::BackupRestored) {
         // The backup brought back the position as a file keeps it, which knows nothing of the
@@ -310,7 +344,9 @@ void GameController::Adopt(const GameSnapshot& state, GameRecord record, bool en
     computer_->Cancel();
     computer_->GameReplaced();
     ReturnToGame();
+    ClocksBeforeReplace(keeper_->Journal.History.UndoCount(), clock_.Snapshot(Now()));
     keeper_->Adopt(state, std::move(record));
+    StartClock({});
     NotifyRecordChanged();
     if (endedByDraw && !game_->Referee.GameOver) {
         Guarded([this] { Recorded([this] { PressDraw(); }, false); });
@@ -393,6 +429,7 @@ void GameController::EnterLesson(const GameSnapshot& start) {
         parked->Game = std::move(game_);
         parked->Keeper = std::move(keeper_);
         parked->Computer = std::exchange(computer_, std::make_unique<Nobody>());
+        clock_.Stop(Now());
         parked_ = std::move(parked);
     }
     game_ = std::make_unique<TGame>(ui_, settings_);
@@ -420,6 +457,9 @@ void GameController::LeaveLesson() {
     }
     game_->Referee.ShowWhoseTurn(ui_);
     ui_.SetTimerEnabled(parked->Gliding); // a glide under way goes on where it stood
+    if (!game_->Referee.GameOver) {
+        clock_.Start(Now());
+    }
     PieceSetReplaced();
     NotifyRecordChanged();
     RequestRepaint();
@@ -439,6 +479,168 @@ void GameController::NotifyRecordChanged() {
     if (!browsed_) {
         GameChanged();
     }
+}
+
+ClockMs GameController::Now() const {
+    return ClockNow();
+}
+
+void GameController::StartClock(const TimeControl& control) {
+    clock_ = GameClock(control, game_->Referee.Turn);
+    turnClocks_.clear();
+    if (control.Enabled()) {
+        clockedControl_ = control;
+    }
+    if (!game_->Referee.GameOver) {
+        clock_.Start(Now());
+    }
+}
+
+void GameController::ClocksBeforeReplace(std::size_t depth, const ClockSnapshot& clocks) {
+    if (!parked_) {
+        trail_.Acted(depth, clocks);
+    }
+}
+
+void GameController::KeepClocks() {
+    if (!parked_) {
+        trail_.Keep(keeper_->Journal.History.UndoCount(), clock_.Snapshot(Now()));
+    }
+}
+
+void GameController::RestoreClocks() {
+    if (parked_) {
+        return;
+    }
+    const std::optional<ClockSnapshot> kept = trail_.At(keeper_->Journal.History.UndoCount());
+    // A game without a clock keeps the empty snapshot: no time on either side and no flag,
+    // which a game with one never has.
+    if (!kept || *kept == ClockSnapshot{}) {
+        clock_ = GameClock();
+    } else {
+        if (!clock_.Enabled()) {
+            clock_ =
+                GameClock(clockedControl_, kept->ToMove); // back into the game a new one replaced
+        }
+        clock_.Restore(*kept, Now());
+    }
+    turnClocks_.resize(std::min(turnClocks_.size(), SplitTurns(Record()).size()));
+}
+
+void GameController::CheckClock() {
+    if (flagging_ || parked_ || !clock_.Enabled() || game_ == nullptr || game_->Referee.GameOver) {
+        return;
+    }
+    const ClockMs now = Now();
+    const int flagged = clock_.Flagged(now);
+    if (flagged == 0) {
+        return;
+    }
+    // Lost on time ends the game as the players end one (a resignation, a draw agreed): the
+    // record says so, the library keeps it, undo takes it back. The end's own action checks
+    // the clock again, which must not end the game twice.
+    flagging_ = true;
+    clock_.Stop(now);
+    EndByPlayers(PlayersEnd::TimeForfeit, flagged);
+    flagging_ = false;
+}
+
+int GameController::LostOnTime() const {
+    return game_ != nullptr && game_->Referee.GameOver ? clock_.Flagged(Now()) : 0;
+}
+
+std::vector<std::optional<ClockMs>> GameController::TurnClocks() const {
+    if (turnClocks_.empty()) {
+        return {};
+    }
+    std::vector<std::optional<ClockMs>> clocks = turnClocks_;
+    clocks.resize(SplitTurns(Record()).size());
+    return clocks;
+}
+
+ClockMs GameController::ComputerBudget(ClockMs levelBudget) const {
+    if (!clock_.Enabled()) {
+        return levelBudget;
+    }
+    return ComputerTurnBudget(levelBudget, clock_.TimeLeft(clock_.ToMove(), Now()),
+                              clock_.Control().IncrementMs());
+}
+
+void GameController::ComputerThinks() {
+    if (!parked_ && !game_->Referee.GameOver) {
+        clock_.Start(Now());
+    }
+}
+
+void GameController::ComputerTurnChosen() {
+    CheckClock();
+    if (!parked_) {
+        clock_.Stop(Now());
+    }
+}
+
+GameController::ActionWitness GameController::Witness() const {
+    const TFigurky pieces = game_->PositionAfterGlide();
+    return {.Depth = keeper_->Journal.History.UndoCount(),
+            .Clocks = clock_.Snapshot(Now()),
+            .Turn = game_->Referee.Turn,
+            .Over = game_->Referee.GameOver,
+            .Huffing = game_->Pieces.HuffMode != 0,
+            .Pieces = AllPieces(pieces, false) + AllPieces(pieces, true),
+            .Kings = AllPieces(pieces, true),
+            .Cells = Occupancy(pieces)};
+}
+
+void GameController::Heard(const ActionWitness& before, bool acted) {
+    const bool ended = game_->Referee.GameOver && !before.Over;
+    if (acted && !parked_) {
+        trail_.Acted(before.Depth, before.Clocks);
+        if (clock_.Enabled()) {
+            ChargeTurn(before, ended);
+        }
+    }
+    if (ended) {
+        // However it ended (an end by the players changes nothing a saved game holds), the
+        // clocks stop with the game.
+        if (clock_.Enabled()) {
+            clock_.Stop(Now());
+        }
+        Sounded(Sound::GameEnd);
+    } else if (const std::optional<Sound> sound = acted ? SoundOf(before) : std::nullopt) {
+        Sounded(*sound);
+    }
+}
+
+void GameController::ChargeTurn(const ActionWitness& before, bool ended) {
+    const ClockMs now = Now();
+    // A game the players end (a resignation, a draw agreed, a flag) ends no turn: the clocks
+    // of the turns made stay as they were.
+    const bool byPlayers = game_->Referee.EndedBy != PlayersEnd::None;
+    if ((ended && !byPlayers) || game_->Referee.Turn != before.Turn) {
+        const int mover = clock_.ToMove();
+        clock_.EndTurn(now);
+        if (const std::size_t turns = SplitTurns(Record()).size(); turns > 0) {
+            turnClocks_.resize(turns - 1);
+            turnClocks_.push_back(clock_.TimeLeft(mover, now));
+        }
+    }
+    if (game_->Referee.GameOver) {
+        clock_.Stop(now);
+    }
+}
+
+std::optional<Sound> GameController::SoundOf(const ActionWitness& before) const {
+    const TFigurky pieces = game_->PositionAfterGlide();
+    if (AllPieces(pieces, false) + AllPieces(pieces, true) < before.Pieces) {
+        return before.Huffing ? Sound::Huff : Sound::Capture;
+    }
+    if (AllPieces(pieces, true) > before.Kings) {
+        return Sound::Crown;
+    }
+    if (Occupancy(pieces) != before.Cells) {
+        return Sound::Step;
+    }
+    return std::nullopt; // a turn ended, or the huff mode turned on or off
 }
 
 void GameController::RequestRepaint() {

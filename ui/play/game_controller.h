@@ -12,15 +12,20 @@
 // shown (that position is only looked at).
 
 #include "core/game.h"
+#include "core/game_clock.h"
 #include "core/game_keeper.h"
 #include "core/turn_action.h"
 #include "core/types.h"
+#include "ui/desktop/sound_files.h"
 
 #include <QColor>
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pelmo {
 
@@ -70,6 +75,31 @@ class GameController {
     // end as it happens, never for a game that comes ended (opened, imported, undone or redone
     // to) nor for a lesson's.
     std::function<void()> GameEnded = [] {};
+    // What was heard of an action of either side: a step, a capture, a crown, a huff, the end.
+    std::function<void(Sound)> Sounded = [](Sound) {};
+
+    // The game clock. The time it reads (a steady clock's milliseconds; tests set their own).
+    // A new game gets the time control chosen last (none by default); any other game (opened,
+    // imported, resumed, set up) is played without one. A turn's end charges the mover and
+    // starts the other side's clock; the window's timer calls CheckClock, which ends the game
+    // as lost on time when a flag has fallen; undo and redo put the clocks back with the
+    // position. A lesson's turns are on nobody's clock: the game's waits with the game.
+    std::function<ClockMs()> ClockNow;
+    void SetTimeControl(const TimeControl& control) { nextControl_ = control; }
+    const TimeControl& NextTimeControl() const { return nextControl_; }
+    const GameClock& Clock() const { return clock_; }
+    void CheckClock();
+    // The colour that lost on time, 0 for none.
+    int LostOnTime() const;
+    // Each turn's clock (the mover's time left once it had made it), as many as the record has
+    // turns, empty without a clock.
+    std::vector<std::optional<ClockMs>> TurnClocks() const;
+    // The search's time for the computer's turn: the level's own, bounded by the clock.
+    ClockMs ComputerBudget(ClockMs levelBudget) const;
+    // The computer starts thinking (its clock runs, if it had stopped), and has chosen its
+    // turn: the glides and pauses that show it are on nobody's clock.
+    void ComputerThinks();
+    void ComputerTurnChosen();
 
     // Start-up: the game is created once the board it paints on exists; Start judges the
     // position once the window is laid out. Stop, before the window goes, drops the computer
@@ -205,16 +235,46 @@ class GameController {
   private:
     // Runs a handler of the game and records what it did. The draw button ends the game
     // without changing what a saved game holds, and that end is news as well.
-    // `newEnd`: an end it brings is news (GameEnded), not an end the game came with.
+    // `newEnd`: an end it brings is news (GameEnded), not an end the game came with. A flag
+    // that fell before the action ends the game instead.
     template <typename Handler> void Recorded(Handler&& handler, bool newEnd = true) {
-        const bool wasOver = game_->Referee.GameOver;
-        if (keeper_->Act(std::forward<Handler>(handler)) || game_->Referee.GameOver != wasOver) {
+        CheckClock();
+        const ActionWitness before = Witness();
+        const bool acted = keeper_->Act(std::forward<Handler>(handler));
+        Heard(before, acted);
+        if (acted || game_->Referee.GameOver != before.Over) {
             NotifyRecordChanged();
         }
-        if (newEnd && !wasOver && game_->Referee.GameOver && !parked_) {
+        if (newEnd && !before.Over && game_->Referee.GameOver && !parked_) {
             GameEnded();
         }
     }
+    // What an action changed, for the clock and the sounds.
+    struct ActionWitness {
+        std::size_t Depth = 0;
+        ClockSnapshot Clocks{};
+        int Turn = 0;
+        bool Over = false;
+        bool Huffing = false;
+        int Pieces = 0;
+        int Kings = 0;
+        std::array<int, 64> Cells{};
+    };
+    ActionWitness Witness() const;
+    void Heard(const ActionWitness& before, bool acted);
+    // A turn ended (or the game did): the mover is charged and the other side's clock runs.
+    void ChargeTurn(const ActionWitness& before, bool ended);
+    // What the action sounded like; nothing for one that moved no piece.
+    std::optional<Sound> SoundOf(const ActionWitness& before) const;
+    // A new game's clock, or none.
+    void StartClock(const TimeControl& control);
+    // Around undo and redo: the clocks of the state left, and those of the state reached.
+    void KeepClocks();
+    // Before another game takes the board's place (new, opened, adopted): undo of it brings
+    // these clocks back.
+    void ClocksBeforeReplace(std::size_t depth, const ClockSnapshot& clocks);
+    void RestoreClocks();
+    ClockMs Now() const;
     // A person's input: nothing when it does not count now.
     template <typename Handler> void PersonInput(Handler&& handler) {
         if (PersonMayAct()) {
@@ -243,6 +303,12 @@ class GameController {
     int browsedTurn_ = -1;
     Cell cursor_ = kBoardCursorStart;
     bool cursorShown_ = false;
+    TimeControl nextControl_;
+    GameClock clock_;
+    bool flagging_ = false;      // CheckClock is ending the game on time
+    TimeControl clockedControl_; // the last game's with a clock
+    ClockTrail trail_;
+    std::vector<std::optional<ClockMs>> turnClocks_;
 };
 
 } // namespace pelmo

@@ -19,11 +19,11 @@ TurnTip::TurnTip(GameController& controller, int waitMs)
 }
 
 QString TurnTip::Text() {
-    return tr("Ťah ukončíš klávesom Enter alebo zelenou fajkou");
+    return tr("Ťah ukončíte klávesom Enter alebo zelenou fajkou");
 }
 
 QString TurnTip::ShortText() {
-    return tr("Ťah ukončíš Enterom");
+    return tr("Ťah ukončíte Enterom");
 }
 
 // A person's turn with a move made and the finish button lit, outside a lesson (which says

@@ -1,7 +1,7 @@
 #pragma once
 
 // A tip for a first game: a person who has moved a piece and then leaves the turn unfinished
-// for a while is told how to end it ("Ťah ukončíš klávesom Enter alebo zelenou fajkou").
+// for a while is told how to end it ("Ťah ukončíte klávesom Enter alebo zelenou fajkou").
 // Turns here end only when the player says so, which a newcomer does not expect. Said once:
 // QSettings remembers that it was, and it goes as soon as the turn is finished.
 

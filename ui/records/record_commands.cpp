@@ -78,7 +78,7 @@ std::unique_ptr<StoredOptions> Options() {
 bool AskToContinueInterruptedGame(QWidget& window) {
     QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
                     QCoreApplication::translate("RecordCommands",
-                                                "Hra sa minule neukončila správne. Chceš "
+                                                "Hra sa minule neukončila správne. Chcete "
                                                 "pokračovať v prerušenej hre?"),
                     QMessageBox::NoButton, &window);
     QPushButton* yes =
@@ -273,8 +273,23 @@ std::string RecordCommands::RecordText() const {
     if (NamePlayers) {
         NamePlayers(tags);
     }
-    return FormatPdn(controller_.Record(), tags, PdnResult(controller_.Game()),
-                     ReviewNotes ? ReviewNotes() : std::vector<PdnTurnNote>{});
+    std::vector<PdnTurnNote> notes = ReviewNotes ? ReviewNotes() : std::vector<PdnTurnNote>{};
+    std::string result = PdnResult(controller_.Game());
+    // Under a clock the record says which, each turn's clock, and a flag's end.
+    const GameClock& clock = controller_.Clock();
+    if (clock.Enabled()) {
+        tags.TimeControl = TimeControlTag(clock.Control());
+        const std::vector<std::optional<ClockMs>> clocks = controller_.TurnClocks();
+        notes.resize(std::max(notes.size(), clocks.size()));
+        for (std::size_t turn = 0; turn < clocks.size(); ++turn) {
+            notes[turn].ClockMs = clocks[turn];
+        }
+    }
+    if (const int lost = controller_.LostOnTime(); lost != 0) {
+        tags.Termination = PdnTerminationTimeForfeit;
+        result = lost == White ? "0-2" : "2-0";
+    }
+    return FormatPdn(controller_.Record(), tags, result, notes);
 }
 
 void RecordCommands::Export() {
