@@ -104,8 +104,11 @@ if(TARGET pelmo_sound_player)
   install(TARGETS pelmo_sound_player LIBRARY DESTINATION "${PELMO_INSTALL_EXEDIR}")
 endif()
 
-# The manual the about box opens, with the rules' diagrams (written by tools/manual_main.cpp).
+# The manual the about box opens, in each language, with the rules' diagrams both pages share
+# (written by tools/manual_main.cpp).
 install(FILES ${PROJECT_SOURCE_DIR}/docs/manual/index.html DESTINATION "${PELMO_INSTALL_MANUALDIR}")
+install(FILES ${PROJECT_SOURCE_DIR}/docs/manual/en/index.html
+        DESTINATION "${PELMO_INSTALL_MANUALDIR}/en")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/obr DESTINATION "${PELMO_INSTALL_MANUALDIR}"
         FILES_MATCHING PATTERN "*.png")
 

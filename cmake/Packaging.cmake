@@ -26,8 +26,9 @@ one person against the computer at five levels. It has flying kings, capture
 chains by one piece and the huff instead of compulsory capturing. F1 opens the
 rules beside the game, each with a diagram that plays its example turn, and a
 manual comes with it. Every action can be taken back, the computer can suggest
-a move, the move list shows the game in numeric notation, and games can be
-saved, exported and imported as PDN records. All texts of the game are Slovak.")
+a turn and review a game, the move list shows the game in numeric notation, and
+games can be saved, exported and imported as PDN records. The game speaks
+Slovak, or English at the player's choice.")
 # The libraries come from dpkg-shlibdeps. Qt loads its window-system plugin at run time, and the
 # window asks for its fonts by name, so those are declared by hand: DejaVu Sans for the menus,
 # Carlito for the counters, and one script face that writes every Slovak letter of the panel

@@ -1,8 +1,8 @@
 #pragma once
 
 // One game in play: the piece set, the referee and the handlers that turn clicks, keys
-// and the action buttons into moves. The main window owns one TGame and forwards its
-// events here; the settings it reads belong to the window as well.
+// and the action buttons into moves. The window's GameController owns one TGame and alone
+// calls its handlers; the settings it reads belong to the window.
 
 #include "figurky.h"
 #include "options.h"

@@ -1320,12 +1320,18 @@ Please remove it yourself</translation>
         <translation>Analyse the game</translation>
     </message>
     <message>
-        <source>Hru Pelmo %1, dámu pre dvoch hráčov aj proti počítaču, vytvorili autori projektu Pelmo.<byte value="xd"/>
+        <source>Hru Pelmo %1, dámu pre dvoch hráčov aj proti počítaču, vytvorili autori projektu Pelmo. Je to slobodný softvér pod licenciou MIT.<byte value="xd"/>
 Viac informácií nájdete v príručke &quot;%2&quot;.<byte value="xd"/>
 Príručka sa otvorí automaticky po stlačení &quot;OK&quot;.</source>
-        <translation>Pelmo %1, draughts for two players or against the computer, was made by the authors of the Pelmo project.<byte value="xd"/>
+        <translation>Pelmo %1, draughts for two players or against the computer, was made by the authors of the Pelmo project. It is free software under the MIT License.<byte value="xd"/>
 You will find more in the manual &quot;%2&quot;.<byte value="xd"/>
 The manual opens by itself once you press &quot;OK&quot;.</translation>
+    </message>
+    <message>
+        <source>Príručku sa nepodarilo otvoriť v prehliadači.<byte value="xd"/>
+Nájdete ju v súbore &quot;%1&quot;.</source>
+        <translation>No browser could open the manual.<byte value="xd"/>
+You will find it in the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Nová hra…</source>

@@ -529,9 +529,7 @@ void TForm1::ShowCounters() {
 }
 
 void TForm1::MenuItem3Click() {
-    const QString manual = ManualPath(); // the about box names the manual it opens
-    Ui_.ShowMessage(AboutText(manual));
-    Ui_.OpenUrl(QUrl::fromLocalFile(manual));
+    ShowAbout(Ui_);
 }
 
 void TForm1::AnalyzeClick() {

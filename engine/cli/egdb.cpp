@@ -214,7 +214,10 @@ int EgdbBuild(const Arguments& args) {
     Options o;
     const std::optional<int> status = ReadEgdbArguments(
         args, o, "egdb build", kBuildSummary,
-        {PiecesOption("every position of up to N pieces, default 4", o.pieces),
+        {PiecesOption("every position of up to N pieces, default 4; 5 adds four kings against "
+                      "a king or a man, the database the window uses (under a minute on 4 "
+                      "threads)",
+                      o.pieces),
          Flag("--every",
               "with --pieces 5, every material of five pieces, not only four kings against one "
               "piece (some 8 minutes and 600 MB a rule on two threads)",

@@ -40,6 +40,7 @@ expected=$scratch/expected
     (cd -- "$source_dir/zvuky" && find . -type f -name '*.wav') | sed 's#^\./#usr/share/pelmo/zvuky/#'
     # The manual the about box opens, and the rules' diagrams in it.
     echo usr/share/pelmo/manual/index.html
+    echo usr/share/pelmo/manual/en/index.html
     for picture in "$source_dir"/docs/manual/obr/*.png; do
         echo "usr/share/pelmo/manual/obr/$(basename "$picture")"
     done
@@ -110,15 +111,18 @@ if command -v man >/dev/null && [ -f "$stage/usr/share/man/man6/pelmo.6.gz" ]; t
         man --warnings -E UTF-8 -l -Tutf8 -Z "$stage/usr/share/man/man6/pelmo.6.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man warns about pelmo(6): $warnings"
 fi
-# Every picture the installed manual shows is installed beside it.
+# Every picture the installed manuals show is installed beside them.
 manual=$stage/usr/share/pelmo/manual
 if [ -f "$manual/index.html" ]; then
-    pictures=$(grep -o 'src="[^"]*"' "$manual/index.html" | sed 's/^src="//; s/"$//')
-    [ -n "$pictures" ] || fail "the manual shows no pictures"
-    for picture in $pictures; do
-        [ -f "$manual/$picture" ] || fail "the manual shows $picture, which is not installed"
+    for page in "$manual/index.html" "$manual/en/index.html"; do
+        pictures=$(grep -o 'src="[^"]*"' "$page" | sed 's/^src="//; s/"$//')
+        [ -n "$pictures" ] || fail "the manual $page shows no pictures"
+        for picture in $pictures; do
+            [ -f "$(dirname "$page")/$picture" ] ||
+                fail "the manual $page shows $picture, which is not installed"
+        done
+        grep -q 'http' "$page" && fail "the manual $page links to the web"
     done
-    grep -q 'http' "$manual/index.html" && fail "the manual links to the web"
     # The about box looks for the manual relative to the program: that path leads here.
     program=$stage/usr/libexec/pelmo/pelmo
     from_program=$(grep -a -o '[./]*/share/pelmo/manual' "$program" | head -n 1)

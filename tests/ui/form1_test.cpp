@@ -2,6 +2,7 @@
 // side panel, the menu, the square-keeping resize and shutdown.
 
 #include "support/positions.h"
+#include "ui/desktop/language.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -10,7 +11,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRawFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <set>
 
@@ -659,26 +664,106 @@ TEST_F(Form1Test, ANewGameLoadsTheSpriteSheetAfresh) {
     EXPECT_EQ(CellColor(1, 6), recoloured[2].rgb());
 }
 
-TEST_F(Form1Test, AboutShowsThreeLinesThenOpensTheManual) {
-    TForm1& form = CreateForm();
-    form.Ui().Hooks.OpenUrl = [this](const QUrl& address) {
-        opened_.push_back(address.toString().toStdString());
-        EXPECT_EQ(messages_.size(), 1u) << "the manual opens after the message is closed";
+// The about box names the game, its version and its licence, then opens the manual of the
+// window's language; started from the build tree, the game has no installed manual, so the
+// repository's is named and opened.
+TEST_F(Form1Test, AboutShowsThreeLinesThenOpensTheManualOfTheWindowsLanguage) {
+    const struct {
+        Language Speaks;
+        const char* Page;
+        const char* Licence;
+        const char* Ok;
+    } cases[] = {
+        {Language::Slovak, "/docs/manual/index.html", "licenciou MIT", "\"OK\""},
+        {Language::English, "/docs/manual/en/index.html", "MIT License", "\"OK\""},
     };
+    TForm1& form = CreateForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Page);
+        const LanguageTexts texts(c.Speaks);
+        messages_.clear();
+        opened_.clear();
+        form.Ui().Hooks.OpenUrl = [this](const QUrl& address) {
+            opened_.push_back(address.toString().toStdString());
+            EXPECT_EQ(messages_.size(), 1u) << "the manual opens after the message is closed";
+            return true;
+        };
+        form.MenuItems.at(3)->trigger();
+        ASSERT_EQ(messages_.size(), 1u);
+        const QStringList lines = MessageText(messages_[0]).split('\n');
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_TRUE(lines[0].contains("Pelmo " + QString::fromUtf8(PELMO_VERSION)))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.Licence))) << lines[0].toStdString();
+        const QString manual = QDir::cleanPath(QStringLiteral(PELMO_SOURCE_DIR) + c.Page);
+        ASSERT_TRUE(QFileInfo(manual).isFile());
+        EXPECT_TRUE(lines[1].contains('"' + manual + '"')) << lines[1].toStdString();
+        EXPECT_FALSE(lines[1].contains("http")) << lines[1].toStdString();
+        EXPECT_TRUE(lines[2].contains(c.Ok)) << lines[2].toStdString();
+        EXPECT_EQ(opened_,
+                  std::vector<std::string>{QUrl::fromLocalFile(manual).toString().toStdString()});
+    }
+}
+
+TEST_F(Form1Test, AboutSaysWhereTheManualIsWhenNoBrowserOpensIt) {
+    TForm1& form = CreateForm();
+    form.Ui().Hooks.OpenUrl = [](const QUrl&) { return false; };
     form.MenuItems.at(3)->trigger();
-    ASSERT_EQ(messages_.size(), 1u);
-    const QStringList lines = MessageText(messages_[0]).split('\n');
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].contains("Pelmo " + QString::fromUtf8(PELMO_VERSION)))
-        << lines[0].toStdString();
-    // Started from the build tree, the game has no installed manual: the repository's is shown.
+    ASSERT_EQ(messages_.size(), 2u);
     const QString manual = QDir::cleanPath(PELMO_SOURCE_DIR "/docs/manual/index.html");
-    ASSERT_TRUE(QFileInfo(manual).isFile());
-    EXPECT_TRUE(lines[1].contains('"' + manual + '"')) << lines[1].toStdString();
-    EXPECT_FALSE(lines[1].contains("http")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].contains("\"OK\"")) << lines[2].toStdString();
-    EXPECT_EQ(opened_,
-              std::vector<std::string>{QUrl::fromLocalFile(manual).toString().toStdString()});
+    EXPECT_TRUE(MessageText(messages_[1]).contains('"' + manual + '"')) << messages_[1];
+}
+
+// Lays the label's text out as the label does, and tells whether `word` stands whole on one
+// of its lines.
+bool StandsOnOneLine(const QLabel& label, const QString& word) {
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    QTextOption wrapped;
+    wrapped.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrapped);
+    document.setPlainText(label.text());
+    document.setTextWidth(label.contentsRect().width());
+    (void)document.size(); // lays the text out
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString text = block.text().mid(line.textStart(), line.textLength());
+            if (text.remove(QChar(0x2060)).contains(word)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A path in a message is shown whole on one line, however the words before it fill the line
+// and however long it is (as far as the screen allows).
+TEST_F(Form1Test, AMessageBoxBreaksNoPathOverTwoLines) {
+    TForm1& form = ShowForm();
+    form.Ui().Hooks.ShowMessage = nullptr;
+    const QString paths[] = {
+        QStringLiteral("/usr/share/pelmo/manual/en/index.html"),
+        QStringLiteral("/home/somebody/.local/share/pelmo/a-rather-long-folder-name/index.html"),
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(StandsOnOneLine(*label, path)) << label->width();
+            shown = true;
+            box->accept();
+        });
+        form.Ui().ShowMessage("Hru Pelmo vytvorili autori projektu Pelmo.\r\n"
+                              "Viac informácií nájdete v príručke \"" +
+                              path.toStdString() + "\".");
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST_F(Form1Test, AFailureInAHandlerBecomesAMessage) {

@@ -155,6 +155,7 @@ class WindowTest : public ::testing::Test {
         hooks.RunSaveDialog = [this] { return saveAnswer_; };
         hooks.OpenUrl = [this](const QUrl& address) {
             opened_.push_back(address.toString().toStdString());
+            return true;
         };
         // The computer's endgame database is kept in the test's folder, and a small one of
         // two pieces is built in a moment where the game would build the whole (unless the

@@ -1,6 +1,7 @@
 #include "qt_toolkit.h"
 
 #include "ui/desktop/language.h"
+#include "ui/desktop/text_matches.h"
 #include "ui/desktop/window_geometry.h"
 
 #include <QAction>
@@ -13,8 +14,11 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -47,6 +51,43 @@ int ActionNumber(MenuItem item) {
     return 0;
 }
 
+// A file's path is one word to its reader, but the box's label would break a line after any
+// "/" or "-" in it. Word joiners between the letters of a word that starts as a path does ("/",
+// "~/", "./", after an opening quote) keep it whole: they have no width, and the box's text
+// cannot be selected, so nothing copies them.
+QString WithUnbrokenPaths(const QString& text) {
+    static const QRegularExpression path(QStringLiteral("(?<!\\S)[\"„“(]*(?:~|\\.{1,2})?/\\S*"));
+    return ReplaceEachMatch(text, path, [](const QRegularExpressionMatch& match) {
+        const QString word = match.captured();
+        QString joined;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            joined += (i == 0 ? QString() : QStringLiteral("\u2060")) + word.at(i);
+        }
+        return joined;
+    });
+}
+
+// The box is made wide enough for its widest word, as far as the screen allows, so that no
+// word of the text is broken over two lines.
+int LeastWidthFor(const QMessageBox& box, const QString& text) {
+    // The label's column lies inside the box's margins, beside the icon's.
+    constexpr int kBesideTheLabel = 80;
+    const QFontMetrics metrics(box.font());
+    int widest = 0;
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    }
+    // Qt's box grows no wider than the whole of a small screen, or the screen less 480 pixels
+    // (at most 1000) of a larger one; wider, it would break every line anywhere.
+    const QScreen* screen = box.screen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
+    const int widestBox =
+        screenWidth <= 1024 ? screenWidth - kBesideTheLabel : std::min(screenWidth - 480, 1000);
+    return std::clamp(widest + kBesideTheLabel, MessageBoxLeastWidth,
+                      std::max(MessageBoxLeastWidth, widestBox));
+}
+
 } // namespace
 
 QtToolkit::QtToolkit(ToolkitHooks hooks) : Hooks(std::move(hooks)) {}
@@ -68,13 +109,14 @@ void QtToolkit::ShowMessage(const std::string& text) {
     QMessageBox box(widgets_.Window->isVisible() ? widgets_.Window : nullptr);
     box.setWindowTitle("Pelmo");
     box.setTextFormat(Qt::PlainText);
-    box.setText(TranslatedMessage(text));
+    const QString shown = WithUnbrokenPaths(TranslatedMessage(text));
+    box.setText(shown);
     box.setStandardButtons(QMessageBox::Ok);
     // A box sized to a short text is narrower than its title bar needs: the title "Pelmo"
     // would show as "…" beside the window manager's buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         grid->addItem(
-            new QSpacerItem(MessageBoxLeastWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            new QSpacerItem(LeastWidthFor(box, shown), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
             grid->rowCount(), 0, 1, grid->columnCount());
     }
     box.exec();
@@ -212,12 +254,8 @@ void QtToolkit::RequestTermination() {
     }
 }
 
-void QtToolkit::OpenUrl(const QUrl& address) {
-    if (Hooks.OpenUrl) {
-        Hooks.OpenUrl(address);
-    } else {
-        QDesktopServices::openUrl(address);
-    }
+bool QtToolkit::OpenUrl(const QUrl& address) {
+    return Hooks.OpenUrl ? Hooks.OpenUrl(address) : QDesktopServices::openUrl(address);
 }
 
 } // namespace pelmo

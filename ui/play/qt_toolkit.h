@@ -28,7 +28,7 @@ struct ToolkitHooks {
     std::function<void(const std::string& Text)> ShowMessage;
     std::function<std::optional<std::string>()> RunOpenDialog;
     std::function<std::optional<std::string>()> RunSaveDialog;
-    std::function<void(const QUrl& Address)> OpenUrl;
+    std::function<bool(const QUrl& Address)> OpenUrl; // false: nothing opened it
 };
 
 // Wide enough for the title "Pelmo" beside any window manager's title-bar buttons.
@@ -87,7 +87,8 @@ class QtToolkit : public Toolkit {
     std::optional<std::string> RunSaveDialog() override;
     void RequestTermination() override;
 
-    void OpenUrl(const QUrl& address);
+    // False when nothing could open it (no browser, say).
+    bool OpenUrl(const QUrl& address);
     bool GlideRunning() const;
 
     // The buttons show these states instead of the game's while a past position is on the
