@@ -503,7 +503,7 @@
 <context>
     <name>MessagePlace</name>
     <message>
-        <source>Kliknutím zrušíš</source>
+        <source>Kliknutím zrušíte</source>
         <translation>Click to cancel</translation>
     </message>
 </context>

@@ -152,7 +152,7 @@ TEST_F(GameReviewTest, ACancelOrANewGameDropsTheReviewAndAppliesNothing) {
         ASSERT_EQ(form.Messages().ShownTopic(), MessagePlace::Topic::Review);
         const std::string how_ = how;
         if (how_ == "click on its message") {
-            EXPECT_TRUE(form.Messages().toolTip().contains(QString::fromUtf8("Kliknutím zrušíš")));
+            EXPECT_TRUE(form.Messages().toolTip().contains(QString::fromUtf8("Kliknutím zrušíte")));
             QTest::mouseClick(&form.Messages(), Qt::LeftButton);
         } else if (how_ == "new game") {
             form.MenuItem4Click();

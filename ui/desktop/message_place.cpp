@@ -113,7 +113,7 @@ void MessagePlace::Refresh() {
         }
     }
     elided_ = ShownText() != message.Text;
-    setToolTip(message.Cancel ? message.Text + "\n" + tr("Kliknutím zrušíš") : message.Text);
+    setToolTip(message.Cancel ? message.Text + "\n" + tr("Kliknutím zrušíte") : message.Text);
     setAccessibleName(message.Text);
     setCursor(message.Cancel ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (message.Busy) {
