@@ -80,7 +80,9 @@ start_game() {
         XDG_DATA_HOME=$scratch/home/.local/share QT_QPA_PLATFORM=xcb exec "$game") \
         >"$scratch/game.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pelmo$' 2>/dev/null | head -n 1)
+    # The sanitizer build starts many times slower, and slower still while the suite's heaviest
+    # tests run beside it: a minute, within the test's own two.
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Pelmo$' 2>/dev/null | head -n 1)
     [ -n "$window" ] || die "the game window did not appear"
     local _
     for _ in $(seq 50); do
