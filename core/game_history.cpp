@@ -82,6 +82,16 @@ GameSnapshot NewGameSnapshot() {
     return GameSnapshot{};
 }
 
+GameSnapshot TurnStart(const TFigurky& pieces, int side) {
+    GameSnapshot state;
+    state.Pieces = pieces;
+    state.Referee.Turn = side;
+    for (int index = 1; index <= 8; ++index) {
+        state.Referee.MaxCaptures[side][index] = pieces.LongestCapture(side, index);
+    }
+    return state;
+}
+
 void RestoreSnapshot(TGame& game, const GameSnapshot& snapshot) {
     game.Pieces = WithoutGlide(snapshot.Pieces);
     game.Referee = TRozhodca::Create(game.Ui);

@@ -21,6 +21,10 @@ bool SameSavedState(const GameSnapshot& a, const GameSnapshot& b);
 GameSnapshot TakeSnapshot(const TGame& game);
 // The state a new game starts from.
 GameSnapshot NewGameSnapshot();
+// The state at the start of `side`'s turn with these pieces, no huff offered: the side's
+// longest captures counted, as the referee counts them when a turn begins. A game set up from
+// a position (a FEN, the editor, a rule's diagram) starts so.
+GameSnapshot TurnStart(const TFigurky& pieces, int side);
 // Puts the snapshot in place of the game as opening a game does: a fresh piece set and
 // referee filled from it and the huff button set. Neither updates nor repaints.
 void RestoreSnapshot(TGame& game, const GameSnapshot& snapshot);

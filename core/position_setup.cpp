@@ -1,5 +1,6 @@
 #include "position_setup.h"
 
+#include "game_history.h"
 #include "notation.h"
 #include "translatable.h"
 
@@ -159,14 +160,7 @@ const char* SetupRefusal(const PositionSetup& setup) {
 }
 
 GameSnapshot SetupStart(const PositionSetup& setup) {
-    GameSnapshot state;
-    state.Pieces = SetupPieces(setup);
-    state.Referee.Turn = setup.ToMove;
-    for (int index = 1; index <= 8; ++index) {
-        state.Referee.MaxCaptures[setup.ToMove][index] =
-            state.Pieces.LongestCapture(setup.ToMove, index);
-    }
-    return state;
+    return TurnStart(SetupPieces(setup), setup.ToMove);
 }
 
 } // namespace pelmo

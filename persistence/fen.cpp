@@ -181,11 +181,7 @@ GameSnapshot ParseFen(std::string_view fen) {
     if (!pieces.IsSound()) {
         throw PdnError(StartMessage);
     }
-    for (int i = 1; i <= 8; ++i) {
-        state.Referee.MaxCaptures[state.Referee.Turn][i] =
-            pieces.LongestCapture(state.Referee.Turn, i);
-    }
-    return state;
+    return TurnStart(pieces, state.Referee.Turn);
 }
 
 bool SameFenPosition(const GameSnapshot& a, const GameSnapshot& b) {

@@ -1,5 +1,6 @@
 #include "rule_example.h"
 
+#include "core/game_history.h"
 #include "core/record_replay.h"
 #include "core/rozhodca.h"
 #include "ui/play/game_controller.h"
@@ -96,14 +97,7 @@ namespace {
 // The rule's board with its side to move, judged by the longest captures its pieces have
 // there: the position the rule's earlier turn, if any, is played on.
 GameSnapshot DiagramStart(const Rule& rule) {
-    GameSnapshot start;
-    start.Pieces = ParseDiagramBoard(rule);
-    start.Referee.Turn = rule.ToMove;
-    for (int index = 1; index <= 8; ++index) {
-        start.Referee.MaxCaptures[rule.ToMove][index] =
-            start.Pieces.LongestCapture(rule.ToMove, index);
-    }
-    return start;
+    return TurnStart(ParseDiagramBoard(rule), rule.ToMove);
 }
 
 } // namespace
