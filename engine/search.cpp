@@ -631,7 +631,13 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
     result.HasTurn = true;
     result.Best = root[0];
     result.Pv.assign(1, root[0]);
-    if (root.size() == 1 || SearchFromDatabase(position, root, result)) {
+    if (root.size() == 1) {
+        return result;
+    }
+    if (SearchFromDatabase(position, root, result)) {
+        if (report_) {
+            report_(result);
+        }
         return result;
     }
 
@@ -659,6 +665,10 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
         result.Score = iteration.Alpha;
         result.Depth = depth;
         result.Pv = std::move(iteration.Pv);
+        if (report_) {
+            result.Nodes = nodes_;
+            report_(result);
+        }
         table_.Save(rootPieces, rootKey, ToTable(iteration.Alpha, 0), depth, kExact,
                     TurnKey(result.Best));
         // The next iteration starts with this one's best, then by score.

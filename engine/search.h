@@ -13,8 +13,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmo::engine {
@@ -73,6 +75,12 @@ class Searcher {
     // An endgame database to answer positions it covers, at the root and in the tree; not
     // owned, and it must outlive the searches. nullptr for none.
     void SetEndgameDatabase(const EndgameDatabase* database) { endgame_ = database; }
+    // Told after each depth a search completes, with the result so far (its Depth, Score, Pv
+    // and the Nodes counted up to then), on the searching thread; also once for a root the
+    // database answers. Only between iterations, so that watching a search costs it nothing
+    // and changes none of its choices. Empty for none.
+    using IterationReport = std::function<void(const SearchResult&)>;
+    void SetIterationReport(IterationReport report) { report_ = std::move(report); }
 
     // The static evaluation, from the side to move's view.
     static int Evaluate(const Position& position);
@@ -129,6 +137,7 @@ class Searcher {
     bool horizon_ = false; // a line of the current iteration stopped before the game's end
     std::int64_t deadline_ = 0;
     const EndgameDatabase* endgame_ = nullptr;
+    IterationReport report_;
 };
 
 // The hash of a position: pieces, side to move and the huff offer.

@@ -66,6 +66,12 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
     auto computer = std::make_unique<ComputerPlayer>(*controller_, std::move(endgames));
     computer_ = computer.get();
     computer_->SetMessagePlace(messages_);
+    // The computer's thinking of its turn shows in the analysis view while that is open.
+    computer_->ThinkingTold = [this](const ComputerPlayer::Thinking& thinking) {
+        if (analysis_ != nullptr) {
+            analysis_->FollowComputer(thinking);
+        }
+    };
     controller_->SetOpponent(std::move(computer));
     records_ = std::make_unique<RecordCommands>(*controller_, *this, MenuItems);
     review_ = std::make_unique<GameReview>(*controller_);
@@ -92,6 +98,7 @@ TForm1::~TForm1() {
     // Nothing may reach the game while the window and its objects are taken apart; the
     // computer's search is dropped first. A lesson on the board gives way to the game in
     // progress, which is the one kept.
+    computer_->ThinkingTold = nullptr;
     controller_->LeaveLesson();
     controller_->Stop();
     computer_ = nullptr;
@@ -486,6 +493,7 @@ void TForm1::AnalysisViewClick() {
             },
             this);
         analysis_->PlayOn = [this] { PlayOnClick(); };
+        analysis_->FollowComputer(computer_->LatestThinking());
     }
     analysis_->show();
     analysis_->raise();

@@ -183,6 +183,54 @@ TEST(Search, APartlySearchedIterationStillCounts) {
     }
 }
 
+TEST(Search, ReportsEachDepthWithoutChangingWhatItFinds) {
+    // A level's own budget, watched and unwatched from the same empty table: every depth told
+    // once, in order, its line starting with its best turn, and the same turn, score and
+    // count of positions at the end.
+    const Position p =
+        Make("W M 1 6; W M 3 6; W M 0 5; W M 4 5; W M 6 5; W M 7 6; W M 2 7; B M 1 0; B M 2 1; "
+             "B M 4 1; B M 3 2; B M 5 2; B M 7 2; B M 6 1",
+             White);
+    for (const int level : {3, 4, 5}) {
+        const SearchLimits limits = LevelInfo(level).Limits;
+        Searcher plain(16), watched(16);
+        const SearchResult unwatched = plain.Search(p, Rules{}, limits, 9);
+        std::vector<SearchResult> told;
+        watched.SetIterationReport([&](const SearchResult& r) { told.push_back(r); });
+        const SearchResult r = watched.Search(p, Rules{}, limits, 9);
+        EXPECT_EQ(r.Best, unwatched.Best) << level;
+        EXPECT_EQ(r.Score, unwatched.Score) << level;
+        EXPECT_EQ(r.Nodes, unwatched.Nodes) << level;
+        ASSERT_FALSE(told.empty()) << level;
+        for (std::size_t i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(told[i].Depth, static_cast<int>(i) + 1) << level;
+            ASSERT_FALSE(told[i].Pv.empty()) << level;
+            EXPECT_EQ(told[i].Pv.front(), told[i].Best) << level;
+            EXPECT_GT(told[i].Nodes, i == 0 ? 0u : told[i - 1].Nodes) << level;
+        }
+        EXPECT_EQ(told.back().Depth, r.Depth) << level;
+    }
+}
+
+TEST(Search, ARootTheDatabaseAnswersIsToldOnce) {
+    const Rules rules{};
+    const std::optional<std::vector<std::uint8_t>> bytes = BuildEndgameDatabase(3, rules);
+    ASSERT_TRUE(bytes.has_value());
+    const std::optional<EndgameDatabase> database = EndgameDatabase::FromBytes(*bytes);
+    ASSERT_TRUE(database.has_value());
+    Searcher searcher(16);
+    searcher.SetEndgameDatabase(&*database);
+    int told = 0;
+    searcher.SetIterationReport([&](const SearchResult& r) {
+        ++told;
+        EXPECT_TRUE(r.Solved);
+        EXPECT_FALSE(r.Pv.empty());
+    });
+    const SearchResult r = searcher.Search(Make("W K 0 7; W M 2 5; B K 7 0", White), rules, kQuick);
+    EXPECT_TRUE(r.Solved);
+    EXPECT_EQ(told, 1);
+}
+
 // The same position with the colours swapped and the board turned half round.
 Position Mirrored(const Position& p) {
     const auto turn = [](Bitboard b) {

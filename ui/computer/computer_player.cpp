@@ -264,8 +264,24 @@ void ComputerPlayer::Cancel() {
 
 void ComputerPlayer::DropSearch() {
     search_.Cancel();
+    const bool wasThinking = thinking_;
     thinking_ = false;
     hintThinking_ = false;
+    if (wasThinking) {
+        ThinkingEnded(false);
+    }
+}
+
+void ComputerPlayer::TellThinking() {
+    if (ThinkingTold) {
+        ThinkingTold(thinkingTold_);
+    }
+}
+
+void ComputerPlayer::ThinkingEnded(bool turnChosen) {
+    thinkingTold_.Running = false;
+    thinkingTold_.TurnChosen = turnChosen;
+    TellThinking();
 }
 
 void ComputerPlayer::Hint() {
@@ -319,17 +335,22 @@ void ComputerPlayer::StartSearch(bool hint) {
     // The worker owns copies of everything it reads but the search table, which it holds
     // under its lock.
     search_.Start(
-        [this, position, rules, limits, seed, awaited = std::move(awaited)](const JobControl& job) {
-            return Think(job, position, rules, limits, seed, awaited);
+        [this, position, rules, limits, seed, awaited = std::move(awaited),
+         hint](const JobControl& job) {
+            return Think(job, position, rules, limits, seed, awaited, !hint);
         },
         [this, hint](const Thought& thought) { Finished(hint, thought); });
+    if (thinking_) {
+        thinkingTold_ = {.Running = true, .TurnChosen = false, .Position = position, .Update = {}};
+        TellThinking();
+    }
     TellMessages();
 }
 
 ComputerPlayer::Thought
 ComputerPlayer::Think(const JobControl& job, const engine::Position& position,
                       const engine::Rules& rules, const engine::SearchLimits& limits,
-                      std::uint64_t seed, const EndgameStore::Awaited& awaited) {
+                      std::uint64_t seed, const EndgameStore::Awaited& awaited, bool told) {
     while (!job.Cancelled() &&
            awaited.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
     }
@@ -347,8 +368,25 @@ ComputerPlayer::Think(const JobControl& job, const engine::Position& position,
     }
     engine_.Forget = false;
     engine_.Searcher->SetEndgameDatabase(endgames.get());
+    if (told) {
+        // Once a depth, a copy of the line handed to the window's thread.
+        engine_.Searcher->SetIterationReport([this, &job](const engine::SearchResult& r) {
+            engine::AnalysisUpdate update{.Depth = r.Depth,
+                                          .Nodes = r.Nodes,
+                                          .Lines = {{r.Best, r.Pv, engine::ShownScore(r.Score),
+                                                     r.Depth}},
+                                          .Final = r.Solved};
+            job.Post([this, update = std::move(update)] {
+                if (thinking_) {
+                    thinkingTold_.Update = update;
+                    TellThinking();
+                }
+            });
+        });
+    }
     const engine::SearchResult result =
         engine_.Searcher->Search(position, rules, limits, seed, job.CancelFlag());
+    engine_.Searcher->SetIterationReport(nullptr);
     engine_.Searcher->SetEndgameDatabase(nullptr);
     if (result.HasTurn) {
         thought.Actions = engine::ToActions(result.Best);
@@ -374,8 +412,15 @@ void ComputerPlayer::ShowHint(const TurnActions& actions,
 
 void ComputerPlayer::Finished(bool hint, const Thought& thought) {
     const auto notify = qScopeGuard([this] { TellMessages(); });
+    const bool wasThinking = thinking_;
     thinking_ = false;
     hintThinking_ = false;
+    bool chosen = false;
+    const auto told = qScopeGuard([&] {
+        if (wasThinking) {
+            ThinkingEnded(chosen);
+        }
+    });
     if (!controller_.HasGame() || engine::Hash(Current(controller_)) != searched_) {
         return; // the next tick looks again
     }
@@ -383,6 +428,7 @@ void ComputerPlayer::Finished(bool hint, const Thought& thought) {
         ShowHint(thought.Actions, thought.Verdict);
     } else if (IsComputersMove()) {
         pending_.assign(thought.Actions.begin(), thought.Actions.end());
+        chosen = !pending_.empty();
         controller_.ComputerTurnChosen();
     }
 }

@@ -8,6 +8,7 @@
 #include "core/turn_action.h"
 #include "core/types.h"
 #include "endgame_store.h"
+#include "engine/analysis.h"
 #include "engine/search.h"
 #include "ui/desktop/background_job.h"
 #include "ui/play/game_controller.h"
@@ -77,6 +78,19 @@ class ComputerPlayer : public QObject, public Opponent {
 
     EndgameStore& Endgames() { return endgames_; }
 
+    // The computer's thinking of its own turn as far as it has come, for the analysis view:
+    // told on the window's thread when it starts (no line yet), after each depth its search
+    // completes (the search's own line, once a depth, so that being watched costs it nothing),
+    // and when it ends, with its turn chosen or dropped. A hint's search is not told.
+    struct Thinking {
+        bool Running = false;
+        bool TurnChosen = false;       // ended with a turn to play
+        engine::Position Position;     // the position thought about
+        engine::AnalysisUpdate Update; // the principal variation as its one line
+    };
+    std::function<void(const Thinking&)> ThinkingTold;
+    const Thinking& LatestThinking() const { return thinkingTold_; }
+
     // Drops a running search and the actions not yet played: after a new or opened game,
     // or a change of players. Never waits for the worker.
     void Cancel() override;
@@ -118,7 +132,11 @@ class ComputerPlayer : public QObject, public Opponent {
     // On the worker: waits for a database being read, then searches with the one table.
     Thought Think(const JobControl& job, const engine::Position& position,
                   const engine::Rules& rules, const engine::SearchLimits& limits,
-                  std::uint64_t seed, const EndgameStore::Awaited& awaited);
+                  std::uint64_t seed, const EndgameStore::Awaited& awaited, bool told);
+    // Tells ThinkingTold what is now known of the turn's thinking.
+    void TellThinking();
+    // The turn's thinking has ended, its turn chosen or not.
+    void ThinkingEnded(bool turnChosen);
     void ShowHint(const TurnActions& actions, std::optional<engine::EndgameValue> verdict);
     void Finished(bool hint, const Thought& thought);
     void UpdateEndgameItem();
@@ -145,6 +163,7 @@ class ComputerPlayer : public QObject, public Opponent {
     bool inTick_ = false;
     bool thinking_ = false;
     bool hintThinking_ = false;
+    Thinking thinkingTold_;
     MessagePlace* messages_ = nullptr;
     std::deque<Action> pending_;
     std::int64_t lastActionAt_ = 0;

@@ -86,6 +86,12 @@ AnalysisWindow::AnalysisWindow(GameController& controller, EndgameFor endgames, 
     : QWidget(parent, Qt::Window), controller_(controller), endgames_(std::move(endgames)) {
     setObjectName(QStringLiteral("analysisWindow"));
     auto* layout = new QVBoxLayout(this);
+    heading_ = new QLabel(this);
+    heading_->setWordWrap(true);
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    heading_->setFont(bold);
+    layout->addWidget(heading_);
     evaluation_ = new QLabel(this);
     QFont large = evaluation_->font();
     large.setPointSizeF(large.pointSizeF() * 1.6);
@@ -144,11 +150,14 @@ void AnalysisWindow::Retranslate() {
     toGame_->setToolTip(MoveListText("Zobraziť opäť hru tak, ako práve stojí (Esc)"));
     playOn_->setText(MoveListText("Hrať od tejto pozície"));
     playOn_->setToolTip(MoveListText("Začať novú hru z pozície na šachovnici"));
+    heading_->setText(HeadingText());
+    heading_->setVisible(ShowsComputersThinking());
     if (latest_) {
         Show(*latest_);
     } else {
         evaluation_->setText(QStringLiteral("…"));
-        depth_->setText(analysed_ ? tr("Počítač premýšľa…") : tr("Analýza čaká na koniec ťahu."));
+        depth_->setText(analysed_ || ShowsComputersThinking() ? tr("Počítač premýšľa…")
+                                                              : tr("Analýza čaká na koniec ťahu."));
         for (QLabel* line : lines_) {
             line->clear();
         }
@@ -167,17 +176,72 @@ void AnalysisWindow::Follow() {
         }
         StopStepping(); // back to the game, or to a turn of the move list
     }
+    const std::optional<std::string> shown = ShownForm();
+    if (computer_ == Computer::Thinking ||
+        (computer_ == Computer::Chosen && shown == computersForm_)) {
+        return; // the computer's thinking stays until its turn is played
+    }
+    if (computer_ != Computer::Off) {
+        computer_ = Computer::Off;
+        restart_ = true;
+    }
+    if (shown == analysed_ && !restart_) {
+        return;
+    }
+    restart_ = false;
+    analysed_ = shown;
+    Start();
+}
+
+void AnalysisWindow::FollowComputer(const ComputerPlayer::Thinking& thinking) {
+    if (thinking.Running) {
+        if (computer_ != Computer::Thinking) {
+            // The view's own analysis gives the processor to the computer's search.
+            job_.Cancel();
+            held_.reset();
+            latest_.reset();
+            computer_ = Computer::Thinking;
+            const TGame& game = controller_.Game();
+            computersForm_ = FormatSavedGame(game.Pieces, game.Referee, false);
+            position_ = thinking.Position;
+            ProbeEndgame();
+            clock_.start();
+            Retranslate();
+        }
+        if (!thinking.Update.Lines.empty()) {
+            Show(thinking.Update);
+        }
+        return;
+    }
+    if (computer_ != Computer::Thinking) {
+        return;
+    }
+    if (thinking.TurnChosen) {
+        computer_ = Computer::Chosen;
+    } else {
+        computer_ = Computer::Off;
+        restart_ = true;
+    }
+    Follow();
+}
+
+std::optional<std::string> AnalysisWindow::ShownForm() const {
     const TFigurky& pieces = controller_.ShownPieces();
     const TRozhodca& referee = controller_.ShownReferee();
     // In the middle of a turn there is no position to think about yet.
     const bool between = engine::IsBetweenTurns(pieces, referee) && !referee.GameOver;
-    const std::optional<std::string> shown =
-        between ? std::optional(FormatSavedGame(pieces, referee, false)) : std::nullopt;
-    if (shown == analysed_) {
-        return;
+    return between ? std::optional(FormatSavedGame(pieces, referee, false)) : std::nullopt;
+}
+
+std::shared_ptr<const engine::EndgameDatabase> AnalysisWindow::ProbeEndgame() {
+    endgame_.reset();
+    const engine::Rules rules{.NoMoveIsDraw = controller_.Game().Settings.NoMoveIsDraw};
+    std::shared_ptr<const engine::EndgameDatabase> database =
+        endgames_ ? endgames_(rules) : nullptr;
+    if (database) {
+        endgame_ = database->Probe(position_);
     }
-    analysed_ = shown;
-    Start();
+    return database;
 }
 
 void AnalysisWindow::Start() {
@@ -190,11 +254,7 @@ void AnalysisWindow::Start() {
         const TRozhodca& referee = controller_.ShownReferee();
         position_ = engine::FromGame(pieces, referee, controller_.Ui().ButtonEnabled(Button::Huff));
         const engine::Rules rules{.NoMoveIsDraw = controller_.Game().Settings.NoMoveIsDraw};
-        std::shared_ptr<const engine::EndgameDatabase> database =
-            endgames_ ? endgames_(rules) : nullptr;
-        if (database) {
-            endgame_ = database->Probe(position_);
-        }
+        std::shared_ptr<const engine::EndgameDatabase> database = ProbeEndgame();
         clock_.start();
         job_.Start(
             [this, position = position_, rules, database](const JobControl& control) {
@@ -234,6 +294,10 @@ QString AnalysisWindow::LineText(std::size_t line) const {
     return QStringLiteral("%1. %2   %3")
         .arg(line + 1)
         .arg(value, QString::fromStdString(engine::LineText(position_, l.Pv)));
+}
+
+QString AnalysisWindow::HeadingText() const {
+    return ShowsComputersThinking() ? tr("Počítač premýšľa o svojom ťahu:") : QString();
 }
 
 QString AnalysisWindow::EndgameText() const {
@@ -299,11 +363,9 @@ void AnalysisWindow::resizeEvent(QResizeEvent* event) {
 
 void AnalysisWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    analysed_.reset();
+    restart_ = true;
     Follow();
-    if (!analysed_) {
-        Retranslate();
-    }
+    Retranslate();
 }
 
 void AnalysisWindow::hideEvent(QHideEvent* event) {

@@ -9,10 +9,14 @@
 // A click on a line steps through it on the board read-only, as the move list shows a past
 // position: the arrow keys and buttons go forward and back along it, Esc back to the game,
 // and "Hrať od tejto pozície" starts a new game where the line stands.
+// While the computer opponent thinks of its turn, the view shows the computer's own search
+// instead (what the window hands on from it), and its own analysis waits, so that the two do
+// not share the processor; it takes up its own again on the position after the computer's turn.
 
 #include "core/game_snapshot.h"
 #include "engine/analysis.h"
 #include "engine/endgame.h"
+#include "ui/computer/computer_player.h"
 #include "ui/desktop/background_job.h"
 
 #include <QCoreApplication>
@@ -48,6 +52,10 @@ class AnalysisWindow : public QWidget {
     // The position shown may have changed: the thinking starts anew when it has, and only
     // while the view is open.
     void Follow();
+    // What the computer opponent tells of its thinking of its turn: the view shows it while it
+    // runs, and once the computer has chosen its turn until the position shown changes; its
+    // own analysis starts again then, or at once when the computer's thinking was dropped.
+    void FollowComputer(const ComputerPlayer::Thinking& thinking);
 
     // For tests: what the view knows of the position it thinks about.
     bool Thinking() const { return job_.Running(); }
@@ -55,6 +63,9 @@ class AnalysisWindow : public QWidget {
     QString EvaluationText() const;
     QString LineText(std::size_t line) const;
     QString EndgameText() const;
+    // The computer's thinking is what the view shows.
+    bool ShowsComputersThinking() const { return computer_ != Computer::Off; }
+    QString HeadingText() const;
 
     // Stepping through a line: the position after `turns` of its turns (from 0, the position
     // thought about) shown on the board; false when there is no such line or turn.
@@ -79,7 +90,15 @@ class AnalysisWindow : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Whose thinking the view shows: its own, or the computer's while it thinks of its turn,
+    // and once it has chosen until that turn is played.
+    enum class Computer { Off, Thinking, Chosen };
+
+    // The position shown as its saved game; none in the middle of a turn or after the game.
+    std::optional<std::string> ShownForm() const;
     void Start();
+    // The database for the game's rules, and its verdict on the position thought about.
+    std::shared_ptr<const engine::EndgameDatabase> ProbeEndgame();
     void Show(const engine::AnalysisUpdate& update);
     void Retranslate();
     void ShowLines();
@@ -91,10 +110,15 @@ class AnalysisWindow : public QWidget {
     GameController& controller_;
     EndgameFor endgames_;
     std::optional<std::string> analysed_; // the position thought about, as its saved game
+    // The next Follow starts the view's own analysis even of the position it had.
+    bool restart_ = false;
+    Computer computer_ = Computer::Off;
+    std::string computersForm_; // the game's position the computer thinks about, saved
     engine::Position position_;
     std::optional<engine::AnalysisUpdate> latest_;
     std::optional<engine::EndgameValue> endgame_;
     QElapsedTimer clock_;
+    QLabel* heading_ = nullptr;
     QLabel* evaluation_ = nullptr;
     QWidget* bar_ = nullptr;
     QLabel* depth_ = nullptr;
