@@ -59,6 +59,10 @@
         <source>O ťah ďalej (šípka doprava)</source>
         <translation>One turn on (Right arrow)</translation>
     </message>
+    <message>
+        <source>Úvaha počítača o vlastnom ťahu</source>
+        <translation>The computer&apos;s thinking about its own turn</translation>
+    </message>
 </context>
 <context>
     <name>BoardPicture</name>

@@ -1,11 +1,13 @@
 // The analysis view in the real window: it thinks about the position shown until that changes
 // or the view closes, follows a position the move list shows, says what the endgame
-// database knows of a position it holds, and steps through a line on the board read-only.
+// database knows of a position it holds, steps through a line on the board read-only, and
+// shows the computer opponent's own thinking while that thinks of its turn.
 
 #include "engine/endgame.h"
 #include "engine/turns.h"
 #include "persistence/fen.h"
 #include "support/positions.h"
+#include "ui/computer/computer_player.h"
 #include "ui/computer/new_game_dialog.h"
 #include "ui/main_menu.h"
 #include "ui/records/move_list_window.h"
@@ -43,6 +45,55 @@ class AnalysisWindowTest : public WindowTest {
         return QTest::qWaitFor([&] { return view.Latest() && view.Latest()->Depth >= depth; },
                                20000);
     }
+
+    // What the view showed each time the computer told it of its thinking, seen right after
+    // the view had it.
+    struct Seen {
+        ComputerPlayer::Thinking Told;
+        bool Visible = false;
+        bool ShowsComputers = false;
+        bool OwnAnalysis = false; // the view's own job ran
+        QString Heading;
+        QString Evaluation;
+        QString Line;
+    };
+
+    // Watches what the computer tells the window, after the window has handed it to the view;
+    // `then` runs after each.
+    std::vector<Seen>& WatchComputer(std::function<void()> then = {}) {
+        ComputerPlayer& computer = form_->Computer();
+        computer.ThinkingTold = [this, tell = computer.ThinkingTold,
+                                 then = std::move(then)](const ComputerPlayer::Thinking& told) {
+            tell(told);
+            const AnalysisWindow& view = *form_->Analysis();
+            seen_.push_back({told, view.isVisible(), view.ShowsComputersThinking(),
+                             view.Thinking(), view.HeadingText(), view.EvaluationText(),
+                             view.LineText(0)});
+            if (then) {
+                then();
+            }
+        };
+        return seen_;
+    }
+
+    // The computer's turn played on the board: the side to move is the other one.
+    bool ComputerHasPlayed(int computersSide) {
+        return QTest::qWaitFor(
+            [&] {
+                const TGame& game = form_->Controller().Game();
+                return game.Referee.Turn != computersSide && !form_->Computer().IsSearching();
+            },
+            20000);
+    }
+
+    // 25-22, through the board, as a person plays it.
+    void PlayWhitesFirstTurn() {
+        ClickCell(1, 6);
+        ClickCell(2, 5);
+        QTest::keyClick(form_.get(), Qt::Key_Return);
+    }
+
+    std::vector<Seen> seen_;
 };
 
 TEST_F(AnalysisWindowTest, ThinksAboutThePositionShownFollowsItAndStopsWhenClosed) {
@@ -189,6 +240,150 @@ TEST_F(AnalysisWindowTest, AGameIsPlayedOnFromAPositionOfALine) {
     EXPECT_EQ(GameFen(), there);
     EXPECT_EQ(view.Step(), -1);
     view.close();
+}
+
+TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalysisAfter) {
+    // The computer as either side, so that its evaluation is turned to White's side both ways.
+    for (const int computers : {static_cast<int>(White), static_cast<int>(Black)}) {
+        SCOPED_TRACE(computers);
+        seen_.clear();
+        computerPauseMs_ = 1;
+        AnalysisWindow& view = OpenView();
+        GameController& controller = form_->Controller();
+        ASSERT_TRUE(Deeper(view, 2));
+        EXPECT_FALSE(view.ShowsComputersThinking());
+        EXPECT_TRUE(view.HeadingText().isEmpty());
+        const std::vector<Seen>& seen = WatchComputer();
+        form_->Computer().SetLevel(5);
+        form_->Computer().SetSide(computers);
+        if (computers == Black) {
+            PlayWhitesFirstTurn();
+        }
+        ASSERT_TRUE(ComputerHasPlayed(computers));
+
+        // It told its start, each depth and its end, and the view showed the computer's
+        // search in place of its own, which waited.
+        ASSERT_GE(seen.size(), 3u);
+        EXPECT_TRUE(seen.front().Told.Running);
+        EXPECT_TRUE(seen.front().Told.Update.Lines.empty());
+        EXPECT_FALSE(seen.back().Told.Running);
+        EXPECT_TRUE(seen.back().Told.TurnChosen);
+        int depths = 0;
+        for (const Seen& s : seen) {
+            EXPECT_TRUE(s.ShowsComputers);
+            EXPECT_FALSE(s.OwnAnalysis);
+            EXPECT_FALSE(s.Heading.isEmpty());
+            if (!s.Told.Running || s.Told.Update.Lines.empty()) {
+                continue;
+            }
+            ++depths;
+            EXPECT_EQ(s.Told.Update.Depth, depths);
+            const engine::AnalysisLine& line = s.Told.Update.Lines.front();
+            ASSERT_LT(std::abs(line.Score), engine::kDecidedScore);
+            const int whites = computers == White ? line.Score : -line.Score;
+            EXPECT_EQ(s.Evaluation, QString::asprintf("%+.2f", whites / 100.0));
+            EXPECT_TRUE(s.Line.endsWith(QString::fromStdString(
+                engine::LineText(s.Told.Position, line.Pv))))
+                << s.Line.toStdString();
+        }
+        EXPECT_GE(depths, 2);
+        // The turn played is the first of the last line shown.
+        const ComputerPlayer::Thinking& last = seen[seen.size() - 2].Told;
+        const engine::Position after = engine::Play(last.Position, last.Update.Lines.front().First);
+        EXPECT_EQ(FormatFen(engine::ToGame(after)), GameFen());
+
+        // Then the view thinks about the position after the computer's turn, its own way.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !view.ShowsComputersThinking() && view.Thinking() && view.Latest(); },
+            20000));
+        EXPECT_TRUE(view.HeadingText().isEmpty());
+        std::vector<engine::Turn> persons;
+        const TGame& game = controller.Game();
+        engine::GenerateTurns(engine::FromGame(game.Pieces, game.Referee, false),
+                              engine::Rules{}, persons);
+        EXPECT_NE(std::find(persons.begin(), persons.end(), view.Latest()->Lines.front().First),
+                  persons.end());
+        form_->Computer().SetSide(0);
+        DestroyForm();
+    }
+}
+
+TEST_F(AnalysisWindowTest, ClosingTheViewOrTheWindowWhileTheComputerThinksIsSafe) {
+    computerPauseMs_ = 1;
+    AnalysisWindow& view = OpenView();
+    // Closed at the computer's first depth: the computer thinks and plays on, the view stays
+    // quiet, and opened again it thinks about the position after the computer's turn.
+    bool closed = false;
+    WatchComputer([&] {
+        if (!closed && !seen_.back().Told.Update.Lines.empty()) {
+            closed = true;
+            form_->Analysis()->close();
+        }
+    });
+    form_->Computer().SetLevel(5);
+    form_->Computer().SetSide(White);
+    ASSERT_TRUE(ComputerHasPlayed(White));
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_FALSE(view.Thinking());
+    form_->Menu().Item(MenuRole::AnalysisView)->trigger();
+    ASSERT_TRUE(Deeper(view, 2));
+    EXPECT_FALSE(view.ShowsComputersThinking());
+    EXPECT_EQ(FormatFen(engine::ToGame(engine::FromGame(form_->Controller().ShownPieces(),
+                                                        form_->Controller().ShownReferee(),
+                                                        false))),
+              GameFen());
+
+    // Its thinking dropped at its first depth (the person takes the side back), the view's own
+    // comes back at once.
+    bool dropped = false;
+    WatchComputer([&] {
+        if (!dropped && !seen_.back().Told.Update.Lines.empty()) {
+            dropped = true;
+            form_->Computer().SetSide(0);
+        }
+    });
+    form_->Computer().SetSide(Black);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped; }, 20000));
+    EXPECT_FALSE(seen_.back().Told.Running);
+    EXPECT_FALSE(seen_.back().Told.TurnChosen);
+    EXPECT_FALSE(view.ShowsComputersThinking());
+    EXPECT_TRUE(view.Thinking());
+    EXPECT_EQ(form_->Controller().Game().Referee.Turn, Black);
+
+    // The whole window goes while the computer thinks, or holds its turn back, with the view
+    // open.
+    form_->Computer().SetActionPauseMs(60'000);
+    form_->Computer().SetSide(Black);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.ShowsComputersThinking(); }, 20000));
+    DestroyForm();
+}
+
+TEST_F(AnalysisWindowTest, TheComputerPlaysTheSameTurnWithTheViewOpen) {
+    // The strongest level chooses by its node budget alone: the same turn from the same
+    // position whether the view shows its thinking or not.
+    computerPauseMs_ = 1;
+    std::vector<std::string> played;
+    for (const bool open : {false, true}) {
+        TForm1& form = ShowForm();
+        if (open) {
+            form.Menu().Item(MenuRole::AnalysisView)->trigger();
+            ASSERT_TRUE(Deeper(*form.Analysis(), 2));
+            WatchComputer();
+        }
+        form.Computer().SetLevel(5);
+        form.Computer().SetSide(Black);
+        PlayWhitesFirstTurn();
+        ASSERT_TRUE(ComputerHasPlayed(Black));
+        if (open) {
+            ASSERT_GE(seen_.size(), 3u);
+            EXPECT_TRUE(seen_[1].ShowsComputers); // the view did show its thinking
+        }
+        played.push_back(GameFen());
+        form.Computer().SetSide(0);
+        DestroyForm();
+    }
+    EXPECT_EQ(played[0], played[1]);
 }
 
 } // namespace

@@ -297,7 +297,7 @@ QString AnalysisWindow::LineText(std::size_t line) const {
 }
 
 QString AnalysisWindow::HeadingText() const {
-    return ShowsComputersThinking() ? tr("Počítač premýšľa o svojom ťahu:") : QString();
+    return ShowsComputersThinking() ? tr("Úvaha počítača o vlastnom ťahu") : QString();
 }
 
 QString AnalysisWindow::EndgameText() const {
