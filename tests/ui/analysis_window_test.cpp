@@ -76,14 +76,14 @@ class AnalysisWindowTest : public WindowTest {
         return seen_;
     }
 
-    // The computer's turn played on the board: the side to move is the other one.
-    bool ComputerHasPlayed(int computersSide) {
-        return QTest::qWaitFor(
-            [&] {
-                const TGame& game = form_->Controller().Game();
-                return game.Referee.Turn != computersSide && !form_->Computer().IsSearching();
-            },
-            20000);
+    // The computer's turn played on the board: the side to move is the other one. Waits up
+    // to `ms` for it.
+    bool ComputerHasPlayed(int computersSide, int ms = 20000) {
+        const auto played = [&] {
+            const TGame& game = form_->Controller().Game();
+            return game.Referee.Turn != computersSide && !form_->Computer().IsSearching();
+        };
+        return ms == 0 ? played() : QTest::qWaitFor(played, ms);
     }
 
     // 25-22, through the board, as a person plays it.
@@ -247,7 +247,7 @@ TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalys
     for (const int computers : {static_cast<int>(White), static_cast<int>(Black)}) {
         SCOPED_TRACE(computers);
         seen_.clear();
-        computerPauseMs_ = 1;
+        computerPauseMs_ = 150; // a while between its actions, in which the view waits
         AnalysisWindow& view = OpenView();
         GameController& controller = form_->Controller();
         ASSERT_TRUE(Deeper(view, 2));
@@ -259,7 +259,21 @@ TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalys
         if (computers == Black) {
             PlayWhitesFirstTurn();
         }
-        ASSERT_TRUE(ComputerHasPlayed(computers));
+        // Its turn chosen, the computer's thinking stays while its piece is picked up, until
+        // the pieces move: the view thinks again only about the position after its turn.
+        bool gaveWayEarly = false;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const TGame& game = controller.Game();
+                const bool playing =
+                    !seen.empty() && seen.back().Told.TurnChosen &&
+                    engine::Hash(engine::FromGame(game.Pieces, game.Referee, false)) ==
+                        engine::Hash(seen.back().Told.Position);
+                gaveWayEarly = gaveWayEarly || (playing && !view.ShowsComputersThinking());
+                return ComputerHasPlayed(computers, 0);
+            },
+            20000));
+        EXPECT_FALSE(gaveWayEarly);
 
         // It told its start, each depth and its end, and the view showed the computer's
         // search in place of its own, which waited.

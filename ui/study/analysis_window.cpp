@@ -178,7 +178,7 @@ void AnalysisWindow::Follow() {
     }
     const std::optional<std::string> shown = ShownForm();
     if (computer_ == Computer::Thinking ||
-        (computer_ == Computer::Chosen && shown == computersForm_)) {
+        (computer_ == Computer::Chosen && ShownPosition() == computersPosition_)) {
         return; // the computer's thinking stays until its turn is played
     }
     if (computer_ != Computer::Off) {
@@ -201,8 +201,7 @@ void AnalysisWindow::FollowComputer(const ComputerPlayer::Thinking& thinking) {
             held_.reset();
             latest_.reset();
             computer_ = Computer::Thinking;
-            const TGame& game = controller_.Game();
-            computersForm_ = FormatSavedGame(game.Pieces, game.Referee, false);
+            computersPosition_ = engine::Hash(thinking.Position);
             position_ = thinking.Position;
             ProbeEndgame();
             clock_.start();
@@ -231,6 +230,11 @@ std::optional<std::string> AnalysisWindow::ShownForm() const {
     // In the middle of a turn there is no position to think about yet.
     const bool between = engine::IsBetweenTurns(pieces, referee) && !referee.GameOver;
     return between ? std::optional(FormatSavedGame(pieces, referee, false)) : std::nullopt;
+}
+
+std::uint64_t AnalysisWindow::ShownPosition() const {
+    return engine::Hash(engine::FromGame(controller_.ShownPieces(), controller_.ShownReferee(),
+                                         controller_.Ui().ButtonEnabled(Button::Huff)));
 }
 
 std::shared_ptr<const engine::EndgameDatabase> AnalysisWindow::ProbeEndgame() {

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +97,8 @@ class AnalysisWindow : public QWidget {
 
     // The position shown as its saved game; none in the middle of a turn or after the game.
     std::optional<std::string> ShownForm() const;
+    // The pieces, side and huff shown, by the engine's hash: what a selection leaves as it was.
+    std::uint64_t ShownPosition() const;
     void Start();
     // The database for the game's rules, and its verdict on the position thought about.
     std::shared_ptr<const engine::EndgameDatabase> ProbeEndgame();
@@ -113,7 +116,7 @@ class AnalysisWindow : public QWidget {
     // The next Follow starts the view's own analysis even of the position it had.
     bool restart_ = false;
     Computer computer_ = Computer::Off;
-    std::string computersForm_; // the game's position the computer thinks about, saved
+    std::uint64_t computersPosition_ = 0; // the hash of the position the computer thinks about
     engine::Position position_;
     std::optional<engine::AnalysisUpdate> latest_;
     std::optional<engine::EndgameValue> endgame_;
