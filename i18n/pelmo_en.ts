@@ -60,8 +60,8 @@
         <translation>One turn on (Right arrow)</translation>
     </message>
     <message>
-        <source>Úvaha počítača o vlastnom ťahu</source>
-        <translation>The computer&apos;s thinking about its own turn</translation>
+        <source>Vlastná úvaha počítača</source>
+        <translation>The computer&apos;s own thinking</translation>
     </message>
 </context>
 <context>

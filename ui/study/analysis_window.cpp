@@ -86,18 +86,27 @@ AnalysisWindow::AnalysisWindow(GameController& controller, EndgameFor endgames, 
     : QWidget(parent, Qt::Window), controller_(controller), endgames_(std::move(endgames)) {
     setObjectName(QStringLiteral("analysisWindow"));
     auto* layout = new QVBoxLayout(this);
-    heading_ = new QLabel(this);
-    heading_->setWordWrap(true);
-    QFont bold = heading_->font();
-    bold.setBold(true);
-    heading_->setFont(bold);
-    layout->addWidget(heading_);
+    // The evaluation, and beside it whose thinking it is while the computer's is shown.
+    auto* top = new QHBoxLayout;
     evaluation_ = new QLabel(this);
     QFont large = evaluation_->font();
     large.setPointSizeF(large.pointSizeF() * 1.6);
     large.setBold(true);
     evaluation_->setFont(large);
-    layout->addWidget(evaluation_);
+    top->addWidget(evaluation_);
+    heading_ = new QLabel(this);
+    heading_->setWordWrap(true);
+    heading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    heading_->setFont(bold);
+    // Its room is kept while it is hidden, so that the window keeps its size as the
+    // computer's thinking comes and goes.
+    QSizePolicy keepRoom = heading_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    heading_->setSizePolicy(keepRoom);
+    top->addWidget(heading_, 1);
+    layout->addLayout(top);
     bar_ = new EvaluationBar(this);
     layout->addWidget(bar_);
     depth_ = new QLabel(this);
@@ -301,7 +310,7 @@ QString AnalysisWindow::LineText(std::size_t line) const {
 }
 
 QString AnalysisWindow::HeadingText() const {
-    return ShowsComputersThinking() ? tr("Úvaha počítača o vlastnom ťahu") : QString();
+    return ShowsComputersThinking() ? tr("Vlastná úvaha počítača") : QString();
 }
 
 QString AnalysisWindow::EndgameText() const {
