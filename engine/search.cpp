@@ -302,7 +302,15 @@ bool Searcher::SearchFromDatabase(const Position& position, const std::vector<Tu
         t = turns[DatabaseChoice(p, turns, replyScore)];
         result.Pv.push_back(t);
     }
+    Tell(result);
     return true;
+}
+
+void Searcher::Tell(SearchResult& result) const {
+    if (report_) {
+        result.Nodes = nodes_;
+        report_(result);
+    }
 }
 
 bool Searcher::CountNode() {
@@ -631,13 +639,7 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
     result.HasTurn = true;
     result.Best = root[0];
     result.Pv.assign(1, root[0]);
-    if (root.size() == 1) {
-        return result;
-    }
-    if (SearchFromDatabase(position, root, result)) {
-        if (report_) {
-            report_(result);
-        }
+    if (root.size() == 1 || SearchFromDatabase(position, root, result)) {
         return result;
     }
 
@@ -665,10 +667,7 @@ SearchResult Searcher::Search(const Position& position, const Rules& rules,
         result.Score = iteration.Alpha;
         result.Depth = depth;
         result.Pv = std::move(iteration.Pv);
-        if (report_) {
-            result.Nodes = nodes_;
-            report_(result);
-        }
+        Tell(result);
         table_.Save(rootPieces, rootKey, ToTable(iteration.Alpha, 0), depth, kExact,
                     TurnKey(result.Best));
         // The next iteration starts with this one's best, then by score.

@@ -118,9 +118,12 @@ class Searcher {
     // The turn of `turns` the database rates best, and its score.
     std::size_t DatabaseChoice(const Position& position, const std::vector<Turn>& turns,
                                int& score) const;
-    // Plays a covered root position from the database: the fastest win, the slowest loss.
+    // Plays a covered root position from the database: the fastest win, the slowest loss; told
+    // as the search's one iteration.
     bool SearchFromDatabase(const Position& position, const std::vector<Turn>& root,
                             SearchResult& result) const;
+    // Tells the iteration report (when there is one) of the result so far.
+    void Tell(SearchResult& result) const;
 
     TranspositionTable table_;
     TurnStack stack_;

@@ -66,9 +66,8 @@ class AnalysisWindowTest : public WindowTest {
                                  then = std::move(then)](const ComputerPlayer::Thinking& told) {
             tell(told);
             const AnalysisWindow& view = *form_->Analysis();
-            seen_.push_back({told, view.isVisible(), view.ShowsComputersThinking(),
-                             view.Thinking(), view.HeadingText(), view.EvaluationText(),
-                             view.LineText(0)});
+            seen_.push_back({told, view.isVisible(), view.ShowsComputersThinking(), view.Thinking(),
+                             view.HeadingText(), view.EvaluationText(), view.LineText(0)});
             if (then) {
                 then();
             }
@@ -296,8 +295,8 @@ TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalys
             ASSERT_LT(std::abs(line.Score), engine::kDecidedScore);
             const int whites = computers == White ? line.Score : -line.Score;
             EXPECT_EQ(s.Evaluation, QString::asprintf("%+.2f", whites / 100.0));
-            EXPECT_TRUE(s.Line.endsWith(QString::fromStdString(
-                engine::LineText(s.Told.Position, line.Pv))))
+            EXPECT_TRUE(
+                s.Line.endsWith(QString::fromStdString(engine::LineText(s.Told.Position, line.Pv))))
                 << s.Line.toStdString();
         }
         EXPECT_GE(depths, 2);
@@ -313,8 +312,8 @@ TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalys
         EXPECT_TRUE(view.HeadingText().isEmpty());
         std::vector<engine::Turn> persons;
         const TGame& game = controller.Game();
-        engine::GenerateTurns(engine::FromGame(game.Pieces, game.Referee, false),
-                              engine::Rules{}, persons);
+        engine::GenerateTurns(engine::FromGame(game.Pieces, game.Referee, false), engine::Rules{},
+                              persons);
         EXPECT_NE(std::find(persons.begin(), persons.end(), view.Latest()->Lines.front().First),
                   persons.end());
         form_->Computer().SetSide(0);
@@ -343,9 +342,8 @@ TEST_F(AnalysisWindowTest, ClosingTheViewOrTheWindowWhileTheComputerThinksIsSafe
     form_->Menu().Item(MenuRole::AnalysisView)->trigger();
     ASSERT_TRUE(Deeper(view, 2));
     EXPECT_FALSE(view.ShowsComputersThinking());
-    EXPECT_EQ(FormatFen(engine::ToGame(engine::FromGame(form_->Controller().ShownPieces(),
-                                                        form_->Controller().ShownReferee(),
-                                                        false))),
+    EXPECT_EQ(FormatFen(engine::ToGame(engine::FromGame(
+                  form_->Controller().ShownPieces(), form_->Controller().ShownReferee(), false))),
               GameFen());
 
     // Its thinking dropped at its first depth (the person takes the side back), the view's own

@@ -371,11 +371,11 @@ ComputerPlayer::Think(const JobControl& job, const engine::Position& position,
     if (told) {
         // Once a depth, a copy of the line handed to the window's thread.
         engine_.Searcher->SetIterationReport([this, &job](const engine::SearchResult& r) {
-            engine::AnalysisUpdate update{.Depth = r.Depth,
-                                          .Nodes = r.Nodes,
-                                          .Lines = {{r.Best, r.Pv, engine::ShownScore(r.Score),
-                                                     r.Depth}},
-                                          .Final = r.Solved};
+            engine::AnalysisUpdate update{
+                .Depth = r.Depth,
+                .Nodes = r.Nodes,
+                .Lines = {{r.Best, r.Pv, engine::ShownScore(r.Score), r.Depth}},
+                .Final = r.Solved};
             job.Post([this, update = std::move(update)] {
                 if (thinking_) {
                     thinkingTold_.Update = update;
