@@ -242,9 +242,15 @@ TEST_F(AnalysisWindowTest, AGameIsPlayedOnFromAPositionOfALine) {
 }
 
 TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalysisAfter) {
-    // The computer as either side, so that its evaluation is turned to White's side both ways.
-    for (const int computers : {static_cast<int>(White), static_cast<int>(Black)}) {
-        SCOPED_TRACE(computers);
+    // The computer as either side, so that its evaluation is turned to White's side both ways;
+    // the strongest level, and low ones that choose among close turns at random.
+    struct Case {
+        int computers;
+        int level;
+    };
+    for (const auto [computers, level] :
+         {Case{White, 5}, Case{Black, 5}, Case{White, 1}, Case{Black, 2}}) {
+        SCOPED_TRACE(::testing::Message() << "side " << computers << ", level " << level);
         seen_.clear();
         computerPauseMs_ = 150; // a while between its actions, in which the view waits
         AnalysisWindow& view = OpenView();
@@ -253,7 +259,7 @@ TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalys
         EXPECT_FALSE(view.ShowsComputersThinking());
         EXPECT_TRUE(view.HeadingText().isEmpty());
         const std::vector<Seen>& seen = WatchComputer();
-        form_->Computer().SetLevel(5);
+        form_->Computer().SetLevel(level);
         form_->Computer().SetSide(computers);
         if (computers == Black) {
             PlayWhitesFirstTurn();
@@ -299,11 +305,19 @@ TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalys
                 s.Line.endsWith(QString::fromStdString(engine::LineText(s.Told.Position, line.Pv))))
                 << s.Line.toStdString();
         }
-        EXPECT_GE(depths, 2);
-        // The turn played is the first of the last line shown.
-        const ComputerPlayer::Thinking& last = seen[seen.size() - 2].Told;
-        const engine::Position after = engine::Play(last.Position, last.Update.Lines.front().First);
-        EXPECT_EQ(FormatFen(engine::ToGame(after)), GameFen());
+        if (level <= 3) {
+            EXPECT_EQ(depths, engine::LevelInfo(level).Limits.MaxDepth); // every depth told
+        } else {
+            EXPECT_GE(depths, 2);
+        }
+        // At the end the view shows the turn chosen, the one then played, with its line.
+        const ComputerPlayer::Thinking& last = seen.back().Told;
+        ASSERT_FALSE(last.Update.Lines.empty());
+        const engine::AnalysisLine& chosen = last.Update.Lines.front();
+        EXPECT_TRUE(seen.back().Line.endsWith(
+            QString::fromStdString(engine::LineText(last.Position, chosen.Pv))))
+            << seen.back().Line.toStdString();
+        EXPECT_EQ(FormatFen(engine::ToGame(engine::Play(last.Position, chosen.First))), GameFen());
 
         // Then the view thinks about the position after the computer's turn, its own way.
         ASSERT_TRUE(QTest::qWaitFor(

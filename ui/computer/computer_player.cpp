@@ -46,6 +46,14 @@ const TGame* GameOf(const GameController& controller) {
     return controller.HasGame() ? &controller.Game() : nullptr;
 }
 
+// What the search knows, as the analysis view shows it: its line as the one line.
+engine::AnalysisUpdate ThinkingOf(const engine::SearchResult& r) {
+    return {.Depth = r.Depth,
+            .Nodes = r.Nodes,
+            .Lines = {{r.Best, r.Pv, engine::ShownScore(r.Score), r.Depth}},
+            .Final = r.Solved};
+}
+
 // The two huff messages explain the huff button to the person who pressed it. When the
 // computer presses it they would speak to the wrong player, so its huff is played as with
 // the marks on, which shows no message; the piece it takes disappears on the board.
@@ -368,33 +376,34 @@ ComputerPlayer::Think(const JobControl& job, const engine::Position& position,
     }
     engine_.Forget = false;
     engine_.Searcher->SetEndgameDatabase(endgames.get());
-    if (told) {
-        // Once a depth, a copy of the line handed to the window's thread.
-        engine_.Searcher->SetIterationReport([this, &job](const engine::SearchResult& r) {
-            engine::AnalysisUpdate update{
-                .Depth = r.Depth,
-                .Nodes = r.Nodes,
-                .Lines = {{r.Best, r.Pv, engine::ShownScore(r.Score), r.Depth}},
-                .Final = r.Solved};
-            job.Post([this, update = std::move(update)] {
-                if (thinking_) {
-                    thinkingTold_.Update = update;
-                    TellThinking();
-                }
-            });
-        });
-    }
+    engine_.Searcher->SetIterationReport(told ? ReportTo(job) : nullptr);
     const engine::SearchResult result =
         engine_.Searcher->Search(position, rules, limits, seed, job.CancelFlag());
     engine_.Searcher->SetIterationReport(nullptr);
     engine_.Searcher->SetEndgameDatabase(nullptr);
     if (result.HasTurn) {
         thought.Actions = engine::ToActions(result.Best);
+        // A lone turn is played unsearched: it has no line to show.
+        if (told && (result.Depth > 0 || result.Solved)) {
+            thought.Chosen = ThinkingOf(result);
+        }
     }
     if (endgames != nullptr && endgames->Covers(position, rules)) {
         thought.Verdict = endgames->Probe(position);
     }
     return thought;
+}
+
+engine::Searcher::IterationReport ComputerPlayer::ReportTo(const JobControl& job) {
+    // Once a depth, a copy of the line handed to the window's thread.
+    return [this, &job](const engine::SearchResult& r) {
+        job.Post([this, update = ThinkingOf(r)] {
+            if (thinking_) {
+                thinkingTold_.Update = update;
+                TellThinking();
+            }
+        });
+    };
 }
 
 void ComputerPlayer::ShowHint(const TurnActions& actions,
@@ -429,6 +438,9 @@ void ComputerPlayer::Finished(bool hint, const Thought& thought) {
     } else if (IsComputersMove()) {
         pending_.assign(thought.Actions.begin(), thought.Actions.end());
         chosen = !pending_.empty();
+        if (chosen && thought.Chosen) {
+            thinkingTold_.Update = *thought.Chosen;
+        }
         controller_.ComputerTurnChosen();
     }
 }

@@ -81,7 +81,8 @@ class ComputerPlayer : public QObject, public Opponent {
     // The computer's thinking of its own turn as far as it has come, for the analysis view:
     // told on the window's thread when it starts (no line yet), after each depth its search
     // completes (the search's own line, once a depth, so that being watched costs it nothing),
-    // and when it ends, with its turn chosen or dropped. A hint's search is not told.
+    // and when it ends, dropped or with its turn chosen (the Update then that turn and its
+    // line). A hint's search is not told.
     struct Thinking {
         bool Running = false;
         bool TurnChosen = false;       // ended with a turn to play
@@ -128,11 +129,16 @@ class ComputerPlayer : public QObject, public Opponent {
     struct Thought {
         TurnActions Actions;
         std::optional<engine::EndgameValue> Verdict;
+        // The turn chosen, with its line as far as the search saw it: a low level's choice
+        // among close turns is not always the line of the search's last depth.
+        std::optional<engine::AnalysisUpdate> Chosen;
     };
     // On the worker: waits for a database being read, then searches with the one table.
     Thought Think(const JobControl& job, const engine::Position& position,
                   const engine::Rules& rules, const engine::SearchLimits& limits,
                   std::uint64_t seed, const EndgameStore::Awaited& awaited, bool told);
+    // The search's report of each depth, on the worker: handed on to ThinkingTold.
+    engine::Searcher::IterationReport ReportTo(const JobControl& job);
     // Tells ThinkingTold what is now known of the turn's thinking.
     void TellThinking();
     // The turn's thinking has ended, its turn chosen or not.

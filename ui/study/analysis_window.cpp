@@ -226,6 +226,9 @@ void AnalysisWindow::FollowComputer(const ComputerPlayer::Thinking& thinking) {
     }
     if (thinking.TurnChosen) {
         computer_ = Computer::Chosen;
+        if (!thinking.Update.Lines.empty()) {
+            Show(thinking.Update); // the turn it will play
+        }
     } else {
         computer_ = Computer::Off;
         restart_ = true;
