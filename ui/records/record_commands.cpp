@@ -293,6 +293,7 @@ std::string RecordCommands::RecordText() const {
 }
 
 void RecordCommands::Export() {
+    controller_.LeaveEditing(); // the game's record, with the game on the board again
     ExportText(RecordText());
 }
 
@@ -345,6 +346,7 @@ void RecordCommands::CopyPosition() {
 }
 
 void RecordCommands::CopyGame() {
+    controller_.LeaveEditing();
     QGuiApplication::clipboard()->setText(QString::fromStdString(RecordText()));
 }
 
