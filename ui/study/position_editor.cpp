@@ -20,7 +20,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -125,18 +124,17 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
     auto* pieces = new QGridLayout;
     auto* group = new QButtonGroup(this);
     for (std::size_t i = 0; i < palette_.size(); ++i) {
-        auto* button = new QToolButton(this);
-        button->setCheckable(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // A radio button says at a glance which one holds: its mark is plainer than a pressed
+        // button's shade in every style.
+        auto* button = new QRadioButton(this);
         button->setIconSize(QSize(kIconSize, kIconSize));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setIcon(i == 0 ? CycleIcon(sprites)
                                : PieceIcon(sprites[static_cast<std::size_t>(kPalette[i - 1].Sprite)]));
         group->addButton(button);
         // The cycle and the empty square side by side, then each side's man and king.
         pieces->addWidget(button, static_cast<int>(i / 2), static_cast<int>(i % 2));
         palette_[i] = button;
-        connect(button, &QToolButton::toggled, this, [this, i](bool on) {
+        connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) {
                 Choose(i == 0 ? std::nullopt : std::optional(kPalette[i - 1].Piece));
             }
