@@ -8,6 +8,7 @@
 #include "persistence/fen.h"
 #include "persistence/pdn.h"
 #include "persistence/saved_game.h"
+#include "ui/desktop/language.h"
 #include "ui/main_menu.h"
 #include "ui/play/qt_toolkit.h"
 #include "ui/study/position_editor.h"
@@ -22,6 +23,9 @@
 
 namespace pelmo::testing {
 namespace {
+
+// What the palette says where nothing is refused.
+constexpr const char* kWhere = "Pozíciu skladáte priamo na šachovnici: kliknite na tmavé pole.";
 
 class PositionEditorTest : public WindowTest {
   protected:
@@ -140,7 +144,7 @@ TEST_F(PositionEditorTest, RefusesEveryPositionNoGameCanStartFromAndStaysOpen) {
         } else {
             EXPECT_EQ(editor.Setup(), shown) << "the refused piece is not put";
         }
-        EXPECT_EQ(editor.Refusal()->text().toStdString(), c.refusal);
+        EXPECT_EQ(editor.Refusal()->text().toStdString(), c.refusal.empty() ? kWhere : c.refusal);
         editor.CancelButton()->click();
         EXPECT_FALSE(editor.isVisible());
         EXPECT_EQ(GameState(form), before) << "the game on the board stays as it was";
@@ -368,6 +372,34 @@ TEST_F(PositionEditorTest, OkStartsAGameFromThePositionAndUndoGoesBackToTheGameB
     QTest::keyClick(&form, Qt::Key_Return);
     EXPECT_FALSE(form.Controller().Editing());
     EXPECT_EQ(Fen(form), "B:W22:B3");
+}
+
+// The palette speaks the window's language, switched while it is open too; its buttons keep
+// their own names (the button box's standard ones would come back as "OK").
+TEST_F(PositionEditorTest, ThePaletteFollowsTheLanguage) {
+    const LanguageTexts texts(Language::Slovak);
+    TForm1& form = ShowForm();
+    PositionEditor& editor = OpenEditor(form);
+    editor.PaletteButton(kWhiteMan)->click();
+    ClickCell(3, 4); // a ninth White piece
+    const struct {
+        Language language;
+        const char* ok;
+        const char* refusal;
+        const char* clear;
+    } languages[] = {
+        {Language::English, "Play from this position", "White has more than eight pieces.",
+         "Clear"},
+        {Language::Slovak, "Hrať z tejto pozície", "Biely má viac ako osem figúrok.", "Vyčistiť"},
+    };
+    for (const auto& l : languages) {
+        ChooseLanguage(l.language);
+        QCoreApplication::processEvents(); // the change reaches the windows as an event
+        EXPECT_EQ(editor.OkButton()->text().toStdString(), l.ok);
+        EXPECT_EQ(editor.Refusal()->text().toStdString(), l.refusal);
+        EXPECT_EQ(editor.ClearButton()->text().toStdString(), l.clear);
+    }
+    EXPECT_TRUE(form.Controller().Editing());
 }
 
 } // namespace

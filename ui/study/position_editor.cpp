@@ -11,7 +11,6 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -20,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -121,7 +121,8 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
     setObjectName(QStringLiteral("positionEditor"));
     const std::array<QImage, 5> sprites = KeyedBlocks(LoadPicture(kSpriteSheetFile), SpriteBlock);
 
-    auto* pieces = new QGridLayout;
+    // One column: narrow enough for the strip a small screen leaves beside a large board.
+    auto* pieces = new QVBoxLayout;
     auto* group = new QButtonGroup(this);
     for (std::size_t i = 0; i < palette_.size(); ++i) {
         // A radio button says at a glance which one holds: its mark is plainer than a pressed
@@ -131,8 +132,7 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
         button->setIcon(i == 0 ? CycleIcon(sprites)
                                : PieceIcon(sprites[static_cast<std::size_t>(kPalette[i - 1].Sprite)]));
         group->addButton(button);
-        // The cycle and the empty square side by side, then each side's man and king.
-        pieces->addWidget(button, static_cast<int>(i / 2), static_cast<int>(i % 2));
+        pieces->addWidget(button);
         palette_[i] = button;
         connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) {
@@ -180,13 +180,16 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
 
     refusal_ = new QLabel(this);
     refusal_->setWordWrap(true);
-    refusal_->setStyleSheet(QStringLiteral("color: #b00000"));
     // Room for the longest refusal, so that the window keeps its size whatever it says.
     refusal_->setMinimumHeight(refusal_->fontMetrics().lineSpacing() * 3);
     refusal_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
-    cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    // Buttons of its own, not the box's standard ones, which a change of language would name
+    // "OK" again.
+    auto* buttons = new QDialogButtonBox(this);
+    ok_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
+    cancel_ = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    ok_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    cancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(buttons, &QDialogButtonBox::accepted, this, &PositionEditor::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PositionEditor::reject);
     // No button takes the keys: the arrows move the board's cursor, the space bar cycles.
@@ -221,7 +224,7 @@ void PositionEditor::Retranslate() {
     initial_->setText(tr("Základné postavenie"));
     ok_->setText(tr("Hrať z tejto pozície"));
     cancel_->setText(tr("Zrušiť"));
-    refusal_->setText(refusalText_ != nullptr ? tr(refusalText_) : QString());
+    ShowRefusal();
 }
 
 void PositionEditor::changeEvent(QEvent* event) {
@@ -297,7 +300,17 @@ void PositionEditor::Put(Cell cell, SetupPiece piece) {
 
 void PositionEditor::Say(const char* refusal) {
     refusalText_ = refusal;
-    refusal_->setText(refusal != nullptr ? tr(refusal) : QString());
+    ShowRefusal();
+}
+
+// Where nothing is refused, the place says where the position is set up.
+void PositionEditor::ShowRefusal() {
+    refusal_->setStyleSheet(refusalText_ != nullptr ? QStringLiteral("color: #b00000")
+                                                    : QString());
+    refusal_->setEnabled(refusalText_ != nullptr);
+    refusal_->setText(refusalText_ != nullptr
+                          ? tr(refusalText_)
+                          : tr("Pozíciu skladáte priamo na šachovnici: kliknite na tmavé pole."));
 }
 
 void PositionEditor::Changed() {

@@ -69,6 +69,7 @@ class PositionEditor : public QDialog {
     void Changed();
     void ShowSide();
     void Say(const char* refusal);
+    void ShowRefusal();
     void Retranslate();
     void Ended(); // the controller gave the board back to the game
 
