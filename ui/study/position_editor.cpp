@@ -15,10 +15,12 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QGridLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <utility>
@@ -121,8 +123,7 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
     setObjectName(QStringLiteral("positionEditor"));
     const std::array<QImage, 5> sprites = KeyedBlocks(LoadPicture(kSpriteSheetFile), SpriteBlock);
 
-    // One column: narrow enough for the strip a small screen leaves beside a large board.
-    auto* pieces = new QVBoxLayout;
+    pieces_ = new QGridLayout;
     auto* group = new QButtonGroup(this);
     for (std::size_t i = 0; i < palette_.size(); ++i) {
         // A radio button says at a glance which one holds: its mark is plainer than a pressed
@@ -132,7 +133,6 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
         button->setIcon(i == 0 ? CycleIcon(sprites)
                                : PieceIcon(sprites[static_cast<std::size_t>(kPalette[i - 1].Sprite)]));
         group->addButton(button);
-        pieces->addWidget(button);
         palette_[i] = button;
         connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) {
@@ -199,12 +199,13 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(pieces);
+    layout->addLayout(pieces_);
     layout->addLayout(side);
     layout->addLayout(whole);
     layout->addWidget(refusal_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutPalette(1);
     Retranslate();
     MakeSideWindow(*this); // beside the main window, clear of the board
 }
@@ -245,12 +246,41 @@ void PositionEditor::Open() {
         ShowSide();
         Say(nullptr);
         palette_[0]->setChecked(true); // a click cycles, as it did the first time
+        FitPaletteToScreen();
         controller_.EditPosition(
             Shown(setup_), [this](Cell cell) { ClickCell(cell); }, [this] { Ended(); });
         show();
     }
     raise();
     activateWindow();
+}
+
+// One column, narrow enough for the strip a small screen leaves beside a large board; two
+// where the screen is too low for one (a large scale), the cycle and the empty square side by
+// side, then each side's man and king.
+void PositionEditor::LayOutPalette(int columns) {
+    for (QAbstractButton* button : palette_) {
+        pieces_->removeWidget(button);
+    }
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+        const int at = static_cast<int>(i);
+        pieces_->addWidget(palette_[i], at / columns, at % columns);
+    }
+    layout()->activate();
+}
+
+void PositionEditor::FitPaletteToScreen() {
+    const QWidget* main = parentWidget();
+    const QScreen* screen = main != nullptr ? main->screen() : this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    LayOutPalette(1);
+    // The frame's title bar is not part of the size: a line's worth of room for it.
+    const int room = screen->availableGeometry().height() - 2 * fontMetrics().height();
+    if (sizeHint().height() > room) {
+        LayOutPalette(2);
+    }
 }
 
 void PositionEditor::Ended() {

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -70,6 +71,8 @@ class PositionEditor : public QDialog {
     void ShowSide();
     void Say(const char* refusal);
     void ShowRefusal();
+    void LayOutPalette(int columns);
+    void FitPaletteToScreen();
     void Retranslate();
     void Ended(); // the controller gave the board back to the game
 
@@ -83,6 +86,7 @@ class PositionEditor : public QDialog {
     QPushButton* cancel_ = nullptr;
     QPushButton* clear_ = nullptr;
     QPushButton* initial_ = nullptr;
+    QGridLayout* pieces_ = nullptr;
     std::array<QAbstractButton*, 6> palette_{};
     std::array<QRadioButton*, 3> side_{}; // [Black], [White]
 };
