@@ -545,7 +545,7 @@ void TForm1::SetUpPositionClick() {
     if (editor_ == nullptr) {
         editor_ = std::make_unique<PositionEditor>(*controller_, this);
     }
-    editor_->Open();
+    editor_->StartEditing();
 }
 
 void TForm1::SavePictureClick() {

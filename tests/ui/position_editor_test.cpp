@@ -59,8 +59,8 @@ class PositionEditorTest : public WindowTest {
     }
 
     static std::string ShownFen(TForm1& form) {
-        return FormatFen(GameSnapshot{form.Controller().ShownPieces(),
-                                      form.Controller().ShownReferee(), false});
+        return FormatFen(
+            GameSnapshot{form.Controller().ShownPieces(), form.Controller().ShownReferee(), false});
     }
 
     // A key pressed on the widget, as the window system delivers it.
@@ -102,7 +102,10 @@ TEST_F(PositionEditorTest, RefusesEveryPositionNoGameCanStartFromAndStaysOpen) {
              }
          },
          "Čierny nemá na šachovnici žiadnu figúrku."},
-        {"no white", [](PositionEditor& e) { SetUp(e, {{kBlackKing, {1, 0}}}); },
+        {"no white",
+         [](PositionEditor& e) {
+             SetUp(e, {{kBlackKing, {1, 0}}});
+         },
          "Biely nemá na šachovnici žiadnu figúrku."},
         {"a ninth white piece",
          [](PositionEditor& e) {
@@ -118,10 +121,14 @@ TEST_F(PositionEditorTest, RefusesEveryPositionNoGameCanStartFromAndStaysOpen) {
          },
          "", false},
         {"a white man on Black's back row",
-         [](PositionEditor& e) { SetUp(e, {{kWhiteMan, {1, 0}}, {kBlackKing, {6, 7}}}); },
+         [](PositionEditor& e) {
+             SetUp(e, {{kWhiteMan, {1, 0}}, {kBlackKing, {6, 7}}});
+         },
          "Pešiak na súperovom zadnom rade by už bol dámou. Kliknutím naň ho zmeníte na dámu."},
         {"white stuck",
-         [](PositionEditor& e) { SetUp(e, {{kWhiteMan, {0, 1}}, {kBlackMan, {1, 0}}}); },
+         [](PositionEditor& e) {
+             SetUp(e, {{kWhiteMan, {0, 1}}, {kBlackMan, {1, 0}}});
+         },
          "Biely je na ťahu, ale nemá žiadny možný ťah: hra by sa už skončila."},
         {"black to move, stuck",
          [](PositionEditor& e) {
@@ -226,14 +233,15 @@ TEST_F(PositionEditorTest, TheKeysMoveTheBoardsCursorAndPutEachPiece) {
             int key;
             SetupPiece put;
         } keys[] = {
-            {Qt::Key_3, SetupPiece::BlackMan},  {Qt::Key_1, SetupPiece::WhiteMan},
-            {Qt::Key_2, SetupPiece::WhiteKing}, {Qt::Key_4, SetupPiece::BlackKing},
-            {Qt::Key_0, SetupPiece::Empty},     {Qt::Key_V, SetupPiece::WhiteMan},
+            {Qt::Key_3, SetupPiece::BlackMan},      {Qt::Key_1, SetupPiece::WhiteMan},
+            {Qt::Key_2, SetupPiece::WhiteKing},     {Qt::Key_4, SetupPiece::BlackKing},
+            {Qt::Key_0, SetupPiece::Empty},         {Qt::Key_V, SetupPiece::WhiteMan},
             {Qt::Key_Space, SetupPiece::WhiteKing}, {Qt::Key_Delete, SetupPiece::Empty},
         };
         for (const auto& k : keys) {
             Press(*target, k.key);
-            EXPECT_EQ(editor.Setup().At({1, 6}), k.put) << QKeySequence(k.key).toString().toStdString();
+            EXPECT_EQ(editor.Setup().At({1, 6}), k.put)
+                << QKeySequence(k.key).toString().toStdString();
         }
         // On Black's back row the cycle skips White's man.
         for (int i = 0; i < 6; ++i) {

@@ -11,11 +11,11 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QGridLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -44,7 +44,8 @@ constexpr PaletteEntry kPalette[] = {
     {SetupPiece::BlackMan, QT_TRANSLATE_NOOP("PositionEditor", "Čierny pešiak (3)"), Qt::Key_3, 1},
     {SetupPiece::BlackKing, QT_TRANSLATE_NOOP("PositionEditor", "Čierna dáma (4)"), Qt::Key_4, 3},
 };
-constexpr const char* kCycleCaption = QT_TRANSLATE_NOOP("PositionEditor", "Kliknutie strieda figúrky");
+constexpr const char* kCycleCaption =
+    QT_TRANSLATE_NOOP("PositionEditor", "Kliknutie strieda figúrky");
 
 // The palette's icons: a dark square of the board with the game's own sprite on it.
 constexpr int kIconEdge = 64;
@@ -118,11 +119,9 @@ GameSnapshot Shown(const PositionSetup& setup) {
 
 } // namespace
 
-PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
-    : QDialog(parent), controller_(controller) {
-    setObjectName(QStringLiteral("positionEditor"));
+// The palette's buttons, each with the game's own picture of its piece.
+void PositionEditor::CreatePalette() {
     const std::array<QImage, 5> sprites = KeyedBlocks(LoadPicture(kSpriteSheetFile), SpriteBlock);
-
     pieces_ = new QGridLayout;
     auto* group = new QButtonGroup(this);
     for (std::size_t i = 0; i < palette_.size(); ++i) {
@@ -130,8 +129,9 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
         // button's shade in every style.
         auto* button = new QRadioButton(this);
         button->setIconSize(QSize(kIconSize, kIconSize));
-        button->setIcon(i == 0 ? CycleIcon(sprites)
-                               : PieceIcon(sprites[static_cast<std::size_t>(kPalette[i - 1].Sprite)]));
+        button->setIcon(i == 0
+                            ? CycleIcon(sprites)
+                            : PieceIcon(sprites[static_cast<std::size_t>(kPalette[i - 1].Sprite)]));
         group->addButton(button);
         palette_[i] = button;
         connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
@@ -141,7 +141,9 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
         });
     }
     palette_[0]->setChecked(true);
+}
 
+QLayout* PositionEditor::CreateSideChoice() {
     auto* side = new QHBoxLayout;
     sideCaption_ = new QLabel(this);
     side->addWidget(sideCaption_);
@@ -160,6 +162,14 @@ PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
                 });
     }
     side->addStretch();
+    return side;
+}
+
+PositionEditor::PositionEditor(GameController& controller, QWidget* parent)
+    : QDialog(parent), controller_(controller) {
+    setObjectName(QStringLiteral("positionEditor"));
+    CreatePalette();
+    QLayout* side = CreateSideChoice();
 
     auto* whole = new QHBoxLayout;
     clear_ = new QPushButton(this);
@@ -239,7 +249,7 @@ bool PositionEditor::Editing() const {
     return controller_.Editing();
 }
 
-void PositionEditor::Open() {
+void PositionEditor::StartEditing() {
     if (!Editing()) {
         setup_ = PositionSetup::Of(
             GameSnapshot{controller_.ShownPieces(), controller_.ShownReferee(), false});
@@ -335,8 +345,7 @@ void PositionEditor::Say(const char* refusal) {
 
 // Where nothing is refused, the place says where the position is set up.
 void PositionEditor::ShowRefusal() {
-    refusal_->setStyleSheet(refusalText_ != nullptr ? QStringLiteral("color: #b00000")
-                                                    : QString());
+    refusal_->setStyleSheet(refusalText_ != nullptr ? QStringLiteral("color: #b00000") : QString());
     refusal_->setEnabled(refusalText_ != nullptr);
     refusal_->setText(refusalText_ != nullptr
                           ? tr(refusalText_)
@@ -377,6 +386,11 @@ bool PositionEditor::Key(int key, bool commandKey) {
         controller_.Guarded([&] { controller_.MoveCursor(dx, dy); });
         return true;
     }
+    return CursorKey(key);
+}
+
+// The keys that end the editing, and those that change the cursor's square.
+bool PositionEditor::CursorKey(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         accept();
         return true;

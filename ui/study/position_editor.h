@@ -21,6 +21,7 @@
 class QAbstractButton;
 class QGridLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 
@@ -39,7 +40,7 @@ class PositionEditor : public QDialog {
     PositionEditor& operator=(const PositionEditor&) = delete;
 
     // Starts editing from the position shown; while editing, brings the palette forward.
-    void Open();
+    void StartEditing();
     bool Editing() const;
 
     const PositionSetup& Setup() const { return setup_; }
@@ -66,6 +67,9 @@ class PositionEditor : public QDialog {
     void changeEvent(QEvent* event) override;
 
   private:
+    void CreatePalette();
+    QLayout* CreateSideChoice();
+    bool CursorKey(int key);
     void Put(Cell cell, SetupPiece piece);
     void Changed();
     void ShowSide();
