@@ -382,6 +382,26 @@ TEST_F(PositionEditorTest, OkStartsAGameFromThePositionAndUndoGoesBackToTheGameB
     EXPECT_EQ(Fen(form), "B:W22:B3");
 }
 
+// A glide under way waits with the game and goes on where it stood; closing the palette's
+// window is Zrušiť.
+TEST_F(PositionEditorTest, AGlideWaitsAndClosingThePaletteGivesTheGameBack) {
+    WritePlainSettings(true);
+    TForm1& form = ShowForm();
+    ClickCell(3, 6);
+    ClickCell(2, 5); // 26-22 glides
+    ASSERT_TRUE(form.Ui().GlideRunning());
+    const std::string before = GameState(form);
+    PositionEditor& editor = OpenEditor(form);
+    EXPECT_FALSE(form.Ui().GlideRunning());
+    form.Controller().GlideTick(); // a tick that was already on its way
+    editor.close();
+    EXPECT_FALSE(form.Controller().Editing());
+    EXPECT_TRUE(form.Ui().GlideRunning());
+    EXPECT_EQ(GameState(form), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Ui().GlideRunning(); }, 20000));
+    EXPECT_EQ(form.Controller().Game().Pieces.ColorAt(2, 5), White);
+}
+
 // The palette speaks the window's language, switched while it is open too; its buttons keep
 // their own names (the button box's standard ones would come back as "OK").
 TEST_F(PositionEditorTest, ThePaletteFollowsTheLanguage) {

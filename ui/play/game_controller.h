@@ -8,8 +8,8 @@
 // for the repaint. Nothing else calls TGame's handlers; the window only lays out and paints.
 //
 // A person's input counts only while the game on the board is the person's to play: not
-// while the computer's side is to move, and not while a past position from the move list is
-// shown (that position is only looked at).
+// while the computer's side is to move, not while a past position from the move list is
+// shown (that position is only looked at), and not while the position editor has the board.
 
 #include "core/game.h"
 #include "core/game_clock.h"

@@ -362,12 +362,15 @@ void PositionEditor::accept() {
         Say(refusal);
         return;
     }
-    // A game that starts where the position stands: undo brings the game before it back, and
-    // the computer plays its side as in any game. The controller ends the editing first.
+    // A game that starts where the position stands, in place of the game given back first:
+    // undo brings that one back, and the computer plays its side as in any game.
     GameRecord record;
     record.Start = SetupStart(setup_);
     const GameSnapshot start = record.Start;
-    controller_.Guarded([&] { controller_.Adopt(start, std::move(record), false); });
+    controller_.Guarded([&] {
+        controller_.LeaveEditing();
+        controller_.Adopt(start, std::move(record), false);
+    });
     QDialog::accept();
 }
 
