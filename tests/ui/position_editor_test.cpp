@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -327,6 +329,20 @@ TEST_F(PositionEditorTest, TheGameWaitsWithItsClockAndCommandsEndTheEditingFirst
          [&] { return form.Controller().BrowsedTurn() == 0; }},
         {"Nová hra", [&] { form.Menu().Item(MenuRole::NewGame)->trigger(); },
          [&] { return form.Controller().Record().Steps.empty(); }},
+        {"Uložiť, cancelled", [&] { form.Menu().Item(MenuRole::Save)->trigger(); },
+         [&] { return form.Controller().Keeper().Journal.History.UndoCount() == depth; }},
+        {"Exportovať, cancelled",
+         [&] {
+             form.Records().RunRecordDialog = [](bool) { return std::optional<std::string>(); };
+             form.Menu().Item(MenuRole::Export)->trigger();
+         },
+         [&] { return form.Controller().Keeper().Journal.History.UndoCount() == depth; }},
+        {"Vložiť",
+         [&] {
+             QGuiApplication::clipboard()->setText(QStringLiteral("B:W22:B3"));
+             form.Menu().Item(MenuRole::Paste)->trigger();
+         },
+         [&] { return FormatFen(form.Controller().Record().Start) == "B:W22:B3"; }},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.what);

@@ -310,6 +310,7 @@ void RecordCommands::ExportText(const std::string& text) {
 }
 
 void RecordCommands::Import() {
+    controller_.LeaveEditing(); // what is imported takes the game's place
     const std::optional<std::string> chosen = RunRecordFileDialog(false);
     if (!chosen) {
         return;
@@ -351,6 +352,7 @@ void RecordCommands::CopyGame() {
 }
 
 void RecordCommands::Paste() {
+    controller_.LeaveEditing(); // what is pasted takes the game's place
     const std::string text = QGuiApplication::clipboard()->text().trimmed().toStdString();
     if (text.empty()) {
         controller_.Ui().ShowMessage(EmptyClipboardMessage);
@@ -385,6 +387,7 @@ bool RecordCommands::ResumeAvailable() const {
 }
 
 void RecordCommands::Resume() {
+    controller_.LeaveEditing();
     std::optional<ResumedGame> resumed;
     const std::string folder = QFile::encodeName(ResumeFolder).toStdString();
     try {
