@@ -286,7 +286,7 @@ void PositionEditor::FitPaletteToScreen() {
         return;
     }
     LayOutPalette(1);
-    // The frame's title bar is not part of the size: a line's worth of room for it.
+    // The frame's title bar is not part of the size: two lines' worth of room for it.
     const int room = screen->availableGeometry().height() - 2 * fontMetrics().height();
     if (sizeHint().height() > room) {
         LayOutPalette(2);
