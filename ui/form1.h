@@ -91,9 +91,9 @@ class TForm1 : public QMainWindow {
     Sounds& GameSounds() { return *sounds_; }
     TurnTip& Tip() { return *tip_; }
     MainMenu& Menu() { return *Menu_; }
-    AnalysisWindow* Analysis() const { return analysis_; }   // none until first opened
-    PositionEditor* Editor() const { return editor_.get(); } // none until first opened
+    AnalysisWindow* Analysis() const { return analysis_; } // none until first opened
     BoardPicture& Picture() { return *picture_; }
+    PositionEditor* Editor() const { return editor_.get(); } // none until first opened
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
     const QImage& Bitmap() const { return BoardBitmap_; }
