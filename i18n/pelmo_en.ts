@@ -857,6 +857,10 @@ Please remove it yourself</translation>
 <context>
     <name>PositionEditor</name>
     <message>
+        <source>Pozíciu skladáte priamo na šachovnici: kliknite na tmavé pole.</source>
+        <translation>You set the position up on the board itself: click a dark square.</translation>
+    </message>
+    <message>
         <source>Biely má viac ako osem figúrok.</source>
         <translation>White has more than eight pieces.</translation>
     </message>
