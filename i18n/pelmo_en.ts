@@ -944,6 +944,10 @@ Please remove it yourself</translation>
         <source>Zrušiť</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Obe strany už majú po osem figúrok.</source>
+        <translation>Both sides already have eight pieces.</translation>
+    </message>
 </context>
 <context>
     <name>QtToolkit</name>

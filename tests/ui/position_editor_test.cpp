@@ -117,11 +117,11 @@ TEST_F(PositionEditorTest, RefusesEveryPositionNoGameCanStartFromAndStaysOpen) {
          "Biely má viac ako osem figúrok.", false},
         {"both sides at eight, by the cycle",
          [](PositionEditor& e) {
-             // Each of the four pieces would be a ninth: the cycle goes round to empty.
-             e.ClickCell({3, 4});
+             // Each of the four pieces would be a ninth: the cycle goes round to empty, and
+             // says why the square stays so.
              e.ClickCell({3, 4});
          },
-         "", false},
+         "Obe strany už majú po osem figúrok.", false},
         {"a white man on Black's back row",
          [](PositionEditor& e) {
              SetUp(e, {{kWhiteMan, {1, 0}}, {kBlackKing, {6, 7}}});

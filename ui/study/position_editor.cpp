@@ -315,12 +315,20 @@ void PositionEditor::ClickCell(Cell cell) {
     }
     // A click cycles; a side already at its eight pieces skips its men and kings.
     PositionSetup next = setup_;
+    bool skipped = false;
     for (int tries = 0; tries < 5; ++tries) {
         next.Cycle(cell);
         const int color = ColorOf(next.At(cell));
         if (color == 0 || ColorOf(setup_.At(cell)) == color || CountOf(setup_, color) < 8) {
             break;
         }
+        skipped = true;
+    }
+    // An empty square the cycle came back to: both sides have their eight, and a click that
+    // changed nothing without a word would look like a click that was lost.
+    if (skipped && next.At(cell) == setup_.At(cell)) {
+        Say(QT_TR_NOOP("Obe strany už majú po osem figúrok."));
+        return;
     }
     Put(cell, next.At(cell));
 }
