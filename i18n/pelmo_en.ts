@@ -861,6 +861,10 @@ Please remove it yourself</translation>
 <context>
     <name>PositionEditor</name>
     <message>
+        <source>Pozíciu skladáte priamo na šachovnici: kliknite na tmavé pole.</source>
+        <translation>You set the position up on the board itself: click a dark square.</translation>
+    </message>
+    <message>
         <source>Biely má viac ako osem figúrok.</source>
         <translation>White has more than eight pieces.</translation>
     </message>
@@ -943,6 +947,10 @@ Please remove it yourself</translation>
     <message>
         <source>Zrušiť</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Obe strany už majú po osem figúrok.</source>
+        <translation>Both sides already have eight pieces.</translation>
     </message>
 </context>
 <context>

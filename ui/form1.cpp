@@ -96,9 +96,10 @@ TForm1::TForm1(ToolkitHooks hooks, EndgameSource endgames) : Ui_(std::move(hooks
 
 TForm1::~TForm1() {
     // Nothing may reach the game while the window and its objects are taken apart; the
-    // computer's search is dropped first. A lesson on the board gives way to the game in
-    // progress, which is the one kept.
+    // computer's search is dropped first. A lesson on the board, or the position editor, gives
+    // way to the game in progress, which is the one kept.
     computer_->ThinkingTold = nullptr;
+    controller_->LeaveEditing();
     controller_->LeaveLesson();
     controller_->Stop();
     computer_ = nullptr;
@@ -449,6 +450,9 @@ void TForm1::Image1MouseDown(int X, int Y) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (editor_ != nullptr && editor_->Key(event->key(), commandKey)) {
+        return;
+    }
     if (PlayBoardKey(*controller_, event->key(), commandKey)) {
         return;
     }
@@ -544,18 +548,12 @@ void TForm1::AnalyzeClick() {
     review_->Start();
 }
 
-// The editor starts from the position shown; OK starts a game there, which the record keeps as
-// its start, and the computer plays its side as in any game.
+// The editor takes the board from the position shown; OK starts a game there.
 void TForm1::SetUpPositionClick() {
-    const GameSnapshot shown{controller_->ShownPieces(), controller_->ShownReferee(), false};
-    PositionEditor editor(PositionSetup::Of(shown), Settings_, this);
-    if (editor.exec() != QDialog::Accepted) {
-        return;
+    if (editor_ == nullptr) {
+        editor_ = std::make_unique<PositionEditor>(*controller_, this);
     }
-    GameRecord record;
-    record.Start = SetupStart(editor.Setup());
-    const GameSnapshot start = record.Start;
-    controller_->Adopt(start, std::move(record), false);
+    editor_->StartEditing();
 }
 
 void TForm1::SavePictureClick() {

@@ -42,6 +42,7 @@ class GameEndCommands;
 class LibraryWindow;
 class GameReview;
 class MessagePlace;
+class PositionEditor;
 class Sounds;
 class StoredOptions;
 class SquareWindowRule;
@@ -92,6 +93,7 @@ class TForm1 : public QMainWindow {
     MainMenu& Menu() { return *Menu_; }
     AnalysisWindow* Analysis() const { return analysis_; } // none until first opened
     BoardPicture& Picture() { return *picture_; }
+    PositionEditor* Editor() const { return editor_.get(); } // none until first opened
     QtToolkit& Ui() { return Ui_; }
     const TPlocha& BoardView() const { return *Board_; }
     const QImage& Bitmap() const { return BoardBitmap_; }
@@ -202,6 +204,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<TurnTip> tip_;
     std::unique_ptr<BoardPicture> picture_; // once the board exists
     std::unique_ptr<GameEndCommands> gameEnd_;
+    // The position editor's palette, a side window; it goes before the controller it edits through.
+    std::unique_ptr<PositionEditor> editor_;
 
     std::unique_ptr<MainMenu> Menu_;
     SquareWindowRule* Square_ = nullptr; // the resize rule, a child of this window

@@ -18,8 +18,13 @@
 #include "commands.h"
 #include "options.h"
 
+#include <algorithm>
 #include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -67,23 +72,53 @@ std::string CommandList() {
     return list;
 }
 
-// Every command's usage, or those the arguments after "help" name.
+// The words of the arguments after "help", whether given one to an argument or several in one
+// ("help egdb build" and help "egdb build" ask for the same).
+using Words = std::vector<std::string>;
+Words WordsOfAll(const Arguments& args) {
+    Words words;
+    for (const std::string_view arg : args) {
+        std::istringstream in{std::string(arg)};
+        for (std::string word; in >> word;) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+// Whether the command's name begins with these words: "egdb" names both egdb commands.
+bool NamedBy(const Command& command, const Words& words) {
+    std::istringstream in{std::string(command.Name)};
+    for (const std::string& word : words) {
+        std::string own;
+        if (!(in >> own) || own != word) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every command's usage, or that of those the arguments after "help" name.
 int Help(const Arguments& args) {
-    Arguments rest;
-    const Command* only = args.empty() ? nullptr : Find(args, rest);
-    if (!args.empty() && only == nullptr) {
-        std::cerr << "pelmo-engine: help: no command " << args[0] << " (" << CommandList() << ")\n";
+    const Words words = WordsOfAll(args);
+    const auto named = [&](const Command& command) { return NamedBy(command, words); };
+    if (std::none_of(std::begin(kCommands), std::end(kCommands), named)) {
+        std::string asked;
+        for (const std::string& word : words) {
+            asked += (asked.empty() ? "" : " ") + word;
+        }
+        std::cerr << "pelmo-engine: help: no command " << asked << " (" << CommandList() << ")\n";
         return kUsageError;
     }
     bool first = true;
     for (const Command& command : kCommands) {
-        if (only == nullptr || only == &command) {
+        if (named(command)) {
             std::cout << (first ? "" : "\n");
             command.Run({"--help"});
             first = false;
         }
     }
-    if (only == nullptr) {
+    if (words.empty()) {
         std::cout
             << "\nFILE is read as a game record when it starts with a tag or its name ends in\n"
                ".pdn in any case, otherwise as a saved game. A record is played from the\n"

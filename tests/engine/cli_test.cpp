@@ -314,6 +314,8 @@ TEST_F(EngineCli, BadInvocationsNameTheirFault) {
         {"egdb", "pelmo-engine: egdb: not a command " + commands},
         {"egdb fly db", "pelmo-engine: egdb fly: not a command " + commands},
         {"help walk", "pelmo-engine: help: no command walk " + commands},
+        {"help egdb fly", "pelmo-engine: help: no command egdb fly " + commands},
+        {"help 'egdb  fly'", "pelmo-engine: help: no command egdb fly " + commands},
         {"perft", "pelmo-engine: perft: missing DEPTH"},
         {"perft 3", "pelmo-engine: perft: missing FILE"},
         {"perft x start.ksv", "pelmo-engine: DEPTH x: not a number of turns"},
@@ -378,7 +380,12 @@ TEST_F(EngineCli, HelpGivesEveryCommandWithItsLimits) {
     EXPECT_EQ(play.status, 0);
     EXPECT_TRUE(play.out.starts_with("usage: pelmo-engine play FILE [options]\n")) << play.out;
     EXPECT_EQ(play.out.find("analyze"), std::string::npos) << play.out;
-    EXPECT_EQ(RunEngine("help egdb verify").out, RunEngine("egdb verify --help").out);
+    // A command of two words may be asked for as one argument too, and "egdb" alone gives both.
+    const std::string verify = RunEngine("egdb verify --help").out;
+    const std::string build = RunEngine("egdb build --help").out;
+    EXPECT_EQ(RunEngine("help egdb verify").out, verify);
+    EXPECT_EQ(RunEngine("help 'egdb verify'").out, verify);
+    EXPECT_EQ(RunEngine("help egdb").out, build + "\n" + verify);
 }
 
 // A value beyond the top of a capped range is taken as the top, with a note; a larger number

@@ -126,21 +126,16 @@ TEST_F(PlayOnTest, TheEditorsPositionIsPlayedByTheComputerWhenItIsItsTurn) {
     TForm1& form = ShowForm();
     form.Computer().SetLevel(1);
     form.Computer().SetSide(Black);
-    Answer<PositionEditor>([&] { form.Menu().Item(MenuRole::SetUpPosition)->trigger(); },
-                           [](PositionEditor& editor) {
-                               editor.findChildren<QPushButton*>().at(0)->click(); // Vyčistiť
-                               editor.Choose(SetupPiece::WhiteMan);
-                               editor.ClickCell({2, 5});
-                               editor.Choose(SetupPiece::BlackMan);
-                               editor.ClickCell({5, 0});
-                               editor.ClickCell({7, 2});
-                               for (QRadioButton* side : editor.findChildren<QRadioButton*>()) {
-                                   if (side->text() == QString::fromUtf8("čierny")) {
-                                       side->setChecked(true);
-                                   }
-                               }
-                               editor.OkButton()->click();
-                           });
+    form.Menu().Item(MenuRole::SetUpPosition)->trigger();
+    PositionEditor& editor = *form.Editor();
+    editor.ClearButton()->click();
+    editor.PaletteButton(2)->click(); // White's man
+    editor.ClickCell({2, 5});
+    editor.PaletteButton(4)->click(); // Black's man
+    editor.ClickCell({5, 0});
+    editor.ClickCell({7, 2});
+    editor.SideButton(Black)->click();
+    editor.OkButton()->click();
     const std::string start = Fen(form.Controller().Record().Start);
     EXPECT_EQ(start.front(), 'B') << start;
     ASSERT_TRUE(

@@ -42,6 +42,7 @@ void GameEndCommands::OfferDraw() {
     if (!controller_.PlayersMayEnd()) {
         return;
     }
+    controller_.LeaveEditing(); // the offer is made in the game, on the board again
     const int computer = controller_.ComputerSide();
     bool accepted = false;
     if (computer == 0) {

@@ -46,6 +46,7 @@ GameReview::GameReview(GameController& controller) : controller_(controller) {
 GameReview::~GameReview() = default;
 
 void GameReview::Start() {
+    controller_.LeaveEditing(); // the review is of the game, shown on the board again
     if (IsRunning()) {
         return;
     }

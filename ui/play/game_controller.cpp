@@ -71,6 +71,17 @@ struct GameController::ParkedGame {
     bool Gliding = false;
 };
 
+// What the position editor sets aside while it has the board: the keyboard's cursor, and what
+// of the game was running.
+struct GameController::EditedGame {
+    std::function<void(Cell)> Click;
+    std::function<void()> Ended;
+    Cell Cursor = kBoardCursorStart;
+    bool CursorShown = false;
+    bool Gliding = false;
+    bool ClockRan = false;
+};
+
 GameController::~GameController() = default;
 
 void GameController::CreateGame() {
@@ -112,8 +123,13 @@ void GameController::BoardClick(Cell at) {
 void GameController::MouseClick(Cell at) {
     const bool hidCursor = cursorShown_;
     cursorShown_ = false;
-    Guarded([this] { computer_->ClearHint(); });
-    PersonInput([&] { BoardClick(at); });
+    if (editing_) {
+        const std::function<void(Cell)> click = editing_->Click;
+        Guarded([&] { click(at); });
+    } else {
+        Guarded([this] { computer_->ClearHint(); });
+        PersonInput([&] { BoardClick(at); });
+    }
     if (hidCursor) {
         RequestRepaint();
     }
@@ -135,6 +151,11 @@ void GameController::CursorClick() {
         return;
     }
     const Cell at = cursor_;
+    if (editing_) {
+        const std::function<void(Cell)> click = editing_->Click;
+        Guarded([&] { click(at); });
+        return;
+    }
     Guarded([this] { computer_->ClearHint(); });
     PersonInput([&] { BoardClick(at); });
 }
@@ -160,6 +181,9 @@ void GameController::ButtonClick(Button button) {
 }
 
 void GameController::GlideTick() {
+    if (editing_) {
+        return; // the glide waits with the game
+    }
     Guarded([this] { game_->Timer1Timer(); });
 }
 
@@ -337,6 +361,7 @@ void GameController::OpenGame() {
 }
 
 void GameController::SaveGame() {
+    LeaveEditing(); // what is saved is the game, on the board again
     SaveGameAs(*game_);
 }
 
@@ -378,6 +403,7 @@ void GameController::ShowPosition(const GameSnapshot& position) {
 }
 
 void GameController::Browse(GameSnapshot shown, int turn) {
+    LeaveEditing();
     browsed_ = std::move(shown);
     browsedTurn_ = turn;
     // The panel speaks of the position on the board.
@@ -391,12 +417,71 @@ void GameController::ReturnToGame() {
     if (!browsed_) {
         return;
     }
+    const std::unique_ptr<EditedGame> edited = std::move(editing_);
     browsed_.reset();
     browsedTurn_ = -1;
+    if (edited) {
+        cursor_ = edited->Cursor;
+        cursorShown_ = edited->CursorShown;
+        ui_.SetTimerEnabled(edited->Gliding); // a glide under way goes on where it stood
+        if (edited->ClockRan) {
+            clock_.Start(Now());
+        }
+    }
     game_->Referee.ShowWhoseTurn(ui_);
     ui_.ShowButtons(std::nullopt);
     NotifyRecordChanged();
     RequestRepaint();
+    if (edited) {
+        edited->Ended();
+    }
+}
+
+void GameController::EditPosition(const GameSnapshot& shown, std::function<void(Cell)> click,
+                                  std::function<void()> ended) {
+    if (!editing_) {
+        computer_->ClearHint();
+        // Between turns the computer thinks afresh afterwards; a turn it is playing out
+        // (nothing is searched then) waits where it stands, as the game does.
+        if (!game_->Referee.ChainActive && game_->Pieces.HuffMode == 0) {
+            computer_->Cancel();
+        }
+        ReturnToGame();
+        auto edited = std::make_unique<EditedGame>();
+        edited->Cursor = cursor_;
+        edited->CursorShown = cursorShown_;
+        edited->Gliding = ui_.GlideRunning();
+        edited->ClockRan = clock_.Running();
+        ui_.SetTimerEnabled(false);
+        clock_.Stop(Now());
+        // The editor's cursor starts hidden in White's corner, as the game's first did.
+        cursor_ = kBoardCursorStart;
+        cursorShown_ = false;
+        editing_ = std::move(edited);
+    }
+    editing_->Click = std::move(click);
+    editing_->Ended = std::move(ended);
+    ShowEdited(shown);
+    NotifyRecordChanged(); // the move list and the last turn's marks let go of the game
+}
+
+// The editor's position, on no turn of the record; the panel's buttons have nothing to do
+// in it.
+void GameController::ShowEdited(const GameSnapshot& shown) {
+    if (!editing_) {
+        return;
+    }
+    browsed_ = shown;
+    browsedTurn_ = -1;
+    browsed_->Referee.ShowWhoseTurn(ui_);
+    ui_.ShowButtons(ButtonStates{});
+    RequestRepaint();
+}
+
+void GameController::LeaveEditing() {
+    if (editing_) {
+        ReturnToGame();
+    }
 }
 
 // The buttons as they stood in the position shown: between two turns nothing is left to
@@ -412,6 +497,7 @@ void GameController::ShowButtonsOf(const GameSnapshot& shown) {
 }
 
 void GameController::Hint() {
+    LeaveEditing(); // the hint is for the game, shown on the board again
     computer_->Hint();
 }
 
@@ -447,6 +533,7 @@ void GameController::LeaveLesson() {
     if (!parked_) {
         return;
     }
+    LeaveEditing(); // the lesson's position, set up anew, goes with the lesson
     ui_.SetTimerEnabled(false);
     const std::unique_ptr<ParkedGame> parked = std::move(parked_);
     keeper_ = std::move(parked->Keeper);

@@ -8,8 +8,8 @@
 // for the repaint. Nothing else calls TGame's handlers; the window only lays out and paints.
 //
 // A person's input counts only while the game on the board is the person's to play: not
-// while the computer's side is to move, and not while a past position from the move list is
-// shown (that position is only looked at).
+// while the computer's side is to move, not while a past position from the move list is
+// shown (that position is only looked at), and not while the position editor has the board.
 
 #include "core/game.h"
 #include "core/game_clock.h"
@@ -207,6 +207,21 @@ class GameController {
     // "Poradiť ťah": the computer looks for the best turn; a click on the board ends it.
     void Hint();
 
+    // The position editor on the board. While it edits, the board shows the position it hands
+    // over (as a position off the record is shown, Browsed() with turn -1), a click on the
+    // board or on the keyboard's cursor goes to `click` instead of the game, and nothing
+    // reaches the game: a person's input does nothing, the computer's search is dropped, the
+    // clock and a glide under way wait. Whatever ends the browsing of a past position (a new,
+    // opened or imported game, take-back, a turn of the move list, a lesson), and what reads
+    // the game (saving it, the hint), ends the editing first, as LeaveEditing does: the game
+    // comes back exactly as it was, and `ended` tells the editor. Editing again while editing
+    // only shows the position anew.
+    void EditPosition(const GameSnapshot& shown, std::function<void(Cell)> click,
+                      std::function<void()> ended);
+    void ShowEdited(const GameSnapshot& shown); // nothing unless editing
+    void LeaveEditing();
+    bool Editing() const { return editing_ != nullptr; }
+
     // A lesson: a position of its own, played on the board like a game (take-back included)
     // while the game in progress waits aside with its record, its take-back, its buttons and
     // its opponent; LeaveLesson puts it back exactly as it was. Entering again while in a
@@ -292,6 +307,8 @@ class GameController {
 
     struct ParkedGame;
     std::unique_ptr<ParkedGame> parked_; // the game in progress, during a lesson
+    struct EditedGame;
+    std::unique_ptr<EditedGame> editing_; // what waits while the editor has the board
     int lessonSide_ = 0;
 
     QtToolkit& ui_;

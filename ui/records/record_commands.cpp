@@ -293,6 +293,7 @@ std::string RecordCommands::RecordText() const {
 }
 
 void RecordCommands::Export() {
+    controller_.LeaveEditing(); // the game's record, with the game on the board again
     ExportText(RecordText());
 }
 
@@ -309,6 +310,7 @@ void RecordCommands::ExportText(const std::string& text) {
 }
 
 void RecordCommands::Import() {
+    controller_.LeaveEditing(); // what is imported takes the game's place
     const std::optional<std::string> chosen = RunRecordFileDialog(false);
     if (!chosen) {
         return;
@@ -345,10 +347,12 @@ void RecordCommands::CopyPosition() {
 }
 
 void RecordCommands::CopyGame() {
+    controller_.LeaveEditing();
     QGuiApplication::clipboard()->setText(QString::fromStdString(RecordText()));
 }
 
 void RecordCommands::Paste() {
+    controller_.LeaveEditing(); // what is pasted takes the game's place
     const std::string text = QGuiApplication::clipboard()->text().trimmed().toStdString();
     if (text.empty()) {
         controller_.Ui().ShowMessage(EmptyClipboardMessage);
@@ -383,6 +387,7 @@ bool RecordCommands::ResumeAvailable() const {
 }
 
 void RecordCommands::Resume() {
+    controller_.LeaveEditing();
     std::optional<ResumedGame> resumed;
     const std::string folder = QFile::encodeName(ResumeFolder).toStdString();
     try {
