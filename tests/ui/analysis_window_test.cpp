@@ -107,9 +107,15 @@ TEST_F(AnalysisWindowTest, ThinksAboutThePositionShownFollowsItAndStopsWhenClose
     EXPECT_FALSE(view->EvaluationText().isEmpty());
     EXPECT_TRUE(view->LineText(0).startsWith("1. ")) << view->LineText(0).toStdString();
 
+    // A piece picked up is still the same position: the analysis goes on where it was.
+    const int reached = view->Latest()->Depth;
+    ClickCell(1, 6);
+    ASSERT_TRUE(view->Latest()) << "a piece picked up started the analysis again";
+    EXPECT_GE(view->Latest()->Depth, reached);
+    EXPECT_TRUE(view->Thinking());
+
     // A turn played: the view thinks about the new position, Black's.
-    ClickCell(1, 6); // 25-22
-    ClickCell(2, 5);
+    ClickCell(2, 5); // 25-22
     QTest::keyClick(&form, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->Latest() && view->Latest()->Depth >= 2; }));
     const std::string blacks = view->LineText(0).toStdString();

@@ -185,7 +185,7 @@ void AnalysisWindow::Follow() {
         }
         StopStepping(); // back to the game, or to a turn of the move list
     }
-    const std::optional<std::string> shown = ShownForm();
+    const std::optional<Analysed> shown = ShownForm();
     if (computer_ == Computer::Thinking ||
         (computer_ == Computer::Chosen && ShownPosition() == computersPosition_)) {
         return; // the computer's thinking stays until its turn is played
@@ -236,12 +236,14 @@ void AnalysisWindow::FollowComputer(const ComputerPlayer::Thinking& thinking) {
     Follow();
 }
 
-std::optional<std::string> AnalysisWindow::ShownForm() const {
+std::optional<AnalysisWindow::Analysed> AnalysisWindow::ShownForm() const {
     const TFigurky& pieces = controller_.ShownPieces();
     const TRozhodca& referee = controller_.ShownReferee();
     // In the middle of a turn there is no position to think about yet.
-    const bool between = engine::IsBetweenTurns(pieces, referee) && !referee.GameOver;
-    return between ? std::optional(FormatSavedGame(pieces, referee, false)) : std::nullopt;
+    if (!engine::IsBetweenTurns(pieces, referee) || referee.GameOver) {
+        return std::nullopt;
+    }
+    return Analysed{ShownPosition(), controller_.Game().Settings.NoMoveIsDraw};
 }
 
 std::uint64_t AnalysisWindow::ShownPosition() const {

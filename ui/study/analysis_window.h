@@ -95,8 +95,15 @@ class AnalysisWindow : public QWidget {
     // and once it has chosen until that turn is played.
     enum class Computer { Off, Thinking, Chosen };
 
-    // The position shown as its saved game; none in the middle of a turn or after the game.
-    std::optional<std::string> ShownForm() const;
+    // What the view thinks about: the position by its hash and the rule it is judged by. A
+    // piece picked up leaves it as it was, so the analysis goes on.
+    struct Analysed {
+        std::uint64_t Position = 0;
+        bool NoMoveIsDraw = false;
+        bool operator==(const Analysed&) const = default;
+    };
+    // The position shown; none in the middle of a turn or after the game.
+    std::optional<Analysed> ShownForm() const;
     // The pieces, side and huff shown, by the engine's hash: what a selection leaves as it was.
     std::uint64_t ShownPosition() const;
     void Start();
@@ -112,7 +119,7 @@ class AnalysisWindow : public QWidget {
 
     GameController& controller_;
     EndgameFor endgames_;
-    std::optional<std::string> analysed_; // the position thought about, as its saved game
+    std::optional<Analysed> analysed_; // the position thought about
     // The next Follow starts the view's own analysis even of the position it had.
     bool restart_ = false;
     Computer computer_ = Computer::Off;
