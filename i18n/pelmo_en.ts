@@ -63,6 +63,10 @@
         <source>Vlastná úvaha počítača</source>
         <translation>The computer&apos;s own thinking</translation>
     </message>
+    <message>
+        <source>Počítač k svojmu ťahu: %1 v hĺbke %2: %3</source>
+        <translation>The computer on its turn: %1 at depth %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>BoardPicture</name>

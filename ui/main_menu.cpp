@@ -181,6 +181,10 @@ void MainMenu::Build(const MenuRow& row) {
     action->setCheckable(row.Checkable);
     if (row.Shortcut != nullptr) {
         action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));
+        // The game's keys work from its side windows too (the move list, the analysis view,
+        // the rules): they are one workspace. A modal dialog still keeps them away, and a
+        // text field still takes its own Ctrl+C and Ctrl+V first.
+        action->setShortcutContext(Qt::ApplicationShortcut);
     }
     if (row.Icon != nullptr) {
         action->setIcon(IconFromResource(row.Icon));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package: lintian finds nothing to complain about (no error, no warning, and none of
-# its hardening or stripping notes), the payload is xz-compressed and at most 1150 KiB, no icon is
+# its hardening or stripping notes), the payload is xz-compressed and at most 1250 KiB, no icon is
 # carried twice (in the program and as a file), and the dependencies name the fonts the game
 # asks for.
 # Usage: package.sh <cpack> <build dir>
@@ -30,8 +30,10 @@ echo "package: $(basename "$deb"), $size bytes"
 # pictures too (about 410 KB of JPEG and PNG that xz cannot shrink further): 820 KiB measured
 # for 1.0.0, some 925 KiB once the window carried the computer's review, its endgame
 # database builder and the faster turn generator, and 1,004 KiB with the new game dialog, the
-# menu table, the check-summed database and the eleventh rule's picture: the cap is 1150 KiB.
-[ "$size" -le 1177600 ] || fail "the package is $size bytes, more than 1150 KiB"
+# menu table, the check-summed database and the eleventh rule's picture, and 1,150 KiB with
+# the position editor on the board, the computer's thinking in the analysis view, the clock,
+# the sounds and Moje hry with their manual pages: the cap is 1250 KiB.
+[ "$size" -le 1280000 ] || fail "the package is $size bytes, more than 1250 KiB"
 
 # Info-level tags are shown too, so that the hardening ones (which lintian files as info) count.
 lintian --info --display-info --no-tag-display-limit -- "$deb" >"$scratch/lintian.out" 2>&1

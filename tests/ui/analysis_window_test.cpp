@@ -56,6 +56,7 @@ class AnalysisWindowTest : public WindowTest {
         QString Heading;
         QString Evaluation;
         QString Line;
+        QString ComputersTurn;
     };
 
     // Watches what the computer tells the window, after the window has handed it to the view;
@@ -67,7 +68,8 @@ class AnalysisWindowTest : public WindowTest {
             tell(told);
             const AnalysisWindow& view = *form_->Analysis();
             seen_.push_back({told, view.isVisible(), view.ShowsComputersThinking(), view.Thinking(),
-                             view.HeadingText(), view.EvaluationText(), view.LineText(0)});
+                             view.HeadingText(), view.EvaluationText(), view.LineText(0),
+                             view.ComputersTurnText()});
             if (then) {
                 then();
             }
@@ -132,6 +134,23 @@ TEST_F(AnalysisWindowTest, ThinksAboutThePositionShownFollowsItAndStopsWhenClose
     EXPECT_FALSE(view->Thinking());
     form.Controller().ReturnToGame();
     EXPECT_FALSE(view->Thinking());
+}
+
+// The view is a window of its own, and the game's keys work from it as from the main window:
+// the hint's Ctrl+H and the menus' Ctrl+Z, with the view the active window.
+TEST_F(AnalysisWindowTest, TheMenusKeysWorkWhileTheViewIsTheActiveWindow) {
+    AnalysisWindow& view = OpenView();
+    PlayWhitesFirstTurn();
+    ASSERT_EQ(form_->Controller().Game().Referee.Turn, Black);
+    // The offscreen platform activates no window by itself.
+    QApplication::setActiveWindow(&view);
+    ASSERT_EQ(QApplication::activeWindow(), &view);
+    QTest::keyClick(&view, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->Computer().HintCells().empty(); }, 20000))
+        << "Ctrl+H gave the hint";
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form_->Controller().Game().Referee.Turn, White) << "Ctrl+Z took the turn back";
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(AnalysisWindowTest, SaysTheEndgameDatabasesVerdict) {
@@ -296,6 +315,7 @@ TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalys
         int depths = 0;
         for (const Seen& s : seen) {
             EXPECT_TRUE(s.ShowsComputers);
+            EXPECT_TRUE(s.ComputersTurn.isEmpty()) << "not while it thinks of its next";
             EXPECT_FALSE(s.OwnAnalysis);
             EXPECT_FALSE(s.Heading.isEmpty());
             if (!s.Told.Running || s.Told.Update.Lines.empty()) {
@@ -336,7 +356,20 @@ TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalys
                               persons);
         EXPECT_NE(std::find(persons.begin(), persons.end(), view.Latest()->Lines.front().First),
                   persons.end());
+
+        // Beneath it, what the computer thought of the turn it played stays told, its
+        // evaluation from White's side, until another position is shown.
         form_->Computer().SetSide(0);
+        const QString told = view.ComputersTurnText();
+        EXPECT_TRUE(told.endsWith(QString::fromStdString(engine::LineText(last.Position, chosen.Pv))))
+            << told.toStdString();
+        if (std::abs(chosen.Score) < engine::kDecidedScore) {
+            const int whites = computers == White ? chosen.Score : -chosen.Score;
+            EXPECT_TRUE(told.contains(QString::asprintf("%+.2f", whites / 100.0)))
+                << told.toStdString();
+        }
+        controller.ShowPosition(engine::ToGame(last.Position));
+        EXPECT_TRUE(view.ComputersTurnText().isEmpty()) << "gone with the position it led to";
         DestroyForm();
     }
 }

@@ -140,6 +140,7 @@ void ComputerPlayer::AddMenus(QMenu* game, QAction* hintBefore, QMenu* rules) {
     hintItem_ = hint;
     game->insertAction(hintBefore, hint);
     hint->setShortcut(QKeySequence("Ctrl+H"));
+    hint->setShortcutContext(Qt::ApplicationShortcut); // as every key of the menus
     connect(hint, &QAction::triggered, this, [this] { controller_.Guarded([this] { Hint(); }); });
     RetranslateMenus();
     UpdateMarks();

@@ -142,6 +142,14 @@ AnalysisWindow::AnalysisWindow(GameController& controller, EndgameFor endgames, 
     endgameLabel_ = new QLabel(this);
     endgameLabel_->setWordWrap(true);
     layout->addWidget(endgameLabel_);
+    // The computer's last thinking, on one line shortened as the lines are, in room kept for
+    // it so that the window does not grow when it comes.
+    computersTurnLabel_ = new QLabel(this);
+    computersTurnLabel_->setMinimumWidth(1);
+    QSizePolicy keepLine = computersTurnLabel_->sizePolicy();
+    keepLine.setRetainSizeWhenHidden(true);
+    computersTurnLabel_->setSizePolicy(keepLine);
+    layout->addWidget(computersTurnLabel_);
     layout->addStretch();
     ShowStepButtons();
     resize(360, sizeHint().height());
@@ -172,6 +180,7 @@ void AnalysisWindow::Retranslate() {
         }
     }
     endgameLabel_->setText(EndgameText());
+    ShowComputersTurn();
 }
 
 void AnalysisWindow::Follow() {
@@ -186,6 +195,15 @@ void AnalysisWindow::Follow() {
         StopStepping(); // back to the game, or to a turn of the move list
     }
     const std::optional<Analysed> shown = ShownForm();
+    // The computer's last turn stays told until a position after the one it led to.
+    if (computersTurn_ && shown && computer_ == Computer::Off) {
+        if (!computersTurn_->After) {
+            computersTurn_->After = shown;
+        } else if (*computersTurn_->After != *shown) {
+            computersTurn_.reset();
+        }
+        ShowComputersTurn();
+    }
     if (computer_ == Computer::Thinking ||
         (computer_ == Computer::Chosen && ShownPosition() == computersPosition_)) {
         return; // the computer's thinking stays until its turn is played
@@ -193,6 +211,9 @@ void AnalysisWindow::Follow() {
     if (computer_ != Computer::Off) {
         computer_ = Computer::Off;
         restart_ = true;
+        if (computersTurn_) {
+            computersTurn_->After = shown; // none yet while its capture glides
+        }
     }
     if (shown == analysed_ && !restart_) {
         return;
@@ -210,6 +231,7 @@ void AnalysisWindow::FollowComputer(const ComputerPlayer::Thinking& thinking) {
             held_.reset();
             latest_.reset();
             computer_ = Computer::Thinking;
+            computersTurn_.reset();
             computersPosition_ = engine::Hash(thinking.Position);
             position_ = thinking.Position;
             ProbeEndgame();
@@ -228,6 +250,8 @@ void AnalysisWindow::FollowComputer(const ComputerPlayer::Thinking& thinking) {
         computer_ = Computer::Chosen;
         if (!thinking.Update.Lines.empty()) {
             Show(thinking.Update); // the turn it will play
+            computersTurn_ = ComputersTurn{thinking.Position, thinking.Update.Lines.front(),
+                                           thinking.Update.Depth, std::nullopt};
         }
     } else {
         computer_ = Computer::Off;
@@ -314,6 +338,29 @@ QString AnalysisWindow::LineText(std::size_t line) const {
         .arg(value, QString::fromStdString(engine::LineText(position_, l.Pv)));
 }
 
+QString AnalysisWindow::ComputersTurnText() const {
+    if (!computersTurn_ || computer_ != Computer::Off) {
+        return {};
+    }
+    const ComputersTurn& turn = *computersTurn_;
+    const int score = WhitesScore(turn.Line.Score, turn.Before.Side);
+    const QString value = std::abs(score) >= engine::kDecidedScore
+                              ? (score > 0 ? tr("výhra bieleho") : tr("výhra čierneho"))
+                              : QString::asprintf("%+.2f", score / 100.0);
+    return tr("Počítač k svojmu ťahu: %1 v hĺbke %2: %3")
+        .arg(value)
+        .arg(turn.Depth)
+        .arg(QString::fromStdString(engine::LineText(turn.Before, turn.Line.Pv)));
+}
+
+void AnalysisWindow::ShowComputersTurn() {
+    const QString whole = ComputersTurnText();
+    computersTurnLabel_->setText(computersTurnLabel_->fontMetrics().elidedText(
+        whole, Qt::ElideRight, computersTurnLabel_->width()));
+    computersTurnLabel_->setToolTip(whole);
+    computersTurnLabel_->setVisible(!whole.isEmpty());
+}
+
 QString AnalysisWindow::HeadingText() const {
     return ShowsComputersThinking() ? tr("Vlastná úvaha počítača") : QString();
 }
@@ -377,6 +424,7 @@ void AnalysisWindow::ShowLines() {
 void AnalysisWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ShowLines();
+    ShowComputersTurn();
 }
 
 void AnalysisWindow::showEvent(QShowEvent* event) {

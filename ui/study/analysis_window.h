@@ -67,6 +67,10 @@ class AnalysisWindow : public QWidget {
     // The computer's thinking is what the view shows.
     bool ShowsComputersThinking() const { return computer_ != Computer::Off; }
     QString HeadingText() const;
+    // What the computer thought of the turn it played last, its evaluation from White's side,
+    // its depth and its line; kept under the view's own analysis of the position after that
+    // turn, until the next turn. Empty when there is none.
+    QString ComputersTurnText() const;
 
     // Stepping through a line: the position after `turns` of its turns (from 0, the position
     // thought about) shown on the board; false when there is no such line or turn.
@@ -124,6 +128,15 @@ class AnalysisWindow : public QWidget {
     bool restart_ = false;
     Computer computer_ = Computer::Off;
     std::uint64_t computersPosition_ = 0; // the hash of the position the computer thinks about
+    // The computer's last turn as it chose it, and the position it was seen to lead to.
+    struct ComputersTurn {
+        engine::Position Before;
+        engine::AnalysisLine Line;
+        int Depth = 0;
+        std::optional<Analysed> After;
+    };
+    std::optional<ComputersTurn> computersTurn_;
+    void ShowComputersTurn();
     engine::Position position_;
     std::optional<engine::AnalysisUpdate> latest_;
     std::optional<engine::EndgameValue> endgame_;
@@ -134,6 +147,7 @@ class AnalysisWindow : public QWidget {
     QLabel* depth_ = nullptr;
     std::array<QLabel*, kLines> lines_{};
     QLabel* endgameLabel_ = nullptr;
+    QLabel* computersTurnLabel_ = nullptr;
     // The line stepped through: the positions along it, the thought-about one first, and the
     // one on the board as its saved game, so that the view knows its own browsing from another.
     std::vector<GameSnapshot> steps_;

@@ -243,6 +243,7 @@ QString RulesMenuCaption() {
 QAction* AddRulesItem(QMenuBar& bar, QWidget& owner, const TNastavenia& look) {
     QAction* item = bar.addAction(RulesMenuCaption());
     item->setShortcut(QKeySequence(Qt::Key_F1));
+    item->setShortcutContext(Qt::ApplicationShortcut); // as every key of the menus
     RulesWindow* window = nullptr;
     QObject::connect(item, &QAction::triggered, &owner, [&owner, &look, window]() mutable {
         if (window == nullptr) {
