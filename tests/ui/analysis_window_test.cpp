@@ -361,7 +361,8 @@ TEST_F(AnalysisWindowTest, ShowsTheComputersThinkingWhileItThinksAndItsOwnAnalys
         // evaluation from White's side, until another position is shown.
         form_->Computer().SetSide(0);
         const QString told = view.ComputersTurnText();
-        EXPECT_TRUE(told.endsWith(QString::fromStdString(engine::LineText(last.Position, chosen.Pv))))
+        EXPECT_TRUE(
+            told.endsWith(QString::fromStdString(engine::LineText(last.Position, chosen.Pv))))
             << told.toStdString();
         if (std::abs(chosen.Score) < engine::kDecidedScore) {
             const int whites = computers == White ? chosen.Score : -chosen.Score;

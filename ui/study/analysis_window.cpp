@@ -195,15 +195,7 @@ void AnalysisWindow::Follow() {
         StopStepping(); // back to the game, or to a turn of the move list
     }
     const std::optional<Analysed> shown = ShownForm();
-    // The computer's last turn stays told until a position after the one it led to.
-    if (computersTurn_ && shown && computer_ == Computer::Off) {
-        if (!computersTurn_->After) {
-            computersTurn_->After = shown;
-        } else if (*computersTurn_->After != *shown) {
-            computersTurn_.reset();
-        }
-        ShowComputersTurn();
-    }
+    KeepComputersTurn(shown);
     if (computer_ == Computer::Thinking ||
         (computer_ == Computer::Chosen && ShownPosition() == computersPosition_)) {
         return; // the computer's thinking stays until its turn is played
@@ -351,6 +343,19 @@ QString AnalysisWindow::ComputersTurnText() const {
         .arg(value)
         .arg(turn.Depth)
         .arg(QString::fromStdString(engine::LineText(turn.Before, turn.Line.Pv)));
+}
+
+// The computer's last turn stays told until a position after the one it led to is shown.
+void AnalysisWindow::KeepComputersTurn(const std::optional<Analysed>& shown) {
+    if (!computersTurn_ || !shown || computer_ != Computer::Off) {
+        return;
+    }
+    if (!computersTurn_->After) {
+        computersTurn_->After = shown;
+    } else if (*computersTurn_->After != *shown) {
+        computersTurn_.reset();
+    }
+    ShowComputersTurn();
 }
 
 void AnalysisWindow::ShowComputersTurn() {

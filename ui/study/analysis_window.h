@@ -136,6 +136,7 @@ class AnalysisWindow : public QWidget {
         std::optional<Analysed> After;
     };
     std::optional<ComputersTurn> computersTurn_;
+    void KeepComputersTurn(const std::optional<Analysed>& shown);
     void ShowComputersTurn();
     engine::Position position_;
     std::optional<engine::AnalysisUpdate> latest_;
