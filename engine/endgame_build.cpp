@@ -151,8 +151,6 @@ class EndgameBuilder {
     };
     void LookAtChunks(BuildControl& control, std::uint64_t before, bool reports, ChunkQueue& queue,
                       Waits& waits);
-    std::int16_t HuffScoreOf(const Position& q, std::uint64_t target,
-                             EndgameDatabase::TurnLists& lists);
     bool FirstPass(BuildControl& control, std::uint64_t before);
     bool Retrograde(BuildControl& control);
     void FillBuckets();
@@ -199,53 +197,27 @@ class EndgameBuilder {
                : b == 128 ? std::int16_t{0}
                           : static_cast<std::int16_t>(kWin - (256 - b));
     }
-    void SetBest(std::uint32_t i, std::int16_t v) {
+    static std::uint8_t Ordered(std::int16_t v) {
         const int turns = v > 0 ? kWin - v : kWin + v;
         if (v != kUnknown && v != 0 && turns > kMaxTurns) {
             throw std::length_error("endgame distance beyond a byte");
         }
-        best_[i] = static_cast<std::uint8_t>(v == kUnknown ? 0
-                                             : v < 0       ? turns
-                                             : v == 0      ? 128
-                                                           : 256 - turns);
+        return static_cast<std::uint8_t>(v == kUnknown ? 0
+                                         : v < 0       ? turns
+                                         : v == 0      ? 128
+                                                       : 256 - turns);
     }
-    std::vector<std::vector<std::uint32_t>> buckets_; // by turns of a win: who may have it
+    void SetBest(std::uint32_t i, std::int16_t v) { best_[i] = Ordered(v); }
+    // By turns of a win: who may have it, of those that found it by a turn within the material.
+    std::vector<std::vector<std::uint32_t>> buckets_;
+    int slowestFound_ = 0; // the slowest win the first pass found
     Waits waits_;
     std::vector<std::uint8_t> capturers_; // half a byte a position: see CapturersOf
     // The scratch of the huffs worked out backwards, by the one thread that does.
     EndgameDatabase::TurnLists retroLists_;
-    // By position stepped into: the last huff offered there and its value (kHuffKnown, the
-    // offer as a set of the opponent's pieces by their order on the board, the value byte or
-    // kHuffNothing). The several steps into a position from along one diagonal mostly offer
-    // the same huff; the threads share it.
-    static constexpr std::uint16_t kHuffKnown = 0x8000;
-    static constexpr std::uint16_t kHuffNothing = 0x4000;
-    std::unique_ptr<std::atomic<std::uint16_t>[]> huffSeen_;
     std::vector<std::uint32_t> work_;
     std::shared_ptr<const std::vector<std::uint8_t>> lastBlock_;
 };
-
-// The opponent's best huff offered by the step into `q`, position `target` of the material.
-std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, std::uint64_t target,
-                                         EndgameDatabase::TurnLists& lists) {
-    unsigned offer = 0;
-    int n = 0;
-    for (Bitboard b = q.Opponent(); b != 0; ++n) {
-        if ((q.Huff & Bit(PopLowest(b))) != 0) {
-            offer |= 1u << n;
-        }
-    }
-    std::atomic<std::uint16_t>& seen = huffSeen_[target];
-    const std::uint16_t known = seen.load(std::memory_order_relaxed);
-    if ((known & kHuffKnown) != 0 && ((known >> 8) & 0xf) == offer) {
-        return (known & kHuffNothing) != 0 ? kUnknown : FromByte(known & 0xff);
-    }
-    const std::int16_t huff = db_.HuffScore(q, lists);
-    seen.store(static_cast<std::uint16_t>(kHuffKnown | offer << 8 |
-                                          (huff == kUnknown ? kHuffNothing : ToByte(huff))),
-               std::memory_order_relaxed);
-    return huff;
-}
 
 void EndgameBuilder::MarkCapturers(std::uint32_t i, const Position& p) {
     unsigned marks = 0;
@@ -259,31 +231,20 @@ void EndgameBuilder::MarkCapturers(std::uint32_t i, const Position& p) {
 }
 
 // The opponent's best huff of those `offer` holds at `child`, from the values of taking each
-// piece, each worked out once; remembered for the child as the first pass does.
+// piece, each worked out once for the child (the steps into it from along one diagonal
+// mostly offer the same).
 std::int16_t EndgameBuilder::HuffOf(Child& child, Bitboard offer) {
-    const Position& t = child.Board;
-    unsigned bits = 0;
-    int n = 0;
-    for (Bitboard b = t.Opponent(); b != 0; ++n) {
-        if ((offer & Bit(PopLowest(b))) != 0) {
-            bits |= 1u << n;
-        }
-    }
-    std::atomic<std::uint16_t>& seen = huffSeen_[child.Index];
-    const std::uint16_t known = seen.load(std::memory_order_relaxed);
-    if ((known & kHuffKnown) != 0 && ((known >> 8) & 0xf) == bits) {
-        return (known & kHuffNothing) != 0 ? kUnknown : FromByte(known & 0xff);
-    }
     if (!child.Begun) {
         BeginTurn(child.Board);
         child.Begun = true;
     }
+    const Position& t = child.Board;
     const int other = OtherColor(t.Side);
     std::int16_t best = kUnknown;
-    n = 0;
+    int n = 0;
     for (Bitboard b = t.Opponent(); b != 0; ++n) {
         const Bitboard taken = Bit(PopLowest(b));
-        if ((bits & (1u << n)) == 0) {
+        if ((offer & taken) == 0) {
             continue;
         }
         if ((child.Known & (1u << n)) == 0) {
@@ -295,9 +256,6 @@ std::int16_t EndgameBuilder::HuffOf(Child& child, Bitboard offer) {
         }
         best = std::max(best, child.Taken[static_cast<std::size_t>(n)]);
     }
-    seen.store(static_cast<std::uint16_t>(kHuffKnown | bits << 8 |
-                                          (best == kUnknown ? kHuffNothing : ToByte(best))),
-               std::memory_order_relaxed);
     return best;
 }
 
@@ -355,7 +313,7 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, Waits& waits) {
         if (t.End == Outcome::None) {
             const Position q = Play(*p, t);
             if (SameMaterial(q)) {
-                NoteHuffStep(i, HuffScoreOf(q, IndexIn(q, counts_), lists.Huffs), lists, waits);
+                NoteHuffStep(i, db_.HuffScore(q, lists.Huffs), lists, waits);
             }
         }
     }
@@ -589,8 +547,12 @@ void EndgameBuilder::TakeOffers(std::uint32_t i, int turns) {
 }
 
 // The positions the first pass left open: settled at once when every turn's value is known
-// already, else waiting for the turn count of their fastest win found so far.
+// already, else waiting for the turn count of their fastest win found so far. Those wins are
+// not put in the buckets but looked for when their turn count comes up: where a capture is on
+// offer most positions are won by it, and a list of them would take more than the material's
+// values.
 void EndgameBuilder::FillBuckets() {
+    slowestFound_ = 0;
     for (std::uint32_t n = 0; n < size_; ++n) {
         if (!Open(n)) {
             continue;
@@ -598,7 +560,7 @@ void EndgameBuilder::FillBuckets() {
         if (state_[n] == kOpen) {
             Settle(n);
         } else if (Best(n) > 0) {
-            buckets_[kWin - Best(n)].push_back(n);
+            slowestFound_ = std::max(slowestFound_, kWin - Best(n));
         }
     }
 }
@@ -606,6 +568,17 @@ void EndgameBuilder::FillBuckets() {
 // The positions still open whose fastest win is in `turns` turns: no faster one is left, so
 // that win is their value.
 bool EndgameBuilder::SettleWins(int turns, BuildControl& control) {
+    if (turns <= slowestFound_) {
+        const std::uint8_t win = Ordered(static_cast<std::int16_t>(kWin - turns));
+        for (std::uint32_t n = 0; n < size_; ++n) {
+            if (best_[n] == win && Open(n)) {
+                Settle(n);
+                if (!Propagate(control)) {
+                    return false;
+                }
+            }
+        }
+    }
     std::vector<std::uint32_t>& bucket = buckets_[turns];
     // Propagate may add to the bucket while it is gone through.
     for (std::size_t k = 0; k < bucket.size(); ++k) {
@@ -674,10 +647,9 @@ bool EndgameBuilder::SolveHere(BuildControl& control, std::uint64_t before) {
     buckets_.assign(kWin, {});
     waits_.assign(kWin, {});
     capturers_.assign((size_ + 1) / 2, 0);
-    huffSeen_ = std::make_unique<std::atomic<std::uint16_t>[]>(size_);
+    bool solved = FirstPass(control, before);
     retroLists_.Known.assign(std::size_t{1} << 16, {});
-    const bool solved = FirstPass(control, before) && Retrograde(control);
-    huffSeen_.reset();
+    solved = solved && Retrograde(control);
     capturers_.clear();
     capturers_.shrink_to_fit();
     retroLists_.Known.clear();
@@ -795,12 +767,21 @@ std::vector<Counts> MaterialOrder(const EndgamePlan& plan) {
     return order;
 }
 
+Counts Mirror(const Counts& c) {
+    return {c[2], c[3], c[0], c[1]};
+}
+
 // For each material of the most pieces, the last in `order` that reads it: its colours'
-// mirror, copied from it, or one with a man where it has a king, which crowns into it. The
-// materials of fewer pieces every later one may capture into are kept to the end.
+// mirror, copied from it, or one with a man where it has a king, which crowns into it (unless
+// that one is copied from its own mirror). The materials of fewer pieces every later one may
+// capture into are kept to the end.
 std::vector<std::size_t> LastReaders(const std::vector<Counts>& order) {
     const auto sum = [](const Counts& c) { return c[0] + c[1] + c[2] + c[3]; };
     const int most = sum(order.back());
+    const auto copied = [&](std::size_t r) {
+        return std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(r),
+                         Mirror(order[r])) != order.begin() + static_cast<std::ptrdiff_t>(r);
+    };
     std::vector<std::size_t> last(order.size(), 0);
     for (std::size_t n = 0; n < order.size(); ++n) {
         if (sum(order[n]) < most) {
@@ -808,11 +789,13 @@ std::vector<std::size_t> LastReaders(const std::vector<Counts>& order) {
             continue;
         }
         const Counts& c = order[n];
-        const Counts readers[] = {{c[2], c[3], c[0], c[1]},
-                                  {c[0] + 1, c[1] - 1, c[2], c[3]},
-                                  {c[0], c[1], c[2] + 1, c[3] - 1}};
+        const Counts crowners[] = {{c[0] + 1, c[1] - 1, c[2], c[3]},
+                                   {c[0], c[1], c[2] + 1, c[3] - 1}};
         for (std::size_t r = n + 1; r < order.size(); ++r) {
-            if (std::find(std::begin(readers), std::end(readers), order[r]) != std::end(readers)) {
+            if (order[r] == Mirror(c) ||
+                (std::find(std::begin(crowners), std::end(crowners), order[r]) !=
+                     std::end(crowners) &&
+                 !copied(r))) {
                 last[n] = r;
             }
         }
