@@ -45,13 +45,11 @@ struct EndgameValue {
 // The most pieces of the complete database, the one built by default: every material of up
 // to four pieces, 41 materials of 12.8 million positions, 9.2 MB a rule.
 inline constexpr int kEndgameMaxPieces = 4;
-// Five pieces are 44 materials more, some 360 million positions.
+// Five pieces are 44 materials more, 278 million positions (360 million places).
 inline constexpr int kEndgameLargestPieces = 5;
 // Which materials of five pieces a build holds: those EndgameFivePieceMaterial names (four
-// kings against a king or a man, 7.5 million positions that take some 19 s and 92 MB a rule on
-// two threads), or every one (278 million positions, some 8 minutes a rule on two threads, but
-// over 600 MB: where kings face kings nearly every step offers a huff, kept while its material
-// is solved).
+// kings against a king or a man, 7.5 million positions), or every one, the database the
+// window uses (260 MB a rule, some 4 minutes and under 200 MB on two threads).
 enum class EndgameFivePieces : std::uint8_t { Named, Every };
 // Whether a build of the named materials of five pieces holds this one (black men, black
 // kings, white men, white kings).

@@ -261,8 +261,7 @@ std::int16_t EndgameBuilder::HuffOf(Child& child, Bitboard offer) {
 
 // A step within the material that offers the opponent a huff that wins: the distance of its
 // win waited for, once for each distance, as all the turns of one are settled together.
-void EndgameBuilder::NoteHuffStep(std::uint32_t i, std::int16_t huff, Lists& lists,
-                                  Waits& waits) {
+void EndgameBuilder::NoteHuffStep(std::uint32_t i, std::int16_t huff, Lists& lists, Waits& waits) {
     if (huff <= 0) {
         return;
     }
@@ -539,7 +538,8 @@ void EndgameBuilder::TakeOffers(std::uint32_t i, int turns) {
     for (Bitboard b = p.Men[side]; b != 0;) {
         const int from = PopLowest(b);
         for (int d = forward; d < forward + 2; ++d) {
-            if ((Bit(from) & kOneStep[d]) != 0 && (empty & ~crowning & Bit(from + kShift[d])) != 0) {
+            if ((Bit(from) & kOneStep[d]) != 0 &&
+                (empty & ~crowning & Bit(from + kShift[d])) != 0) {
                 offer(from, from + kShift[d]);
             }
         }
@@ -791,11 +791,11 @@ std::vector<std::size_t> LastReaders(const std::vector<Counts>& order) {
         const Counts& c = order[n];
         const Counts crowners[] = {{c[0] + 1, c[1] - 1, c[2], c[3]},
                                    {c[0], c[1], c[2] + 1, c[3] - 1}};
+        const auto crowns = [&](const Counts& r) {
+            return std::find(std::begin(crowners), std::end(crowners), r) != std::end(crowners);
+        };
         for (std::size_t r = n + 1; r < order.size(); ++r) {
-            if (order[r] == Mirror(c) ||
-                (std::find(std::begin(crowners), std::end(crowners), order[r]) !=
-                     std::end(crowners) &&
-                 !copied(r))) {
+            if (order[r] == Mirror(c) || (crowns(order[r]) && !copied(r))) {
                 last[n] = r;
             }
         }

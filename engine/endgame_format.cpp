@@ -219,8 +219,7 @@ EndgameLoad CheckFront(std::span<const std::uint8_t> bytes) {
 
 // The headers of every material after the front, each whole and its values within the bytes,
 // which they must fill exactly; else the damage.
-EndgameLoad EndgameFormat::ReadHeads(std::span<const std::uint8_t> all,
-                                     std::vector<Head>& heads) {
+EndgameLoad EndgameFormat::ReadHeads(std::span<const std::uint8_t> all, std::vector<Head>& heads) {
     using D = EndgameDamage;
     std::size_t at = kFront;
     for (int n = 0; n < all[11]; ++n) {
@@ -273,8 +272,8 @@ EndgameLoad EndgameFormat::CheckValues(std::span<const std::uint8_t> all,
     return load;
 }
 
-EndgameLoad EndgameFormat::Read(std::span<const std::uint8_t> all,
-                                std::shared_ptr<const void> keep, const Rules* rules) {
+EndgameLoad EndgameFormat::Read(std::span<const std::uint8_t> all, std::shared_ptr<const void> keep,
+                                const Rules* rules) {
     using D = EndgameDamage;
     if (EndgameLoad front = CheckFront(all); front.Damage != D::None) {
         return front;

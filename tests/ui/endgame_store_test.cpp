@@ -58,11 +58,10 @@ class EndgameStoreTest : public ::testing::Test {
     std::unique_ptr<EndgameStore> MakeStore(bool hold = false, int pieces = 2, int holdAfter = 0) {
         return std::make_unique<EndgameStore>(
             Cache(),
-            [this, hold, holdAfter](const engine::EndgamePlan& plan,
-                                    std::span<const std::uint8_t> done,
-                                    const engine::EndgameWrite& write,
-                                    const engine::EndgameProgress& progress,
-                                    const std::atomic<bool>* cancel) {
+            [this, hold,
+             holdAfter](const engine::EndgamePlan& plan, std::span<const std::uint8_t> done,
+                        const engine::EndgameWrite& write, const engine::EndgameProgress& progress,
+                        const std::atomic<bool>* cancel) {
                 ++builds_;
                 resumedFrom_ = done.size();
                 const auto waitForCancel = [&] {
@@ -242,8 +241,7 @@ TEST_F(EndgameStoreTest, TurningItOffNeverWaitsForTheBuildersNextLookAtTheFlag) 
     std::atomic<bool> releasedBeforeItReturned{false};
     {
         EndgameStore store(Cache(), [&](const engine::EndgamePlan&, std::span<const std::uint8_t>,
-                                        const engine::EndgameWrite&,
-                                        const engine::EndgameProgress&,
+                                        const engine::EndgameWrite&, const engine::EndgameProgress&,
                                         const std::atomic<bool>*) {
             for (int i = 0; i < 10000 && !released; ++i) {
                 QThread::msleep(1); // deaf to the flag, at most ten seconds

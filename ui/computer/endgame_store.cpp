@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
@@ -28,6 +31,14 @@ void LowerThisThreadsPriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
+// The build's working memory, some 150 MB at its height, is freed when it ends but would stay
+// with the window for the rest of the session.
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // A file mapped into memory for as long as a database reads from it.
 struct MappedFile {
     QFile File;
@@ -38,9 +49,7 @@ struct MappedFile {
             File.unmap(At);
         }
     }
-    std::span<const std::uint8_t> Bytes() const {
-        return {At, static_cast<std::size_t>(Size)};
-    }
+    std::span<const std::uint8_t> Bytes() const { return {At, static_cast<std::size_t>(Size)}; }
 };
 
 // The file at `path` mapped, or nothing when it cannot be (missing, unreadable, too large).
@@ -294,9 +303,11 @@ EndgameStore::Outcome EndgameStore::Build(const QString& path, const engine::Rul
     engine::EndgamePlan plan = plan_;
     plan.GameRules = rules;
     BuildOutput out(path);
-    if (!build_(
-            plan, out.Done(plan), [&out](std::span<const std::uint8_t> more) { out.Write(more); },
-            progress, job.CancelFlag())) {
+    const bool built = build_(
+        plan, out.Done(plan), [&out](std::span<const std::uint8_t> more) { out.Write(more); },
+        progress, job.CancelFlag());
+    GiveBackFreedMemory();
+    if (!built) {
         return {}; // cancelled: the next start goes on from what was written
     }
     const std::shared_ptr<MappedFile> kept = out.Finish(path);
@@ -305,14 +316,15 @@ EndgameStore::Outcome EndgameStore::Build(const QString& path, const engine::Rul
         std::cerr << "pelmo: cannot keep the endgame database in " << path.toStdString() << ": "
                   << out.Error().toStdString() << "\n";
     }
-    engine::EndgameLoad load =
-        kept != nullptr ? engine::EndgameDatabase::Load(kept->Bytes(), kept, rules)
-                        : engine::EndgameDatabase::Load(std::move(out.Memory()), rules);
+    engine::EndgameLoad load = kept != nullptr
+                                   ? engine::EndgameDatabase::Load(kept->Bytes(), kept, rules)
+                                   : engine::EndgameDatabase::Load(std::move(out.Memory()), rules);
     if (!load.Database) {
         return {nullptr, State::Failed, QStringLiteral("the built database does not read back")};
     }
     return {std::make_shared<const engine::EndgameDatabase>(std::move(*load.Database)),
-            State::Ready, {}};
+            State::Ready,
+            {}};
 }
 
 void EndgameStore::Finish(Outcome outcome) {
