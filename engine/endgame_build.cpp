@@ -67,6 +67,45 @@ class BuildControl {
     bool stopped_ = false;
 };
 
+// The cells a king on `square` reaches in one move over `empty` ones: along each diagonal up to
+// the first piece.
+template <typename Reach> void KingReach(int square, Bitboard empty, Reach&& reach) {
+    for (int d = 0; d < 4; ++d) {
+        for (int at = square; (Bit(at) & kOneStep[d]) != 0 && (empty & Bit(at + kShift[d])) != 0;) {
+            at += kShift[d];
+            reach(at);
+        }
+    }
+}
+
+// The steps of the side to move of `p` that stay within its material: a king's along each
+// diagonal, a man's forward but not onto the row that crowns it.
+template <typename Step> void StepsOf(const Position& p, Step&& step) {
+    const int side = p.Side - 1;
+    const Bitboard empty = kDark & ~p.Occupied();
+    for (Bitboard b = p.Kings[side]; b != 0;) {
+        const int from = PopLowest(b);
+        KingReach(from, empty, [&](int to) { step(from, to); });
+    }
+    const int forward = p.Side == Black ? 0 : 2;
+    const Bitboard crowning = RowMask(p.Side == Black ? 7 : 0);
+    for (Bitboard b = p.Men[side]; b != 0;) {
+        const int from = PopLowest(b);
+        for (int d = forward; d < forward + 2; ++d) {
+            if ((Bit(from) & kOneStep[d]) != 0 &&
+                (empty & ~crowning & Bit(from + kShift[d])) != 0) {
+                step(from, from + kShift[d]);
+            }
+        }
+    }
+}
+
+// The pieces offered for a huff after a step from `from` to `to`: those that could capture,
+// the one that stepped taking its mark along.
+Bitboard Moved(Bitboard capturers, int from, int to) {
+    return (capturers & Bit(from)) != 0 ? (capturers & ~Bit(from)) | Bit(to) : capturers;
+}
+
 } // namespace
 
 // Solves one material after every material its turns can lead to (fewer pieces, or a man
@@ -155,6 +194,7 @@ class EndgameBuilder {
     bool Retrograde(BuildControl& control);
     void FillBuckets();
     bool SettleWins(int turns, BuildControl& control);
+    bool SettleFound(int turns, BuildControl& control);
     void Settle(std::uint32_t i) {
         state_[i] = kSettled;
         work_.push_back(i);
@@ -178,6 +218,7 @@ class EndgameBuilder {
     void Stepped(Child& child, std::int16_t v, int from, int to);
     void OfferedTurns(int turns);
     void TakeOffers(std::uint32_t i, int turns);
+    void TakeOffer(std::uint32_t i, const Child& child, std::int16_t huff, int turns);
     EndgameMaterialStats Count() const;
     void Pack();
 
@@ -421,12 +462,7 @@ void EndgameBuilder::HandBack(std::uint32_t child) {
     const std::int16_t v = Best(child);
     for (Bitboard b = t.Kings[mover - 1]; b != 0;) {
         const int to = PopLowest(b);
-        for (int d = 0; d < 4; ++d) {
-            for (int at = to; (Bit(at) & kOneStep[d]) != 0 && (empty & Bit(at + kShift[d])) != 0;) {
-                at += kShift[d];
-                Stepped(c, v, at, to);
-            }
-        }
+        KingReach(to, empty, [&](int from) { Stepped(c, v, from, to); });
     }
     // A man steps forward only: it came from one of the two cells behind it.
     const int forward = mover == Black ? 0 : 2;
@@ -470,9 +506,7 @@ void EndgameBuilder::Stepped(Child& child, std::int16_t v, int from, int to) {
     if (Settles(parent) && v > 0) {
         return;
     }
-    const Bitboard offer =
-        (capturers & Bit(from)) != 0 ? (capturers & ~Bit(from)) | Bit(to) : capturers;
-    const std::int16_t huff = HuffOf(child, offer);
+    const std::int16_t huff = HuffOf(child, Moved(capturers, from, to));
     if (huff == kUnknown) {
         Resolve(parent, Negate(v));
         return;
@@ -500,50 +534,28 @@ void EndgameBuilder::OfferedTurns(int turns) {
 void EndgameBuilder::TakeOffers(std::uint32_t i, int turns) {
     const Position p = BoardAt(i, counts_);
     const Bitboard capturers = CapturersOf(i, p);
-    const int side = p.Side - 1;
-    const Bitboard empty = kDark & ~p.Occupied();
-    // Its steps within the material that do not end the game: a king's along each diagonal, a
-    // man's forward but not onto the row that crowns it.
-    const auto offer = [&](int from, int to) {
+    StepsOf(p, [&](int from, int to) {
         Child child{.Board = p};
         child.Board.Side = OtherColor(p.Side);
         const Bitboard move = Bit(from) | Bit(to);
-        ((p.Kings[side] & Bit(from)) != 0 ? child.Board.Kings : child.Board.Men)[side] ^= move;
+        ((p.Kings[p.Side - 1] & Bit(from)) != 0 ? child.Board.Kings
+                                                : child.Board.Men)[p.Side - 1] ^= move;
         child.Index = static_cast<std::uint32_t>(IndexIn(child.Board, counts_));
-        if (state_[child.Index] == kNoPosition) {
-            return; // the step ends the game
+        if (state_[child.Index] != kNoPosition) { // else the step ends the game
+            TakeOffer(i, child, HuffOf(child, Moved(capturers, from, to)), turns);
         }
-        const std::int16_t huff = HuffOf(
-            child, (capturers & Bit(from)) != 0 ? (capturers & ~Bit(from)) | Bit(to) : capturers);
-        if (huff <= 0 || kWin - huff != turns) {
-            return;
-        }
-        if (state_[child.Index] == kSettled && Best(child.Index) > huff) {
-            return; // handed over by Propagate
-        }
-        Resolve(i, Negate(huff));
-    };
-    for (Bitboard b = p.Kings[side]; b != 0;) {
-        const int from = PopLowest(b);
-        for (int d = 0; d < 4; ++d) {
-            for (int at = from;
-                 (Bit(at) & kOneStep[d]) != 0 && (empty & Bit(at + kShift[d])) != 0;) {
-                at += kShift[d];
-                offer(from, at);
-            }
-        }
+    });
+}
+
+// A step of position `i` into `child` that offers a huff worth `huff` to the opponent.
+void EndgameBuilder::TakeOffer(std::uint32_t i, const Child& child, std::int16_t huff, int turns) {
+    if (huff <= 0 || kWin - huff != turns) {
+        return;
     }
-    const int forward = p.Side == Black ? 0 : 2;
-    const Bitboard crowning = RowMask(p.Side == Black ? 7 : 0);
-    for (Bitboard b = p.Men[side]; b != 0;) {
-        const int from = PopLowest(b);
-        for (int d = forward; d < forward + 2; ++d) {
-            if ((Bit(from) & kOneStep[d]) != 0 &&
-                (empty & ~crowning & Bit(from + kShift[d])) != 0) {
-                offer(from, from + kShift[d]);
-            }
-        }
+    if (state_[child.Index] == kSettled && Best(child.Index) > huff) {
+        return; // handed over by Propagate
     }
+    Resolve(i, Negate(huff));
 }
 
 // The positions the first pass left open: settled at once when every turn's value is known
@@ -568,16 +580,8 @@ void EndgameBuilder::FillBuckets() {
 // The positions still open whose fastest win is in `turns` turns: no faster one is left, so
 // that win is their value.
 bool EndgameBuilder::SettleWins(int turns, BuildControl& control) {
-    if (turns <= slowestFound_) {
-        const std::uint8_t win = Ordered(static_cast<std::int16_t>(kWin - turns));
-        for (std::uint32_t n = 0; n < size_; ++n) {
-            if (best_[n] == win && Open(n)) {
-                Settle(n);
-                if (!Propagate(control)) {
-                    return false;
-                }
-            }
-        }
+    if (turns <= slowestFound_ && !SettleFound(turns, control)) {
+        return false;
     }
     std::vector<std::uint32_t>& bucket = buckets_[turns];
     // Propagate may add to the bucket while it is gone through.
@@ -592,6 +596,20 @@ bool EndgameBuilder::SettleWins(int turns, BuildControl& control) {
     }
     bucket.clear();
     bucket.shrink_to_fit();
+    return true;
+}
+
+// Those of them whose win the first pass found.
+bool EndgameBuilder::SettleFound(int turns, BuildControl& control) {
+    const std::uint8_t win = Ordered(static_cast<std::int16_t>(kWin - turns));
+    for (std::uint32_t n = 0; n < size_; ++n) {
+        if (best_[n] == win && Open(n)) {
+            Settle(n);
+            if (!Propagate(control)) {
+                return false;
+            }
+        }
+    }
     return true;
 }
 
