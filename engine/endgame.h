@@ -49,7 +49,7 @@ inline constexpr int kEndgameMaxPieces = 4;
 inline constexpr int kEndgameLargestPieces = 5;
 // Which materials of five pieces a build holds: those EndgameFivePieceMaterial names (four
 // kings against a king or a man, 7.5 million positions), or every one, the database the
-// window uses (260 MB a rule, some 4 minutes and under 200 MB on two threads).
+// window uses (260 MB a rule, some 4 minutes and 161 MB on two threads).
 enum class EndgameFivePieces : std::uint8_t { Named, Every };
 // Whether a build of the named materials of five pieces holds this one (black men, black
 // kings, white men, white kings).

@@ -219,7 +219,7 @@ int EgdbBuild(const Arguments& args) {
                       o.pieces),
          Flag("--every",
               "with --pieces 5, every material of five pieces, not only four kings against one "
-              "piece: the database the window uses (some 4 minutes and under 200 MB a rule on "
+              "piece: the database the window uses (some 4 minutes and 161 MB a rule on "
               "two threads)",
               [&o] { o.every = true; }),
          Flag("--resume", "goes on from what a stopped build left in DIR",

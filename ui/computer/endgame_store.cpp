@@ -31,7 +31,7 @@ void LowerThisThreadsPriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
-// The build's working memory, some 150 MB at its height, is freed when it ends but would stay
+// The build's working memory, some 160 MB at its height, is freed when it ends but would stay
 // with the window for the rest of the session.
 void GiveBackFreedMemory() {
 #ifdef __GLIBC__
@@ -187,7 +187,7 @@ EndgameStore::EndgameStore(QString folder, Builder build, engine::EndgamePlan pl
         build_ = [](const engine::EndgamePlan& plan, std::span<const std::uint8_t> done,
                     const engine::EndgameWrite& write, const engine::EndgameProgress& progress,
                     const std::atomic<bool>* cancel) {
-            // Two threads: some 8 minutes a rule at most, under 200 MB.
+            // Two threads: some 4 minutes a rule, 161 MB at most.
             return engine::BuildEndgameDatabaseInto(plan, done, write, progress, cancel, nullptr,
                                                     kBuildThreads);
         };
