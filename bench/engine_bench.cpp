@@ -203,19 +203,25 @@ void BM_EndgameProbe(benchmark::State& state) {
 }
 BENCHMARK(BM_EndgameProbe);
 
-// Lookups of five-piece positions in the whole database of five pieces (pelmo-engine egdb
-// build DIR --pieces 5 --every), named by PELMO_BENCH_EGDB=DIR: some 260 MB, so that nearly
-// every lookup reads memory no cache holds. Skipped without it.
-void BM_EndgameProbeFive(benchmark::State& state) {
+// The whole database of five pieces (pelmo-engine egdb build DIR --pieces 5 --every), named
+// by PELMO_BENCH_EGDB=DIR: some 260 MB, so that nearly every lookup reads memory no cache
+// holds. Nothing without it (the benchmark is skipped).
+const EndgameDatabase* FivePieceDatabase(benchmark::State& state) {
     const char* folder = std::getenv("PELMO_BENCH_EGDB");
     static const std::optional<EndgameDatabase> db =
         folder == nullptr ? std::nullopt : ReadEndgameFolder("engine_bench", folder, Rules{});
     if (!db || db->MaxPieces() < 5) {
         state.SkipWithError("PELMO_BENCH_EGDB names no folder of a five-piece database");
-        return;
+        return nullptr;
     }
+    return &*db;
+}
+
+// Random five-piece positions the database covers; with `huff`, the side to move may take
+// away any of the opponent's pieces that stand next to one of its own (a huff on offer).
+std::vector<Position> FivePiecePositions(const EndgameDatabase& db, bool huff) {
     std::vector<Position> positions;
-    std::mt19937_64 rng(7);
+    std::mt19937_64 rng(huff ? 11 : 7);
     while (positions.size() < 65536) {
         Position p;
         for (int n = 0; n < 5; ++n) {
@@ -229,13 +235,40 @@ void BM_EndgameProbeFive(benchmark::State& state) {
             continue;
         }
         BeginTurn(p);
-        if (p.Huff == 0 && db->Probe(p).has_value()) {
+        if (huff) {
+            const Bitboard own = p.Own();
+            Bitboard near = 0;
+            for (int d = 0; d < 4; ++d) {
+                near |= Step(own & kOneStep[d], d);
+            }
+            p.Huff = p.Opponent() & near;
+            if (p.Huff == 0) {
+                continue;
+            }
+        }
+        if (db.Probe(p).has_value()) {
             positions.push_back(p);
         }
     }
-    ProbeEach(state, *db, positions);
+    return positions;
+}
+
+// Lookups of five-piece positions without a huff on offer, as nearly all are.
+void BM_EndgameProbeFive(benchmark::State& state) {
+    if (const EndgameDatabase* db = FivePieceDatabase(state)) {
+        ProbeEach(state, *db, FivePiecePositions(*db, false));
+    }
 }
 BENCHMARK(BM_EndgameProbeFive);
+
+// Lookups of five-piece positions with a huff on offer: each is worked out from the positions
+// of four pieces the huffs leave.
+void BM_EndgameProbeFiveHuff(benchmark::State& state) {
+    if (const EndgameDatabase* db = FivePieceDatabase(state)) {
+        ProbeEach(state, *db, FivePiecePositions(*db, true));
+    }
+}
+BENCHMARK(BM_EndgameProbeFiveHuff);
 
 // Lookups of positions with a huff on offer, worked out from the positions with a piece fewer.
 void BM_EndgameProbeHuff(benchmark::State& state) {

@@ -45,13 +45,11 @@ struct EndgameValue {
 // The most pieces of the complete database, the one built by default: every material of up
 // to four pieces, 41 materials of 12.8 million positions, 9.2 MB a rule.
 inline constexpr int kEndgameMaxPieces = 4;
-// Five pieces are 44 materials more, some 360 million positions.
+// Five pieces are 44 materials more, 278 million positions (360 million places).
 inline constexpr int kEndgameLargestPieces = 5;
 // Which materials of five pieces a build holds: those EndgameFivePieceMaterial names (four
-// kings against a king or a man, 7.5 million positions that take some 19 s and 92 MB a rule on
-// two threads), or every one (278 million positions, some 8 minutes a rule on two threads, but
-// over 600 MB: where kings face kings nearly every step offers a huff, kept while its material
-// is solved).
+// kings against a king or a man, 7.5 million positions), or every one, the database the
+// window uses (260 MB a rule, some 4 minutes and 161 MB on two threads).
 enum class EndgameFivePieces : std::uint8_t { Named, Every };
 // Whether a build of the named materials of five pieces holds this one (black men, black
 // kings, white men, white kings).
@@ -147,10 +145,17 @@ class EndgameDatabase {
     // pieces, which take some 16 ms to read from a file), so that a lookup never meets a
     // damaged block. A file that fails is not read from: the result names the damage.
     static EndgameLoad Load(std::vector<std::uint8_t> bytes, const Rules& rules);
+    // The same for bytes the caller holds, such as a file mapped into memory, read where they
+    // are: `keep` is kept by the database and its copies for as long as they read them.
+    static EndgameLoad Load(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> keep,
+                            const Rules& rules);
     // The same for a database of either rule; nothing when the bytes are refused.
     static std::optional<EndgameDatabase> FromBytes(std::vector<std::uint8_t> bytes);
 
     int MaxPieces() const { return maxPieces_; }
+    // Whether it holds every material a build of `plan` makes (its rule aside): one of the
+    // named materials of five pieces does not hold those of every one.
+    bool Holds(const EndgamePlan& plan) const;
     const Rules& GameRules() const { return rules_; }
     // Whether the database holds positions with this many pieces, under these rules.
     bool Covers(const Position& position, const Rules& rules) const;
@@ -191,6 +196,8 @@ class EndgameDatabase {
     std::int16_t HuffScore(const Position& position, TurnLists& lists) const;
     // The value of the position after a huff took a piece, its bookkeeping that of before.
     std::int16_t TakenScore(const Position& after, TurnLists& lists) const;
+    // The same, remembered in `lists` when it keeps values.
+    std::int16_t KnownTakenScore(const Position& after, TurnLists& lists) const;
     const Material* MaterialOf(const Position& position) const;
     std::vector<Material> materials_;
     std::vector<std::int16_t> byCounts_ = std::vector<std::int16_t>(625, -1); // 5^4 -> material

@@ -67,6 +67,45 @@ class BuildControl {
     bool stopped_ = false;
 };
 
+// The cells a king on `square` reaches in one move over `empty` ones: along each diagonal up to
+// the first piece.
+template <typename Reach> void KingReach(int square, Bitboard empty, Reach&& reach) {
+    for (int d = 0; d < 4; ++d) {
+        for (int at = square; (Bit(at) & kOneStep[d]) != 0 && (empty & Bit(at + kShift[d])) != 0;) {
+            at += kShift[d];
+            reach(at);
+        }
+    }
+}
+
+// The steps of the side to move of `p` that stay within its material: a king's along each
+// diagonal, a man's forward but not onto the row that crowns it.
+template <typename Step> void StepsOf(const Position& p, Step&& step) {
+    const int side = p.Side - 1;
+    const Bitboard empty = kDark & ~p.Occupied();
+    for (Bitboard b = p.Kings[side]; b != 0;) {
+        const int from = PopLowest(b);
+        KingReach(from, empty, [&](int to) { step(from, to); });
+    }
+    const int forward = p.Side == Black ? 0 : 2;
+    const Bitboard crowning = RowMask(p.Side == Black ? 7 : 0);
+    for (Bitboard b = p.Men[side]; b != 0;) {
+        const int from = PopLowest(b);
+        for (int d = forward; d < forward + 2; ++d) {
+            if ((Bit(from) & kOneStep[d]) != 0 &&
+                (empty & ~crowning & Bit(from + kShift[d])) != 0) {
+                step(from, from + kShift[d]);
+            }
+        }
+    }
+}
+
+// The pieces offered for a huff after a step from `from` to `to`: those that could capture,
+// the one that stepped taking its mark along.
+Bitboard Moved(Bitboard capturers, int from, int to) {
+    return (capturers & Bit(from)) != 0 ? (capturers & ~Bit(from)) | Bit(to) : capturers;
+}
+
 } // namespace
 
 // Solves one material after every material its turns can lead to (fewer pieces, or a man
@@ -97,31 +136,34 @@ class EndgameBuilder {
     // the material still unsettled above kOpen (a byte a position instead of two).
     enum State : std::uint8_t { kNoPosition, kSettled, kOpen };
     bool Open(std::uint32_t i) const { return state_[i] >= kOpen; }
+    // Whether the turns still open of position `i` can no longer change how it is settled:
+    // it has a draw at least, so it is never lost, and a win settles it when the wins of its
+    // length come up whatever its other turns are; a draw is what is never settled. Its
+    // turns that can only lose or draw need not be told to it, and a huff's value need not
+    // be worked out for them.
+    bool Settles(std::uint32_t i) const { return Best(i) >= 0; }
     // By turns: the positions with a turn whose value is known only once the opponent's best
     // against the huff it was offered is, waiting for the turns of that distance to be settled.
     using Waits = std::vector<std::vector<std::uint32_t>>;
-    // A position's step that offers the opponent a huff, with the opponent's best huff: the
-    // one costly part of a turn's value, worked out once.
-    struct HuffStep {
-        std::uint8_t Local = 0; // the position, within its chunk
-        std::int8_t From = 0;
-        std::int8_t To = 0;
-        std::uint8_t Huff = 0; // as a value byte
-    };
-    // The positions are looked at in chunks of these, a chunk by one thread.
+    // The positions are looked at in chunks of these, a chunk by one thread (which alone
+    // writes the chunk's bytes of capturers_).
     static constexpr std::uint64_t kChunk = 256;
-    std::span<const HuffStep> HuffStepsOf(std::uint32_t i) const {
-        const std::vector<HuffStep>& chunk = huffSteps_[i / kChunk];
-        const auto local = static_cast<std::uint8_t>(i % kChunk);
-        const auto first =
-            std::lower_bound(chunk.begin(), chunk.end(), local,
-                             [](const HuffStep& h, std::uint8_t l) { return h.Local < l; });
-        auto last = first;
-        while (last != chunk.end() && last->Local == local) {
-            ++last;
+    // The pieces of the side to move of position `board` (number `i`) that could capture:
+    // with any, every step it takes offers the opponent a huff over them, whose value is
+    // worked out again wherever it is needed rather than kept for every step (where kings
+    // face kings nearly every step offers one, several times as many steps as positions).
+    // Kept as a mark for each of its pieces in the order of their cells, half a byte.
+    Bitboard CapturersOf(std::uint32_t i, const Position& board) const {
+        unsigned marks = capturers_[i / 2] >> (4 * (i % 2)) & 0xf;
+        Bitboard capturers = 0;
+        for (Bitboard own = board.Own(); marks != 0; marks >>= 1) {
+            const Bitboard piece = own & (~own + 1);
+            own ^= piece;
+            capturers |= (marks & 1) != 0 ? piece : 0;
         }
-        return {first, last};
+        return capturers;
     }
+    void MarkCapturers(std::uint32_t i, const Position& p);
 
     bool SameMaterial(const Position& p) const {
         const std::array<Bitboard, 4> groups = GroupsOf(p);
@@ -139,9 +181,8 @@ class EndgameBuilder {
         std::vector<std::uint16_t> Distances; // of the huffs the position looked at waits for
         Lists() { Huffs.Known.resize(std::size_t{1} << 16); }
     };
-    void Look(std::uint32_t i, Lists& lists, Waits& waits, std::vector<HuffStep>& huffSteps);
-    void NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, Lists& lists, Waits& waits,
-                      std::vector<HuffStep>& huffSteps);
+    void Look(std::uint32_t i, Lists& lists, Waits& waits);
+    void NoteHuffStep(std::uint32_t i, std::int16_t huff, Lists& lists, Waits& waits);
     // The first pass's share-out of chunks to its threads.
     struct ChunkQueue {
         std::atomic<std::uint64_t> Next{0}; // the first position of the next chunk
@@ -149,11 +190,11 @@ class EndgameBuilder {
     };
     void LookAtChunks(BuildControl& control, std::uint64_t before, bool reports, ChunkQueue& queue,
                       Waits& waits);
-    std::int16_t HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists);
     bool FirstPass(BuildControl& control, std::uint64_t before);
     bool Retrograde(BuildControl& control);
     void FillBuckets();
     bool SettleWins(int turns, BuildControl& control);
+    bool SettleFound(int turns, BuildControl& control);
     void Settle(std::uint32_t i) {
         state_[i] = kSettled;
         work_.push_back(i);
@@ -163,9 +204,21 @@ class EndgameBuilder {
     bool SolveHere(BuildControl& control, std::uint64_t before);
     bool Propagate(BuildControl& control);
     void HandBack(std::uint32_t child);
-    void Stepped(const Position& t, std::int16_t v, int from, int to);
+    // A position stepped into, the huffs offered there worked out as they are asked for: its
+    // huff bookkeeping, and the value of taking away each of the opponent's pieces (by their
+    // order on the board), which every offer of a huff there chooses from.
+    struct Child {
+        Position Board;
+        std::uint32_t Index = 0;
+        bool Begun = false;
+        unsigned Known = 0; // of Taken
+        std::array<std::int16_t, 4> Taken{};
+    };
+    std::int16_t HuffOf(Child& child, Bitboard offer);
+    void Stepped(Child& child, std::int16_t v, int from, int to);
     void OfferedTurns(int turns);
     void TakeOffers(std::uint32_t i, int turns);
+    void TakeOffer(std::uint32_t i, const Child& child, std::int16_t huff, int turns);
     EndgameMaterialStats Count() const;
     void Pack();
 
@@ -175,51 +228,81 @@ class EndgameBuilder {
     int counts_[4] = {};
     std::uint64_t size_ = 0;
     std::vector<std::uint8_t> state_;
-    std::vector<std::int16_t> best_;
-    std::vector<std::vector<std::uint32_t>> buckets_; // by turns of a win: who may have it
+    // The best value of each position so far, a byte in the order of the values: nothing
+    // known 0, a loss in d turns d, a draw 128, a win in d turns 256 - d.
+    std::vector<std::uint8_t> best_;
+    std::int16_t Best(std::uint32_t i) const {
+        const int b = best_[i];
+        return b == 0     ? kUnknown
+               : b < 128  ? static_cast<std::int16_t>(b - kWin)
+               : b == 128 ? std::int16_t{0}
+                          : static_cast<std::int16_t>(kWin - (256 - b));
+    }
+    static std::uint8_t Ordered(std::int16_t v) {
+        const int turns = v > 0 ? kWin - v : kWin + v;
+        if (v != kUnknown && v != 0 && turns > kMaxTurns) {
+            throw std::length_error("endgame distance beyond a byte");
+        }
+        return static_cast<std::uint8_t>(v == kUnknown ? 0
+                                         : v < 0       ? turns
+                                         : v == 0      ? 128
+                                                       : 256 - turns);
+    }
+    void SetBest(std::uint32_t i, std::int16_t v) { best_[i] = Ordered(v); }
+    // By turns of a win: who may have it, of those that found it by a turn within the material.
+    std::vector<std::vector<std::uint32_t>> buckets_;
+    int slowestFound_ = 0; // the slowest win the first pass found
     Waits waits_;
-    std::vector<std::vector<HuffStep>> huffSteps_; // by chunk, in order of position
-    // By position stepped into: the last huff offered there and its value (kHuffKnown, the
-    // offer as a set of the opponent's pieces by their order on the board, the value byte or
-    // kHuffNothing). The several steps into a position from along one diagonal mostly offer
-    // the same huff; the threads share it.
-    static constexpr std::uint16_t kHuffKnown = 0x8000;
-    static constexpr std::uint16_t kHuffNothing = 0x4000;
-    std::unique_ptr<std::atomic<std::uint16_t>[]> huffSeen_;
+    std::vector<std::uint8_t> capturers_; // half a byte a position: see CapturersOf
+    // The scratch of the huffs worked out backwards, by the one thread that does.
+    EndgameDatabase::TurnLists retroLists_;
     std::vector<std::uint32_t> work_;
     std::shared_ptr<const std::vector<std::uint8_t>> lastBlock_;
 };
 
-std::int16_t EndgameBuilder::HuffScoreOf(const Position& q, EndgameDatabase::TurnLists& lists) {
-    Position plain = q;
-    plain.Huff = 0;
-    const std::uint64_t target = IndexIn(plain, counts_);
-    unsigned offer = 0;
+void EndgameBuilder::MarkCapturers(std::uint32_t i, const Position& p) {
+    unsigned marks = 0;
     int n = 0;
-    for (Bitboard b = q.Opponent(); b != 0; ++n) {
-        if ((q.Huff & Bit(PopLowest(b))) != 0) {
-            offer |= 1u << n;
+    for (Bitboard own = p.Own(); own != 0; ++n) {
+        if ((p.Capturers & Bit(PopLowest(own))) != 0) {
+            marks |= 1u << n;
         }
     }
-    std::atomic<std::uint16_t>& seen = huffSeen_[target];
-    const std::uint16_t known = seen.load(std::memory_order_relaxed);
-    if ((known & kHuffKnown) != 0 && ((known >> 8) & 0xf) == offer) {
-        return (known & kHuffNothing) != 0 ? kUnknown : FromByte(known & 0xff);
-    }
-    const std::int16_t huff = db_.HuffScore(q, lists);
-    seen.store(static_cast<std::uint16_t>(kHuffKnown | offer << 8 |
-                                          (huff == kUnknown ? kHuffNothing : ToByte(huff))),
-               std::memory_order_relaxed);
-    return huff;
+    capturers_[i / 2] |= static_cast<std::uint8_t>(marks << (4 * (i % 2)));
 }
 
-// A step within the material that offers the opponent a huff worth taking: noted with the
-// huff's value, and for a huff that wins, the distance of its win waited for: once for each
-// distance, as all the turns of one are settled together.
-void EndgameBuilder::NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t huff, Lists& lists,
-                                  Waits& waits, std::vector<HuffStep>& huffSteps) {
-    huffSteps.push_back({static_cast<std::uint8_t>(i % kChunk), t.From,
-                         static_cast<std::int8_t>(t.Last()), ToByte(huff)});
+// The opponent's best huff of those `offer` holds at `child`, from the values of taking each
+// piece, each worked out once for the child (the steps into it from along one diagonal
+// mostly offer the same).
+std::int16_t EndgameBuilder::HuffOf(Child& child, Bitboard offer) {
+    if (!child.Begun) {
+        BeginTurn(child.Board);
+        child.Begun = true;
+    }
+    const Position& t = child.Board;
+    const int other = OtherColor(t.Side);
+    std::int16_t best = kUnknown;
+    int n = 0;
+    for (Bitboard b = t.Opponent(); b != 0; ++n) {
+        const Bitboard taken = Bit(PopLowest(b));
+        if ((offer & taken) == 0) {
+            continue;
+        }
+        if ((child.Known & (1u << n)) == 0) {
+            Position r = t;
+            r.Men[other - 1] &= ~taken;
+            r.Kings[other - 1] &= ~taken;
+            child.Taken[static_cast<std::size_t>(n)] = db_.KnownTakenScore(r, retroLists_);
+            child.Known |= 1u << n;
+        }
+        best = std::max(best, child.Taken[static_cast<std::size_t>(n)]);
+    }
+    return best;
+}
+
+// A step within the material that offers the opponent a huff that wins: the distance of its
+// win waited for, once for each distance, as all the turns of one are settled together.
+void EndgameBuilder::NoteHuffStep(std::uint32_t i, std::int16_t huff, Lists& lists, Waits& waits) {
     if (huff <= 0) {
         return;
     }
@@ -231,18 +314,17 @@ void EndgameBuilder::NoteHuffStep(std::uint32_t i, const Turn& t, std::int16_t h
     }
 }
 
-void EndgameBuilder::Look(std::uint32_t i, Lists& lists, Waits& waits,
-                          std::vector<HuffStep>& huffSteps) {
+void EndgameBuilder::Look(std::uint32_t i, Lists& lists, Waits& waits) {
     std::vector<Turn>& turns = lists.Turns;
     const std::optional<Position> p = PositionAt(i, counts_);
     if (!p) {
         state_[i] = kNoPosition;
         return;
     }
+    MarkCapturers(i, *p);
     GenerateTurns(*p, rules_, turns);
     std::int16_t best = kUnknown;
     int open = 0;
-    lists.Distances.clear();
     for (const Turn& t : turns) {
         if (t.End != Outcome::None) {
             best = std::max(best, EndScore(t));
@@ -254,19 +336,27 @@ void EndgameBuilder::Look(std::uint32_t i, Lists& lists, Waits& waits,
             continue;
         }
         ++open;
-        // A huff that wins for the opponent settles this turn's value when the wins of its
-        // length are settled, unless the position stepped into wins faster without it.
-        // Without anything to take, the step's value is the plain position's.
-        const std::int16_t huff = q.Huff == 0 ? kUnknown : HuffScoreOf(q, lists.Huffs);
-        if (huff != kUnknown) {
-            NoteHuffStep(i, t, huff, lists, waits, huffSteps);
-        }
     }
     if (open > std::numeric_limits<std::uint8_t>::max() - kOpen) {
         throw std::length_error("endgame position with too many steps");
     }
     state_[i] = static_cast<std::uint8_t>(kOpen + open);
-    best_[i] = best;
+    SetBest(i, best);
+    // A huff that wins for the opponent settles its step's value when the wins of its length
+    // are settled, unless the position stepped into wins faster without it. That only matters
+    // to a position that might be lost: see Settles.
+    if (p->Capturers == 0 || Settles(i)) {
+        return;
+    }
+    lists.Distances.clear();
+    for (const Turn& t : turns) {
+        if (t.End == Outcome::None) {
+            const Position q = Play(*p, t);
+            if (SameMaterial(q)) {
+                NoteHuffStep(i, db_.HuffScore(q, lists.Huffs), lists, waits);
+            }
+        }
+    }
 }
 
 // One thread's part of the first pass: the next chunk not taken yet, until none is left or a
@@ -288,11 +378,9 @@ void EndgameBuilder::LookAtChunks(BuildControl& control, std::uint64_t before, b
             control.Reach(before + begin * 3 / 4);
         }
         const std::uint64_t end = std::min(size_, begin + kChunk);
-        std::vector<HuffStep>& steps = huffSteps_[begin / kChunk];
         for (std::uint64_t i = begin; i < end; ++i) {
-            Look(static_cast<std::uint32_t>(i), lists, waits, steps);
+            Look(static_cast<std::uint32_t>(i), lists, waits);
         }
-        steps.shrink_to_fit();
     }
 }
 
@@ -337,8 +425,11 @@ void EndgameBuilder::Resolve(std::uint32_t parent, std::int16_t value) {
         return;
     }
     // Only its fastest win yet needs it in a bucket: a slower one comes up after it.
-    const bool faster = value > 0 && value > best_[parent];
-    best_[parent] = std::max(best_[parent], value);
+    const std::int16_t best = Best(parent);
+    const bool faster = value > 0 && value > best;
+    if (value > best) {
+        SetBest(parent, value);
+    }
     if (--state_[parent] == kOpen) {
         Settle(parent);
     } else if (faster) {
@@ -364,18 +455,14 @@ bool EndgameBuilder::Propagate(BuildControl& control) {
 // Every piece of the side that moved last into a settled position could have stepped to where
 // it stands: each such step undone is a position the value is handed to.
 void EndgameBuilder::HandBack(std::uint32_t child) {
-    const Position t = BoardAt(child, counts_);
+    Child c{.Board = BoardAt(child, counts_), .Index = child};
+    const Position& t = c.Board;
     const int mover = OtherColor(t.Side);
     const Bitboard empty = kDark & ~t.Occupied();
-    const std::int16_t v = best_[child];
+    const std::int16_t v = Best(child);
     for (Bitboard b = t.Kings[mover - 1]; b != 0;) {
         const int to = PopLowest(b);
-        for (int d = 0; d < 4; ++d) {
-            for (int at = to; (Bit(at) & kOneStep[d]) != 0 && (empty & Bit(at + kShift[d])) != 0;) {
-                at += kShift[d];
-                Stepped(t, v, at, to);
-            }
-        }
+        KingReach(to, empty, [&](int from) { Stepped(c, v, from, to); });
     }
     // A man steps forward only: it came from one of the two cells behind it.
     const int forward = mover == Black ? 0 : 2;
@@ -384,15 +471,16 @@ void EndgameBuilder::HandBack(std::uint32_t child) {
         for (int d = forward; d < forward + 2; ++d) {
             const int back = 3 - d;
             if ((Bit(to) & kOneStep[back]) != 0 && (empty & Bit(to + kShift[back])) != 0) {
-                Stepped(t, v, to + kShift[back], to);
+                Stepped(c, v, to + kShift[back], to);
             }
         }
     }
 }
 
-// The position before the last mover of `t` stepped from `from` to `to`, told the value `v`
-// of `t`, unless that step offered a huff whose value decides the step's instead.
-void EndgameBuilder::Stepped(const Position& t, std::int16_t v, int from, int to) {
+// The position before the last mover of the child stepped from `from` to `to`, told the value
+// `v` of the child, unless that step offered a huff whose value decides the step's instead.
+void EndgameBuilder::Stepped(Child& child, std::int16_t v, int from, int to) {
+    const Position& t = child.Board;
     const int mover = OtherColor(t.Side);
     Position p = t;
     p.Side = mover;
@@ -407,15 +495,22 @@ void EndgameBuilder::Stepped(const Position& t, std::int16_t v, int from, int to
     if (!Open(parent)) {
         return;
     }
-    // A position that could capture offers a huff with every step.
-    const std::span<const HuffStep> steps = HuffStepsOf(parent);
-    const auto step = std::find_if(steps.begin(), steps.end(),
-                                   [&](const HuffStep& h) { return h.From == from && h.To == to; });
-    if (step == steps.end()) {
+    // A position that could capture offers a huff with every step: over the pieces that could
+    // capture, the one that stepped taking its mark along.
+    const Bitboard capturers = CapturersOf(parent, p);
+    if (capturers == 0) {
         Resolve(parent, Negate(v));
         return;
     }
-    const std::int16_t huff = FromByte(step->Huff);
+    // The opponent wins anyway, huff or not: a turn that loses.
+    if (Settles(parent) && v > 0) {
+        return;
+    }
+    const std::int16_t huff = HuffOf(child, Moved(capturers, from, to));
+    if (huff == kUnknown) {
+        Resolve(parent, Negate(v));
+        return;
+    }
     if (huff > 0 && v <= huff) {
         return; // OfferedTurns settles it
     }
@@ -426,7 +521,7 @@ void EndgameBuilder::Stepped(const Position& t, std::int16_t v, int from, int to
 // settled as faster wins: their value is that huff's now.
 void EndgameBuilder::OfferedTurns(int turns) {
     for (const std::uint32_t i : waits_[turns]) {
-        if (Open(i)) {
+        if (Open(i) && !Settles(i)) {
             TakeOffers(i, turns);
         }
     }
@@ -434,37 +529,50 @@ void EndgameBuilder::OfferedTurns(int turns) {
     waits_[turns].shrink_to_fit();
 }
 
-// The turns of position `i` that offered a huff winning in `turns` turns.
+// The turns of position `i` that offered a huff winning in `turns` turns: its steps within the
+// material, each huff's value worked out again.
 void EndgameBuilder::TakeOffers(std::uint32_t i, int turns) {
     const Position p = BoardAt(i, counts_);
-    for (const HuffStep& h : HuffStepsOf(i)) {
-        const std::int16_t huff = FromByte(h.Huff);
-        if (huff <= 0 || kWin - huff != turns) {
-            continue;
+    const Bitboard capturers = CapturersOf(i, p);
+    StepsOf(p, [&](int from, int to) {
+        Child child{.Board = p};
+        child.Board.Side = OtherColor(p.Side);
+        const Bitboard move = Bit(from) | Bit(to);
+        ((p.Kings[p.Side - 1] & Bit(from)) != 0 ? child.Board.Kings
+                                                : child.Board.Men)[p.Side - 1] ^= move;
+        child.Index = static_cast<std::uint32_t>(IndexIn(child.Board, counts_));
+        if (state_[child.Index] != kNoPosition) { // else the step ends the game
+            TakeOffer(i, child, HuffOf(child, Moved(capturers, from, to)), turns);
         }
-        Position q = p;
-        q.Side = OtherColor(p.Side);
-        const Bitboard move = Bit(h.From) | Bit(h.To);
-        ((p.Kings[p.Side - 1] & Bit(h.From)) != 0 ? q.Kings : q.Men)[p.Side - 1] ^= move;
-        const auto child = static_cast<std::uint32_t>(IndexIn(q, counts_));
-        if (state_[child] == kSettled && best_[child] > huff) {
-            continue; // handed over by Propagate
-        }
-        Resolve(i, Negate(huff));
+    });
+}
+
+// A step of position `i` into `child` that offers a huff worth `huff` to the opponent.
+void EndgameBuilder::TakeOffer(std::uint32_t i, const Child& child, std::int16_t huff, int turns) {
+    if (huff <= 0 || kWin - huff != turns) {
+        return;
     }
+    if (state_[child.Index] == kSettled && Best(child.Index) > huff) {
+        return; // handed over by Propagate
+    }
+    Resolve(i, Negate(huff));
 }
 
 // The positions the first pass left open: settled at once when every turn's value is known
-// already, else waiting for the turn count of their fastest win found so far.
+// already, else waiting for the turn count of their fastest win found so far. Those wins are
+// not put in the buckets but looked for when their turn count comes up: where a capture is on
+// offer most positions are won by it, and a list of them would take more than the material's
+// values.
 void EndgameBuilder::FillBuckets() {
+    slowestFound_ = 0;
     for (std::uint32_t n = 0; n < size_; ++n) {
         if (!Open(n)) {
             continue;
         }
         if (state_[n] == kOpen) {
             Settle(n);
-        } else if (best_[n] > 0) {
-            buckets_[kWin - best_[n]].push_back(n);
+        } else if (Best(n) > 0) {
+            slowestFound_ = std::max(slowestFound_, kWin - Best(n));
         }
     }
 }
@@ -472,6 +580,9 @@ void EndgameBuilder::FillBuckets() {
 // The positions still open whose fastest win is in `turns` turns: no faster one is left, so
 // that win is their value.
 bool EndgameBuilder::SettleWins(int turns, BuildControl& control) {
+    if (turns <= slowestFound_ && !SettleFound(turns, control)) {
+        return false;
+    }
     std::vector<std::uint32_t>& bucket = buckets_[turns];
     // Propagate may add to the bucket while it is gone through.
     for (std::size_t k = 0; k < bucket.size(); ++k) {
@@ -485,6 +596,20 @@ bool EndgameBuilder::SettleWins(int turns, BuildControl& control) {
     }
     bucket.clear();
     bucket.shrink_to_fit();
+    return true;
+}
+
+// Those of them whose win the first pass found.
+bool EndgameBuilder::SettleFound(int turns, BuildControl& control) {
+    const std::uint8_t win = Ordered(static_cast<std::int16_t>(kWin - turns));
+    for (std::uint32_t n = 0; n < size_; ++n) {
+        if (best_[n] == win && Open(n)) {
+            Settle(n);
+            if (!Propagate(control)) {
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -529,23 +654,24 @@ bool EndgameBuilder::FromMirror(BuildControl& control) {
             m.Kings[c] = turn(p->Kings[1 - c]);
         }
         state_[i] = kSettled;
-        best_[i] = FromByte(db_.Stored(m));
+        SetBest(i, FromByte(db_.Stored(m)));
     }
     return true;
 }
 
-// The material solved from its turns: the huffs worked out once in the first pass, with the
-// values they lead to, are only needed while it lasts.
+// The material solved from its turns: the marks of the positions that could capture and the
+// huffs worked out are only needed while it lasts.
 bool EndgameBuilder::SolveHere(BuildControl& control, std::uint64_t before) {
     buckets_.assign(kWin, {});
     waits_.assign(kWin, {});
-    huffSteps_.assign((size_ + kChunk - 1) / kChunk, {});
-    huffSeen_ = std::make_unique<std::atomic<std::uint16_t>[]>(size_);
-    const bool firstPass = FirstPass(control, before);
-    huffSeen_.reset();
-    const bool solved = firstPass && Retrograde(control);
-    huffSteps_.clear();
-    huffSteps_.shrink_to_fit();
+    capturers_.assign((size_ + 1) / 2, 0);
+    bool solved = FirstPass(control, before);
+    retroLists_.Known.assign(std::size_t{1} << 16, {});
+    solved = solved && Retrograde(control);
+    capturers_.clear();
+    capturers_.shrink_to_fit();
+    retroLists_.Known.clear();
+    retroLists_.Known.shrink_to_fit();
     buckets_.clear();
     waits_.clear();
     work_.clear();
@@ -562,7 +688,7 @@ EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t 
         throw std::length_error("endgame material too large");
     }
     state_.assign(size_, kNoPosition);
-    best_.assign(size_, kUnknown);
+    best_.assign(size_, 0);
     const int mirrored[4] = {counts[2], counts[3], counts[0], counts[1]};
     if (db_.byCounts_[CountsKey(mirrored)] >= 0 ? !FromMirror(control)
                                                 : !SolveHere(control, before)) {
@@ -571,7 +697,7 @@ EndgameBuilder::Solve(const int counts[4], BuildControl& control, std::uint64_t 
     // What never settled can keep the game going for ever on either side: a draw.
     for (std::uint64_t i = 0; i < size_; ++i) {
         if (state_[i] != kSettled) {
-            best_[i] = 0;
+            SetBest(i, 0);
         }
     }
     EndgameMaterialStats stats = Count();
@@ -589,7 +715,7 @@ EndgameMaterialStats EndgameBuilder::Count() const {
             continue;
         }
         ++stats.Positions;
-        const std::int16_t v = best_[i];
+        const std::int16_t v = Best(i);
         (v > 0 ? stats.Won : v < 0 ? stats.Lost : stats.Drawn) += 1;
         stats.LongestWin = std::max(stats.LongestWin, v > 0 ? kWin - v : 0);
     }
@@ -609,7 +735,7 @@ void EndgameBuilder::Pack() {
     // The bytes of the values are worked out in place of the states, no longer needed.
     std::vector<std::uint8_t>& bytes = state_;
     for (std::uint64_t i = 0; i < size_; ++i) {
-        bytes[i] = ToByte(best_[i]);
+        bytes[i] = ToByte(Best(i));
         if (code[bytes[i]] < 0) {
             code[bytes[i]] = static_cast<int>(m.Dictionary.size());
             m.Dictionary.push_back(bytes[i]);
@@ -659,12 +785,21 @@ std::vector<Counts> MaterialOrder(const EndgamePlan& plan) {
     return order;
 }
 
+Counts Mirror(const Counts& c) {
+    return {c[2], c[3], c[0], c[1]};
+}
+
 // For each material of the most pieces, the last in `order` that reads it: its colours'
-// mirror, copied from it, or one with a man where it has a king, which crowns into it. The
-// materials of fewer pieces every later one may capture into are kept to the end.
+// mirror, copied from it, or one with a man where it has a king, which crowns into it (unless
+// that one is copied from its own mirror). The materials of fewer pieces every later one may
+// capture into are kept to the end.
 std::vector<std::size_t> LastReaders(const std::vector<Counts>& order) {
     const auto sum = [](const Counts& c) { return c[0] + c[1] + c[2] + c[3]; };
     const int most = sum(order.back());
+    const auto copied = [&](std::size_t r) {
+        return std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(r),
+                         Mirror(order[r])) != order.begin() + static_cast<std::ptrdiff_t>(r);
+    };
     std::vector<std::size_t> last(order.size(), 0);
     for (std::size_t n = 0; n < order.size(); ++n) {
         if (sum(order[n]) < most) {
@@ -672,11 +807,13 @@ std::vector<std::size_t> LastReaders(const std::vector<Counts>& order) {
             continue;
         }
         const Counts& c = order[n];
-        const Counts readers[] = {{c[2], c[3], c[0], c[1]},
-                                  {c[0] + 1, c[1] - 1, c[2], c[3]},
-                                  {c[0], c[1], c[2] + 1, c[3] - 1}};
+        const Counts crowners[] = {{c[0] + 1, c[1] - 1, c[2], c[3]},
+                                   {c[0], c[1], c[2] + 1, c[3] - 1}};
+        const auto crowns = [&](const Counts& r) {
+            return std::find(std::begin(crowners), std::end(crowners), r) != std::end(crowners);
+        };
         for (std::size_t r = n + 1; r < order.size(); ++r) {
-            if (std::find(std::begin(readers), std::end(readers), order[r]) != std::end(readers)) {
+            if (order[r] == Mirror(c) || (crowns(order[r]) && !copied(r))) {
                 last[n] = r;
             }
         }
@@ -745,6 +882,12 @@ void ForgetRead(const std::vector<Counts>& order, const std::vector<std::size_t>
 }
 
 } // namespace
+
+bool EndgameDatabase::Holds(const EndgamePlan& plan) const {
+    const std::vector<Counts> order = MaterialOrder(plan);
+    return std::all_of(order.begin(), order.end(),
+                       [this](const Counts& c) { return byCounts_[CountsKey(c.data())] >= 0; });
+}
 
 bool EndgameFivePieceMaterial(const int counts[4]) {
     // Four kings against one piece.

@@ -185,7 +185,7 @@ void EndgameFormat::Forget(EndgameDatabase& db, const int counts[4]) {
 namespace {
 
 // The front: what the file is (nothing wrong: Damage None).
-EndgameLoad CheckFront(const std::vector<std::uint8_t>& bytes) {
+EndgameLoad CheckFront(std::span<const std::uint8_t> bytes) {
     using D = EndgameDamage;
     if (bytes.empty()) {
         return Refused(D::Empty, "is empty");
@@ -219,8 +219,7 @@ EndgameLoad CheckFront(const std::vector<std::uint8_t>& bytes) {
 
 // The headers of every material after the front, each whole and its values within the bytes,
 // which they must fill exactly; else the damage.
-EndgameLoad EndgameFormat::ReadHeads(const std::vector<std::uint8_t>& all,
-                                     std::vector<Head>& heads) {
+EndgameLoad EndgameFormat::ReadHeads(std::span<const std::uint8_t> all, std::vector<Head>& heads) {
     using D = EndgameDamage;
     std::size_t at = kFront;
     for (int n = 0; n < all[11]; ++n) {
@@ -248,7 +247,7 @@ EndgameLoad EndgameFormat::ReadHeads(const std::vector<std::uint8_t>& all,
 
 // Every block of values against its sum, the materials' blocks counted as one row; the load's
 // Block is the first that fails.
-EndgameLoad EndgameFormat::CheckValues(const std::vector<std::uint8_t>& all,
+EndgameLoad EndgameFormat::CheckValues(std::span<const std::uint8_t> all,
                                        const std::vector<Head>& heads) {
     std::size_t blocks = 0;
     std::size_t failed = 0;
@@ -273,19 +272,18 @@ EndgameLoad EndgameFormat::CheckValues(const std::vector<std::uint8_t>& all,
     return load;
 }
 
-EndgameLoad EndgameFormat::Read(std::vector<std::uint8_t> bytes, const Rules* rules) {
+EndgameLoad EndgameFormat::Read(std::span<const std::uint8_t> all, std::shared_ptr<const void> keep,
+                                const Rules* rules) {
     using D = EndgameDamage;
-    if (EndgameLoad front = CheckFront(bytes); front.Damage != D::None) {
+    if (EndgameLoad front = CheckFront(all); front.Damage != D::None) {
         return front;
     }
-    const bool draws = bytes[10] != 0;
+    const bool draws = all[10] != 0;
     if (rules != nullptr && rules->NoMoveIsDraw != draws) {
         return Refused(D::OtherRule, std::string("holds the database of the other rule (") +
                                          RuleName(draws) + "), not of this one (" +
                                          RuleName(rules->NoMoveIsDraw) + ")");
     }
-    auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    const std::vector<std::uint8_t>& all = *kept;
     std::vector<Head> heads;
     if (EndgameLoad read = ReadHeads(all, heads); read.Damage != D::None) {
         return read;
@@ -299,15 +297,25 @@ EndgameLoad EndgameFormat::Read(std::vector<std::uint8_t> bytes, const Rules* ru
     db.rules_.NoMoveIsDraw = draws;
     for (Head& head : heads) {
         head.Of.Values = all.data() + head.Values;
-        head.Of.Keep = kept;
+        head.Of.Keep = keep;
         Add(db, std::move(head.Of));
     }
     load.Database = std::move(db);
     return load;
 }
 
+EndgameLoad EndgameFormat::Read(std::vector<std::uint8_t> bytes, const Rules* rules) {
+    auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    return Read(*kept, kept, rules);
+}
+
 EndgameLoad EndgameDatabase::Load(std::vector<std::uint8_t> bytes, const Rules& rules) {
     return EndgameFormat::Read(std::move(bytes), &rules);
+}
+
+EndgameLoad EndgameDatabase::Load(std::span<const std::uint8_t> bytes,
+                                  std::shared_ptr<const void> keep, const Rules& rules) {
+    return EndgameFormat::Read(bytes, std::move(keep), &rules);
 }
 
 std::optional<EndgameDatabase> EndgameDatabase::FromBytes(std::vector<std::uint8_t> bytes) {

@@ -44,12 +44,15 @@ class EndgameFormat {
     static void Add(EndgameDatabase& db, Material m);
     static void Forget(EndgameDatabase& db, const int counts[4]);
 
-    // For `rules`, or for either rule when it is null.
+    // For `rules`, or for either rule when it is null; the database reads its values where
+    // `bytes` are, which `keep` keeps.
+    static EndgameLoad Read(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> keep,
+                            const Rules* rules);
     static EndgameLoad Read(std::vector<std::uint8_t> bytes, const Rules* rules);
 
   private:
-    static EndgameLoad ReadHeads(const std::vector<std::uint8_t>& all, std::vector<Head>& heads);
-    static EndgameLoad CheckValues(const std::vector<std::uint8_t>& all,
+    static EndgameLoad ReadHeads(std::span<const std::uint8_t> all, std::vector<Head>& heads);
+    static EndgameLoad CheckValues(std::span<const std::uint8_t> all,
                                    const std::vector<Head>& heads);
 };
 

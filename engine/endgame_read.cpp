@@ -69,6 +69,17 @@ std::int16_t EndgameDatabase::TakenScore(const Position& r, TurnLists& lists) co
     return value;
 }
 
+std::int16_t EndgameDatabase::KnownTakenScore(const Position& r, TurnLists& lists) const {
+    if (lists.Known.empty()) {
+        return TakenScore(r, lists);
+    }
+    TurnLists::Played& known = lists.Known[KnownSlot(r, lists.Known.size())];
+    if (!known.Set || known.After != r) {
+        known = {r, TakenScore(r, lists), true};
+    }
+    return known.Value;
+}
+
 std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) const {
     std::int16_t best = kUnknown;
     const int other = OtherColor(p.Side);
@@ -78,15 +89,7 @@ std::int16_t EndgameDatabase::HuffScore(const Position& p, TurnLists& lists) con
         r.Huff = 0;
         r.Men[other - 1] &= ~taken;
         r.Kings[other - 1] &= ~taken;
-        if (lists.Known.empty()) {
-            best = std::max(best, TakenScore(r, lists));
-            continue;
-        }
-        TurnLists::Played& known = lists.Known[KnownSlot(r, lists.Known.size())];
-        if (!known.Set || known.After != r) {
-            known = {r, TakenScore(r, lists), true};
-        }
-        best = std::max(best, known.Value);
+        best = std::max(best, KnownTakenScore(r, lists));
     }
     return best;
 }

@@ -215,12 +215,12 @@ int EgdbBuild(const Arguments& args) {
     const std::optional<int> status = ReadEgdbArguments(
         args, o, "egdb build", kBuildSummary,
         {PiecesOption("every position of up to N pieces, default 4; 5 adds four kings against "
-                      "a king or a man, the database the window uses (under a minute on 4 "
-                      "threads)",
+                      "a king or a man (under a minute on 4 threads)",
                       o.pieces),
          Flag("--every",
               "with --pieces 5, every material of five pieces, not only four kings against one "
-              "piece (some 8 minutes and 600 MB a rule on two threads)",
+              "piece: the database the window uses (some 4 minutes and 161 MB a rule on "
+              "two threads)",
               [&o] { o.every = true; }),
          Flag("--resume", "goes on from what a stopped build left in DIR",
               [&o] { o.resume = true; }),

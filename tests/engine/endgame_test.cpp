@@ -16,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <sstream>
@@ -256,6 +258,56 @@ TEST_F(Endgame, LoadingRefusesEachDamageWithItsReason) {
         EXPECT_EQ(load.Database->Probe(MakePosition("W K 2 5; B M 3 4", White)),
                   Db(draw).Probe(MakePosition("W K 2 5; B M 3 4", White)));
     }
+}
+
+// Bytes the caller holds (a file mapped into memory) are read where they are: the database
+// and its copies keep what holds them, and let it go with the last of them; damaged ones are
+// refused as a copy would be.
+TEST_F(Endgame, ReadsBytesTheCallerHoldsWhereTheyAreAndKeepsTheirKeeper) {
+    auto held = std::make_shared<std::vector<std::uint8_t>>(drawBytes_);
+    const std::weak_ptr<std::vector<std::uint8_t>> watch = held;
+    const Position p = MakePosition("W K 2 5; B M 3 4", White);
+    std::optional<EndgameDatabase> copy;
+    {
+        EndgameLoad load = EndgameDatabase::Load(*held, held, Rules{.NoMoveIsDraw = true});
+        held.reset();
+        ASSERT_TRUE(load.Database.has_value()) << load.Reason;
+        EXPECT_FALSE(watch.expired());
+        copy = *load.Database;
+        EXPECT_EQ(load.Database->Probe(p), Db(true).Probe(p));
+    }
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(copy->Probe(p), Db(true).Probe(p));
+    copy.reset();
+    EXPECT_TRUE(watch.expired());
+
+    std::vector<std::uint8_t> damaged = drawBytes_;
+    damaged[damaged.size() / 2] ^= 1;
+    const EndgameLoad refused = EndgameDatabase::Load(std::span<const std::uint8_t>(damaged),
+                                                      nullptr, Rules{.NoMoveIsDraw = true});
+    EXPECT_FALSE(refused.Database.has_value());
+    EXPECT_EQ(refused.Damage, EndgameDamage::Block);
+    EXPECT_EQ(EndgameDatabase::Load(std::span<const std::uint8_t>(lossBytes_), nullptr,
+                                    Rules{.NoMoveIsDraw = true})
+                  .Damage,
+              EndgameDamage::OtherRule);
+}
+
+// What a database holds, for the holder that builds one anew when it holds fewer endings than
+// it uses (of five pieces: the four kings against one piece of an earlier build, or all).
+TEST_F(Endgame, HoldsThePlansOfNoMoreThanItsMaterials) {
+    const auto plan = [](int pieces, EndgameFivePieces five) {
+        return EndgamePlan{.MaxPieces = pieces, .Five = five, .GameRules = {}};
+    };
+    const EndgameDatabase& db = Db(true);
+    ASSERT_EQ(db.MaxPieces(), PELMO_ENDGAME_TEST_PIECES);
+    EXPECT_TRUE(db.Holds(plan(2, EndgameFivePieces::Named)));
+    EXPECT_TRUE(db.Holds(plan(PELMO_ENDGAME_TEST_PIECES, EndgameFivePieces::Named)));
+    EXPECT_FALSE(db.Holds(plan(PELMO_ENDGAME_TEST_PIECES + 1, EndgameFivePieces::Named)));
+    EXPECT_FALSE(db.Holds(plan(5, EndgameFivePieces::Every)));
+    const EndgameDatabase two = *EndgameDatabase::FromBytes(*BuildEndgameDatabase(2, Rules{}));
+    EXPECT_TRUE(two.Holds(plan(2, EndgameFivePieces::Every)));
+    EXPECT_FALSE(two.Holds(plan(3, EndgameFivePieces::Named)));
 }
 
 TEST_F(Endgame, BuildingReportsProgressEvenlyAndStopsWhenCancelled) {

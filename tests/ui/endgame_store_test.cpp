@@ -10,17 +10,35 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace pelmo::testing {
 namespace {
 
 const engine::Rules kDraw{.NoMoveIsDraw = true};
 const engine::Rules kLoss{.NoMoveIsDraw = false};
+
+constexpr engine::EndgamePlan PlanOf(int pieces) {
+    return {.MaxPieces = pieces, .Five = {}, .GameRules = {}};
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+// What the engine builds of `pieces` for the rules, whole.
+Bytes Built(int pieces, const engine::Rules& rules) {
+    return *engine::BuildEndgameDatabase(pieces, rules);
+}
+
+QByteArray ToQt(const Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
 
 class EndgameStoreTest : public ::testing::Test {
   protected:
@@ -34,20 +52,48 @@ class EndgameStoreTest : public ::testing::Test {
         return QDir(Cache()).filePath(EndgameStore::FileName(rules));
     }
 
-    // A store whose builds (of two pieces, a moment's work) are counted; `hold` keeps a build
-    // going until it is cancelled.
-    std::unique_ptr<EndgameStore> MakeStore(bool hold = false) {
+    // A store whose builds (of `pieces`, two a moment's work) are counted, with what each
+    // went on from; `hold` keeps a build going until it is cancelled, `holdAfter` after that
+    // many materials were written (as when the window closes in the middle of a build).
+    std::unique_ptr<EndgameStore> MakeStore(bool hold = false, int pieces = 2, int holdAfter = 0) {
         return std::make_unique<EndgameStore>(
             Cache(),
-            [this, hold](const engine::Rules& rules, const engine::EndgameProgress& progress,
-                         const std::atomic<bool>* cancel) {
+            [this, hold,
+             holdAfter](const engine::EndgamePlan& plan, std::span<const std::uint8_t> done,
+                        const engine::EndgameWrite& write, const engine::EndgameProgress& progress,
+                        const std::atomic<bool>* cancel) {
                 ++builds_;
-                while (hold && !*cancel) {
-                    progress(1, 4);
-                    QThread::msleep(2);
+                resumedFrom_ = done.size();
+                const auto waitForCancel = [&] {
+                    while (!*cancel) {
+                        progress(1, 4);
+                        QThread::msleep(2);
+                    }
+                };
+                if (hold) {
+                    waitForCancel();
                 }
-                return engine::BuildEndgameDatabase(2, rules, progress, cancel);
-            });
+                int materials = 0;
+                const engine::EndgameWrite counted = [&](std::span<const std::uint8_t> more) {
+                    write(more);
+                    if (++materials == holdAfter + 1) { // the front, then the materials
+                        written_ = true;
+                        waitForCancel();
+                    }
+                };
+                return engine::BuildEndgameDatabaseInto(plan, done, holdAfter > 0 ? counted : write,
+                                                        progress, cancel);
+            },
+            PlanOf(pieces));
+    }
+
+    static Bytes Read(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QByteArray all = file.readAll();
+        return {all.begin(), all.end()};
     }
 
     static bool ReadyFor(EndgameStore& store, const engine::Rules& rules) {
@@ -63,6 +109,8 @@ class EndgameStoreTest : public ::testing::Test {
 
     QTemporaryDir folder_;
     std::atomic<int> builds_{0};
+    std::atomic<std::size_t> resumedFrom_{0};
+    std::atomic<bool> written_{false};
 };
 
 TEST_F(EndgameStoreTest, AMissingDatabaseIsBuiltOnceKeptAndReadBackAtTheNextStart) {
@@ -114,19 +162,8 @@ TEST_F(EndgameStoreTest, ASearchWaitsForTheFileBeingReadButNotForABuild) {
 // A database kept by an earlier version that held fewer pieces is built anew with all of
 // them; one that holds as many serves as it is.
 TEST_F(EndgameStoreTest, AKeptDatabaseOfFewerPiecesIsBuiltAnew) {
-    const std::vector<std::uint8_t> small = *engine::BuildEndgameDatabase(2, kDraw);
-    Write(FileOf(kDraw), QByteArray(reinterpret_cast<const char*>(small.data()),
-                                    static_cast<qsizetype>(small.size())));
-    const auto storeOfThree = [this] {
-        return std::make_unique<EndgameStore>(
-            Cache(),
-            [this](const engine::Rules& rules, const engine::EndgameProgress& progress,
-                   const std::atomic<bool>* cancel) {
-                ++builds_;
-                return engine::BuildEndgameDatabase(3, rules, progress, cancel);
-            },
-            3);
-    };
+    Write(FileOf(kDraw), ToQt(Built(2, kDraw)));
+    const auto storeOfThree = [this] { return MakeStore(false, 3); };
     {
         auto store = storeOfThree();
         ASSERT_TRUE(ReadyFor(*store, kDraw));
@@ -144,21 +181,18 @@ TEST_F(EndgameStoreTest, ASpoiltOrForeignFileIsBuiltAnewAndReplaced) {
         const char* what;
         QByteArray bytes;
     };
-    const std::vector<std::uint8_t> lossDatabase = *engine::BuildEndgameDatabase(2, kLoss);
+    const QByteArray lossDatabase = ToQt(Built(2, kLoss));
     // The draw rule's database, changed.
     const auto damaged = [](auto change) {
-        std::vector<std::uint8_t> bytes = *engine::BuildEndgameDatabase(2, kDraw);
+        Bytes bytes = Built(2, kDraw);
         change(bytes);
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                          static_cast<qsizetype>(bytes.size()));
+        return ToQt(bytes);
     };
     const Case cases[] = {
         {"empty", QByteArray()},
         {"text", QByteArray("not a database\n")},
-        {"the other rule's database", QByteArray(reinterpret_cast<const char*>(lossDatabase.data()),
-                                                 static_cast<qsizetype>(lossDatabase.size()))},
-        {"a database cut short", QByteArray(reinterpret_cast<const char*>(lossDatabase.data()),
-                                            static_cast<qsizetype>(lossDatabase.size() / 2))},
+        {"the other rule's database", lossDatabase},
+        {"a database cut short", lossDatabase.left(lossDatabase.size() / 2)},
         // Read as values, the damage would go unnoticed: the check sums refuse it.
         {"a database with a bit flipped in its values",
          damaged([](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 0x10; })},
@@ -173,13 +207,7 @@ TEST_F(EndgameStoreTest, ASpoiltOrForeignFileIsBuiltAnewAndReplaced) {
         ASSERT_TRUE(ReadyFor(*store, kDraw));
         EXPECT_EQ(builds_, 1);
         EXPECT_TRUE(store->For(kDraw)->GameRules().NoMoveIsDraw);
-        QFile kept(FileOf(kDraw));
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(engine::EndgameDatabase::FromBytes([&] {
-                        const QByteArray all = kept.readAll();
-                        return std::vector<std::uint8_t>(all.begin(), all.end());
-                    }())
-                        .has_value());
+        EXPECT_EQ(Read(FileOf(kDraw)), Built(2, kDraw));
     }
 }
 
@@ -212,13 +240,14 @@ TEST_F(EndgameStoreTest, TurningItOffNeverWaitsForTheBuildersNextLookAtTheFlag) 
     std::atomic<bool> released{false};
     std::atomic<bool> releasedBeforeItReturned{false};
     {
-        EndgameStore store(Cache(), [&](const engine::Rules&, const engine::EndgameProgress&,
+        EndgameStore store(Cache(), [&](const engine::EndgamePlan&, std::span<const std::uint8_t>,
+                                        const engine::EndgameWrite&, const engine::EndgameProgress&,
                                         const std::atomic<bool>*) {
             for (int i = 0; i < 10000 && !released; ++i) {
                 QThread::msleep(1); // deaf to the flag, at most ten seconds
             }
             releasedBeforeItReturned = released.load();
-            return std::optional<std::vector<std::uint8_t>>();
+            return false;
         });
         store.For(kDraw);
         ASSERT_TRUE(QTest::qWaitFor([&] { return store.IsBuilding(); }, 5000));
@@ -228,6 +257,54 @@ TEST_F(EndgameStoreTest, TurningItOffNeverWaitsForTheBuildersNextLookAtTheFlag) 
     }
     EXPECT_TRUE(releasedBeforeItReturned);
     EXPECT_FALSE(QFile::exists(FileOf(kDraw)));
+}
+
+// Closing the window in the middle of a build keeps the endings solved so far in the file
+// beside the database's; the next start goes on after the last whole one and ends with the
+// bytes of a build from the start. A file there that no build of these endings left is
+// built over.
+TEST_F(EndgameStoreTest, ABuildStoppedByClosingGoesOnAtTheNextStartToTheSameBytes) {
+    const QString part = FileOf(kDraw) + ".part";
+    const Bytes whole = Built(3, kDraw);
+    {
+        auto store = MakeStore(false, 3, /*holdAfter=*/6);
+        store->For(kDraw);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return written_.load(); }, 20000));
+    }
+    EXPECT_FALSE(QFile::exists(FileOf(kDraw)));
+    const Bytes left = Read(part);
+    ASSERT_GT(left.size(), 0u);
+    ASSERT_LT(left.size(), whole.size());
+    ASSERT_TRUE(std::equal(left.begin(), left.end(), whole.begin()));
+    // Cut in the middle of its last material, as a crash while it was written leaves it.
+    const Bytes cut(left.begin(), left.end() - 10);
+    const std::size_t beforeLast = engine::EndgameResumeLength(cut, PlanOf(3));
+    ASSERT_GT(beforeLast, 0u);
+    ASSERT_LT(beforeLast, cut.size());
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::size_t resumedFrom;
+    };
+    const Bytes text = {'n', 'o', 't', ' ', 'a', ' ', 'b', 'u', 'i', 'l', 'd'};
+    const Case cases[] = {
+        {"as the closed window left it", left, left.size()},
+        {"cut short", cut, beforeLast},
+        {"not a build's", text, 0},
+        {"a build's of the other rule", Built(2, kLoss), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(FileOf(kDraw));
+        Write(part, ToQt(c.bytes));
+        builds_ = 0;
+        auto store = MakeStore(false, 3);
+        ASSERT_TRUE(ReadyFor(*store, kDraw));
+        EXPECT_EQ(builds_, 1);
+        EXPECT_EQ(resumedFrom_, c.resumedFrom);
+        EXPECT_EQ(Read(FileOf(kDraw)), whole);
+        EXPECT_FALSE(QFile::exists(part));
+    }
 }
 
 // A cache folder that cannot be written to still gives the session its database.

@@ -30,13 +30,15 @@ class MessagePlaceTest : public WindowTest {
         WindowTest::SetUp();
         WritePlainSettings();
         // The database's build goes on until the test lets it finish.
-        endgameBuild_ = [this](const engine::Rules& rules, const engine::EndgameProgress& progress,
+        endgameBuild_ = [this](const engine::EndgamePlan& plan, std::span<const std::uint8_t> done,
+                               const engine::EndgameWrite& write,
+                               const engine::EndgameProgress& progress,
                                const std::atomic<bool>* cancel) {
             while (!release_ && !*cancel) {
                 progress(1, 4);
                 QThread::msleep(2);
             }
-            return engine::BuildEndgameDatabase(2, rules, progress, cancel);
+            return engine::BuildEndgameDatabaseInto(plan, done, write, progress, cancel);
         };
     }
 

@@ -161,11 +161,8 @@ class WindowTest : public ::testing::Test {
         // two pieces is built in a moment where the game would build the whole (unless the
         // test builds it its own way).
         EndgameSource endgames{.Folder = folder_.filePath("cache"),
-                               .Build = [](const engine::Rules& rules,
-                                           const engine::EndgameProgress& progress,
-                                           const std::atomic<bool>* cancel) {
-                                   return engine::BuildEndgameDatabase(2, rules, progress, cancel);
-                               }};
+                               .Build = {},
+                               .Plan = {.MaxPieces = 2, .Five = {}, .GameRules = {}}};
         if (endgameBuild_) {
             endgames.Build = endgameBuild_;
         }

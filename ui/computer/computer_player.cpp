@@ -76,7 +76,7 @@ class QuietHuff {
 
 ComputerPlayer::ComputerPlayer(GameController& controller, EndgameSource endgames)
     : controller_(controller),
-      endgames_(std::move(endgames.Folder), std::move(endgames.Build), endgames.Pieces) {
+      endgames_(std::move(endgames.Folder), std::move(endgames.Build), endgames.Plan) {
     endgames_.Changed = [this] {
         UpdateEndgameItem();
         TellMessages();

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
@@ -18,79 +20,176 @@ namespace {
 
 constexpr int kBuildThreads = 2;
 
-// A database of five pieces is some 14 MB; anything far larger in its place is not one.
-constexpr qint64 kLargestFile = 256LL * 1024 * 1024;
+// Every ending of five pieces is some 260 MB; anything far larger in its place is not a
+// database.
+constexpr qint64 kLargestFile = 1024LL * 1024 * 1024;
 
-// The build takes most of a minute of a core: it yields to the game and to everything else
-// the player runs. The threads the builder starts inherit the lowered priority, and so does the
+// The build takes minutes of two cores: it yields to the game and to everything else the
+// player runs. The threads the builder starts inherit the lowered priority, and so does the
 // store's own worker for what it does later: it only ever reads and builds databases.
 void LowerThisThreadsPriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) {
-        return std::nullopt;
+// The build's working memory, some 160 MB at its height, is freed when it ends but would stay
+// with the window for the rest of the session.
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+// A file mapped into memory for as long as a database reads from it.
+struct MappedFile {
+    QFile File;
+    uchar* At = nullptr;
+    qint64 Size = 0;
+    ~MappedFile() {
+        if (At != nullptr) {
+            File.unmap(At);
+        }
     }
-    const QByteArray bytes = file.read(kLargestFile + 1);
-    if (bytes.size() > kLargestFile || file.error() != QFileDevice::NoError) {
-        return std::nullopt;
+    std::span<const std::uint8_t> Bytes() const { return {At, static_cast<std::size_t>(Size)}; }
+};
+
+// The file at `path` mapped, or nothing when it cannot be (missing, unreadable, too large).
+// An empty file maps as no bytes.
+std::shared_ptr<MappedFile> Map(const QString& path) {
+    auto mapped = std::make_shared<MappedFile>();
+    mapped->File.setFileName(path);
+    if (!mapped->File.open(QIODevice::ReadOnly)) {
+        return nullptr;
     }
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    mapped->Size = mapped->File.size();
+    if (mapped->Size > kLargestFile) {
+        return nullptr;
+    }
+    if (mapped->Size > 0 && (mapped->At = mapped->File.map(0, mapped->Size)) == nullptr) {
+        return nullptr;
+    }
+    return mapped;
 }
 
 // The database kept at `path` for these rules; nothing when there is none, or when what is
 // there fails the engine's checks (damaged, of an older format, the other rule's: the check
-// sums are checked as it is read) or holds fewer than `pieces`. Said on standard error with the
-// reason: it is built anew, as a missing one is.
+// sums are checked as it is read) or holds fewer endings than `plan`. Said on standard error
+// with the reason: it is built anew, as a missing one is.
 std::shared_ptr<const engine::EndgameDatabase>
-ReadDatabase(const QString& path, const engine::Rules& rules, int pieces) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
-    if (!bytes) {
+ReadDatabase(const QString& path, const engine::Rules& rules, const engine::EndgamePlan& plan) {
+    std::shared_ptr<MappedFile> mapped = Map(path);
+    if (mapped == nullptr) {
         return nullptr;
     }
-    engine::EndgameLoad load = engine::EndgameDatabase::Load(std::move(*bytes), rules);
+    const std::span<const std::uint8_t> bytes = mapped->Bytes();
+    engine::EndgameLoad load = engine::EndgameDatabase::Load(bytes, std::move(mapped), rules);
     std::optional<engine::EndgameDatabase>& db = load.Database;
     if (!db) {
         std::cerr << "pelmo: " << path.toStdString() << " " << load.Reason
                   << "; it is built anew\n";
         return nullptr;
     }
-    if (db->MaxPieces() < pieces) {
-        std::cerr << "pelmo: " << path.toStdString() << " holds endings of up to "
-                  << db->MaxPieces() << " pieces; it is built anew with " << pieces << "\n";
+    if (!db->Holds(plan)) {
+        std::cerr << "pelmo: " << path.toStdString()
+                  << " holds fewer endings than this version uses; it is built anew\n";
         return nullptr;
     }
     return std::make_shared<const engine::EndgameDatabase>(std::move(*db));
 }
 
-QString WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
-    if (!QDir().mkpath(QFileInfo(path).path())) {
-        return QStringLiteral("cannot make the folder %1").arg(QFileInfo(path).path());
+// Where a build writes as it goes: the file beside the database's, or, when that cannot be
+// written, memory (the database then serves the session only).
+class BuildOutput {
+  public:
+    explicit BuildOutput(const QString& path) : file_(path + QStringLiteral(".part")) {
+        if (!QDir().mkpath(QFileInfo(path).path())) {
+            error_ = QStringLiteral("cannot make the folder %1").arg(QFileInfo(path).path());
+        } else if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            error_ = file_.errorString();
+        }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        return file.errorString();
+    ~BuildOutput() {
+        if (at_ != nullptr) {
+            file_.unmap(at_);
+        }
     }
-    return {};
-}
+    BuildOutput(const BuildOutput&) = delete;
+    BuildOutput& operator=(const BuildOutput&) = delete;
+
+    // What an earlier build of `plan` left that this one goes on from; the file is cut back
+    // to it.
+    std::span<const std::uint8_t> Done(const engine::EndgamePlan& plan) {
+        if (!error_.isEmpty()) {
+            return {};
+        }
+        const qint64 size = file_.size();
+        if (size <= 0 || size > kLargestFile || (at_ = file_.map(0, size)) == nullptr) {
+            file_.resize(0);
+            return {};
+        }
+        const std::size_t done =
+            engine::EndgameResumeLength({at_, static_cast<std::size_t>(size)}, plan);
+        file_.resize(static_cast<qint64>(done));
+        file_.seek(static_cast<qint64>(done));
+        written_ = static_cast<qint64>(done);
+        return {at_, done};
+    }
+
+    void Write(std::span<const std::uint8_t> more) {
+        const auto size = static_cast<qint64>(more.size());
+        if (error_.isEmpty() &&
+            file_.write(reinterpret_cast<const char*>(more.data()), size) != size) {
+            // What the file holds so far goes on in memory.
+            error_ = file_.errorString();
+            file_.seek(0);
+            const QByteArray kept = file_.read(written_);
+            memory_.assign(kept.begin(), kept.end());
+        }
+        if (error_.isEmpty()) {
+            written_ += size;
+        } else {
+            memory_.insert(memory_.end(), more.begin(), more.end());
+        }
+    }
+
+    // The whole database, at `path` from now on; nothing when it cannot be kept (why in
+    // Error), with the bytes in memory.
+    std::shared_ptr<MappedFile> Finish(const QString& path) {
+        if (at_ != nullptr) {
+            file_.unmap(std::exchange(at_, nullptr));
+        }
+        if (!error_.isEmpty()) {
+            return nullptr;
+        }
+        file_.close();
+        QFile::remove(path);
+        if (!file_.rename(path)) {
+            error_ = file_.errorString();
+            return Map(file_.fileName());
+        }
+        return Map(path);
+    }
+    const QString& Error() const { return error_; }
+    std::vector<std::uint8_t>& Memory() { return memory_; }
+
+  private:
+    QFile file_;
+    uchar* at_ = nullptr; // what an earlier build left, mapped
+    qint64 written_ = 0;
+    QString error_;
+    std::vector<std::uint8_t> memory_;
+};
 
 } // namespace
 
-EndgameStore::EndgameStore(QString folder, Builder build, int pieces)
-    : folder_(std::move(folder)), build_(std::move(build)), pieces_(pieces) {
+EndgameStore::EndgameStore(QString folder, Builder build, engine::EndgamePlan plan)
+    : folder_(std::move(folder)), build_(std::move(build)), plan_(plan) {
     if (!build_) {
-        pieces_ = engine::kEndgameLargestPieces;
-        build_ = [](const engine::Rules& rules, const engine::EndgameProgress& progress,
+        build_ = [](const engine::EndgamePlan& plan, std::span<const std::uint8_t> done,
+                    const engine::EndgameWrite& write, const engine::EndgameProgress& progress,
                     const std::atomic<bool>* cancel) {
-            // Every ending of four pieces and those of five that fit: some 50 s of one core
-            // and 100 MB at most, on two threads so that it is done within a game's opening.
-            return engine::BuildEndgameDatabase(engine::kEndgameLargestPieces, rules, progress,
-                                                cancel, nullptr, kBuildThreads);
+            // Two threads: some 4 minutes a rule, 161 MB at most.
+            return engine::BuildEndgameDatabaseInto(plan, done, write, progress, cancel, nullptr,
+                                                    kBuildThreads);
         };
     }
     enabled_ = StoredOptions().Boolean(kEnabledKey, true);
@@ -177,7 +276,7 @@ void EndgameStore::Start(const engine::Rules& rules) {
 EndgameStore::Outcome EndgameStore::Run(const engine::Rules& rules,
                                         std::promise<SharedDatabase>& read, const JobControl& job) {
     const QString path = QDir(folder_).filePath(FileName(rules));
-    if (SharedDatabase ready = ReadDatabase(path, rules, pieces_)) {
+    if (SharedDatabase ready = ReadDatabase(path, rules, plan_)) {
         read.set_value(ready);
         return {std::move(ready), State::Ready, {}};
     }
@@ -188,6 +287,11 @@ EndgameStore::Outcome EndgameStore::Run(const engine::Rules& rules,
         Changed();
     });
     LowerThisThreadsPriority();
+    return Build(path, rules, job);
+}
+
+EndgameStore::Outcome EndgameStore::Build(const QString& path, const engine::Rules& rules,
+                                          const JobControl& job) {
     // The builder's threads tell their progress often; the window hears each new percent.
     std::atomic<int> told{-1};
     const engine::EndgameProgress progress = [&job, &told](std::size_t done, std::size_t total) {
@@ -196,21 +300,31 @@ EndgameStore::Outcome EndgameStore::Run(const engine::Rules& rules,
             job.Progress(static_cast<std::size_t>(percent), 100);
         }
     };
-    std::optional<std::vector<std::uint8_t>> bytes = build_(rules, progress, job.CancelFlag());
-    if (!bytes) {
-        return {}; // cancelled
+    engine::EndgamePlan plan = plan_;
+    plan.GameRules = rules;
+    BuildOutput out(path);
+    const bool built = build_(
+        plan, out.Done(plan), [&out](std::span<const std::uint8_t> more) { out.Write(more); },
+        progress, job.CancelFlag());
+    GiveBackFreedMemory();
+    if (!built) {
+        return {}; // cancelled: the next start goes on from what was written
     }
-    std::optional<engine::EndgameDatabase> db = engine::EndgameDatabase::FromBytes(*bytes);
-    if (!db) {
+    const std::shared_ptr<MappedFile> kept = out.Finish(path);
+    // A database that cannot be kept still serves this session.
+    if (!out.Error().isEmpty()) {
+        std::cerr << "pelmo: cannot keep the endgame database in " << path.toStdString() << ": "
+                  << out.Error().toStdString() << "\n";
+    }
+    engine::EndgameLoad load = kept != nullptr
+                                   ? engine::EndgameDatabase::Load(kept->Bytes(), kept, rules)
+                                   : engine::EndgameDatabase::Load(std::move(out.Memory()), rules);
+    if (!load.Database) {
         return {nullptr, State::Failed, QStringLiteral("the built database does not read back")};
     }
-    // A database that cannot be kept still serves this session.
-    const QString error = WriteFile(path, *bytes);
-    if (!error.isEmpty()) {
-        std::cerr << "pelmo: cannot keep the endgame database in " << path.toStdString() << ": "
-                  << error.toStdString() << "\n";
-    }
-    return {std::make_shared<const engine::EndgameDatabase>(std::move(*db)), State::Ready, {}};
+    return {std::make_shared<const engine::EndgameDatabase>(std::move(*load.Database)),
+            State::Ready,
+            {}};
 }
 
 void EndgameStore::Finish(Outcome outcome) {

@@ -5,11 +5,17 @@
 // command line's `pelmo-engine egdb build` gives it, so that either can make it for the other.
 //
 // Nothing is read or built until the computer first needs a database (its turn, a hint, a
-// review): two people sharing the board never pay for it. A file that is missing, damaged or
-// of another version is built anew on a worker thread at low priority, with its progress
-// told to the window and a cancel that stops it at once; the finished database is written
-// whole (a temporary file renamed over the old), so a crash or a full disk never leaves half
-// a database behind. While it is built the computer plays by search alone.
+// review): two people sharing the board never pay for it. A file that is missing, damaged,
+// of another version or holding fewer endings is built anew on a worker thread at low
+// priority, with its progress told to the window and a cancel that stops it at once. The
+// build writes each ending as it is solved into a file beside the database's (its name and
+// ".part", as the command line's build names it), renamed to the database's once it is
+// whole: a crash or a full disk never leaves half a database in its place, and a build
+// stopped by closing the window goes on from that file at the next start. While it is built
+// the computer plays by search alone.
+//
+// The database is read where the file is mapped into memory, not copied: the system keeps
+// of its 260 MB only what the lookups touch, and shares it between windows.
 
 #include "engine/endgame.h"
 #include "ui/desktop/background_job.h"
@@ -21,6 +27,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace pelmo {
@@ -29,13 +36,20 @@ class EndgameStore : public QObject {
   public:
     enum class State { Unused, Loading, Building, Ready, Failed };
 
-    // `folder`: where the databases are kept; `build`: how a missing one is made (the
-    // engine's builder of every database it can make; tests give a small one), and
-    // `pieces`, how many pieces a kept database must hold to be used: one kept by an earlier
-    // version that held fewer is built anew (the engine's builder's count when it is used).
-    using Builder = std::function<std::optional<std::vector<std::uint8_t>>(
-        const engine::Rules&, const engine::EndgameProgress&, const std::atomic<bool>*)>;
-    explicit EndgameStore(QString folder, Builder build = {}, int pieces = 0);
+    // `folder`: where the databases are kept; `plan`: what a kept database must hold to be
+    // used (one kept by an earlier version that held fewer endings is built anew), and how a
+    // missing one is made: by `build` (the engine's builder when empty; tests give a small
+    // plan), which hands `write` each material as it is solved, going on after `done` (what
+    // a stopped build left), and gives false when cancelled. The plan's rule is the one asked
+    // for.
+    using Builder = std::function<bool(const engine::EndgamePlan&, std::span<const std::uint8_t>,
+                                       const engine::EndgameWrite&, const engine::EndgameProgress&,
+                                       const std::atomic<bool>*)>;
+    // Every ending of up to five pieces.
+    static constexpr engine::EndgamePlan kWhole{.MaxPieces = engine::kEndgameLargestPieces,
+                                                .Five = engine::EndgameFivePieces::Every,
+                                                .GameRules = {}};
+    explicit EndgameStore(QString folder, Builder build = {}, engine::EndgamePlan plan = kWhole);
     ~EndgameStore() override;
     EndgameStore(const EndgameStore&) = delete;
     EndgameStore& operator=(const EndgameStore&) = delete;
@@ -89,6 +103,7 @@ class EndgameStore : public QObject {
     // and written.
     Outcome Run(const engine::Rules& rules, std::promise<SharedDatabase>& read,
                 const JobControl& job);
+    Outcome Build(const QString& path, const engine::Rules& rules, const JobControl& job);
     void Finish(Outcome outcome);
     // Drops the worker without waiting for it: the window never stalls on a build's last
     // step.
@@ -96,7 +111,7 @@ class EndgameStore : public QObject {
 
     QString folder_;
     Builder build_;
-    int pieces_ = 0;
+    engine::EndgamePlan plan_;
     bool enabled_ = true;
     Slot slots_[2];
     int working_ = -1; // the slot the worker serves
@@ -108,7 +123,7 @@ class EndgameStore : public QObject {
 struct EndgameSource {
     QString Folder = EndgameStore::DefaultFolder();
     EndgameStore::Builder Build; // the engine's builder when empty
-    int Pieces = 0;              // with Build: the pieces its databases hold
+    engine::EndgamePlan Plan = EndgameStore::kWhole;
 };
 
 } // namespace pelmo
