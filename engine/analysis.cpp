@@ -265,19 +265,27 @@ bool Settled(const SearchResult& r) {
     return r.Solved || r.Score > kWinBound || r.Score < -kWinBound;
 }
 
+// A line, and the search's own score of it, which still tells a faster win from a slower one
+// (and a longer loss from a shorter) where the shown score says only "won".
+struct RankedLine {
+    AnalysisLine Line;
+    int Rank = 0;
+};
+
 // The line that starts with `t`, by a search of the position after it.
-AnalysisLine LineAfter(Searcher& searcher, const Position& position, const Turn& t,
-                       const Rules& rules, const SearchLimits& limits, std::uint64_t& nodes,
-                       bool& solved) {
+RankedLine LineAfter(Searcher& searcher, const Position& position, const Turn& t,
+                     const Rules& rules, const SearchLimits& limits, std::uint64_t& nodes,
+                     bool& solved) {
     if (t.End != Outcome::None) {
-        return {t, {t}, EndScore(t), 1};
+        // A win now is the fastest there is.
+        return {{t, {t}, EndScore(t), 1}, t.End == Outcome::MoverWins ? kWinScore : 0};
     }
     const SearchResult reply = searcher.Search(Play(position, t), rules, limits);
     nodes += reply.Nodes;
     solved = solved && Settled(reply);
-    AnalysisLine line{t, {t}, -ShownScore(reply.Score), reply.Depth + 1};
-    line.Pv.insert(line.Pv.end(), reply.Pv.begin(), reply.Pv.end());
-    return line;
+    RankedLine ranked{{t, {t}, -ShownScore(reply.Score), reply.Depth + 1}, -reply.Score};
+    ranked.Line.Pv.insert(ranked.Line.Pv.end(), reply.Pv.begin(), reply.Pv.end());
+    return ranked;
 }
 
 // The lines, each searched to `limits` by one searcher (so that every line's search reuses
@@ -305,13 +313,16 @@ std::vector<AnalysisLine> LinesBy(Searcher& searcher, const Position& position, 
     // that their scores compare.
     SearchLimits after = limits;
     after.MaxDepth = std::max(1, limits.MaxDepth - 1);
+    std::vector<RankedLine> ranked;
     for (const Turn& t : turns) {
-        lines.push_back(LineAfter(searcher, position, t, rules, after, nodes, solved));
+        ranked.push_back(LineAfter(searcher, position, t, rules, after, nodes, solved));
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const AnalysisLine& a, const AnalysisLine& b) {
-        return a.Score > b.Score;
-    });
-    lines.resize(std::min(lines.size(), count));
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const RankedLine& a, const RankedLine& b) { return a.Rank > b.Rank; });
+    ranked.resize(std::min(ranked.size(), count));
+    for (RankedLine& r : ranked) {
+        lines.push_back(std::move(r.Line));
+    }
     return lines;
 }
 

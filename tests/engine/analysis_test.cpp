@@ -225,6 +225,75 @@ TEST(Analysis, BestLinesAreEachAnotherTurnBestFirst) {
     EXPECT_EQ(BestLines(single, Rules{}, limits, 5).size(), turns.size());
 }
 
+// Every winning line shows only "won"; with the database they still come fastest win first,
+// the first the turn the computer plays. A position whose turns the generator gives slower
+// win first: two kings against a man.
+TEST(Analysis, BestLinesOfAWonEndgameComeFastestWinFirst) {
+    const Rules rules{};
+    const auto bytes = BuildEndgameDatabase(3, rules);
+    ASSERT_TRUE(bytes.has_value());
+    const EndgameDatabase db = *EndgameDatabase::FromBytes(*bytes);
+    // Plies to the end after a winning turn, none for a turn that does not win.
+    const auto winsIn = [&](const Position& p, const Turn& t) -> std::optional<int> {
+        if (t.End != Outcome::None) {
+            return t.End == Outcome::MoverWins ? std::optional(0) : std::nullopt;
+        }
+        const std::optional<EndgameValue> v = db.Probe(Play(p, t));
+        return v && v->Outcome == EndgameValue::Result::Loss ? std::optional(v->Turns)
+                                                             : std::nullopt;
+    };
+    std::optional<Position> found;
+    std::vector<Turn> turns;
+    for (int a = 0; a < 64 && !found; ++a) {
+        for (int b = a + 1; b < 64 && !found; ++b) {
+            for (int c = 8; c < 56 && !found; ++c) {
+                const auto dark = [](int i) { return (i % 8 + i / 8) % 2 == 1; };
+                if (!dark(a) || !dark(b) || !dark(c) || c == a || c == b) {
+                    continue;
+                }
+                const auto square = [](int i) {
+                    return std::to_string(i % 8) + " " + std::to_string(i / 8);
+                };
+                const std::string pieces =
+                    "W K " + square(a) + "; W K " + square(b) + "; B M " + square(c);
+                const Position p = MakePosition(pieces.c_str(), White);
+                GenerateTurns(p, rules, turns);
+                std::optional<int> fastestSoFar;
+                for (const Turn& t : turns) {
+                    const std::optional<int> in = winsIn(p, t);
+                    if (in && fastestSoFar && *in < *fastestSoFar) {
+                        found = p; // a faster win after a slower one
+                        break;
+                    }
+                    if (in && (!fastestSoFar || *in < *fastestSoFar)) {
+                        fastestSoFar = in;
+                    }
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(found.has_value());
+    GenerateTurns(*found, rules, turns);
+    const SearchLimits limits{.MaxDepth = 3, .MaxNodes = 0, .TimeMs = 0, .Noise = 0};
+    const auto lines = BestLines(*found, rules, limits, turns.size(), &db);
+    ASSERT_EQ(lines.size(), turns.size());
+    std::optional<int> last;
+    for (const AnalysisLine& line : lines) {
+        const std::optional<int> in = winsIn(*found, line.First);
+        if (!in) {
+            break; // the winning lines come first
+        }
+        EXPECT_EQ(line.Score, kDecidedScore);
+        if (last) {
+            EXPECT_GE(*in, *last) << "a slower win before a faster one";
+        }
+        last = in;
+    }
+    Searcher searcher;
+    searcher.SetEndgameDatabase(&db);
+    EXPECT_EQ(lines.front().First, searcher.Search(*found, rules, limits).Best);
+}
+
 // The analysis that runs until stopped: one report a depth, each deeper than the last, with
 // the lines asked for; it stops at once when told and by itself when nothing deeper is to
 // be found.
