@@ -65,7 +65,7 @@ class EndgameStoreTest : public ::testing::Test {
                 ++builds_;
                 resumedFrom_ = done.size();
                 const auto waitForCancel = [&] {
-                    while (!*cancel) {
+                    while (!*cancel && !release_) {
                         progress(1, 4);
                         QThread::msleep(2);
                     }
@@ -111,6 +111,7 @@ class EndgameStoreTest : public ::testing::Test {
     std::atomic<int> builds_{0};
     std::atomic<std::size_t> resumedFrom_{0};
     std::atomic<bool> written_{false};
+    std::atomic<bool> release_{false}; // a held build goes on to its end
 };
 
 TEST_F(EndgameStoreTest, AMissingDatabaseIsBuiltOnceKeptAndReadBackAtTheNextStart) {
@@ -304,6 +305,43 @@ TEST_F(EndgameStoreTest, ABuildStoppedByClosingGoesOnAtTheNextStartToTheSameByte
         EXPECT_EQ(resumedFrom_, c.resumedFrom);
         EXPECT_EQ(Read(FileOf(kDraw)), whole);
         EXPECT_FALSE(QFile::exists(part));
+    }
+}
+
+// Two windows at once build a database once: the second waits while the first builds, then
+// reads what the first built; when the first is closed before the end, the second goes on
+// from what it left, to the bytes of a build never cut.
+TEST_F(EndgameStoreTest, TwoWindowsAtOnceBuildItOnce) {
+    const Bytes whole = Built(3, kDraw);
+    for (const bool firstCloses : {false, true}) {
+        SCOPED_TRACE(firstCloses ? "the first window closes in the middle" : "both stay open");
+        QDir(Cache()).removeRecursively();
+        builds_ = 0;
+        resumedFrom_ = 0;
+        written_ = false;
+        release_ = false;
+        auto first = MakeStore(false, 3, /*holdAfter=*/6);
+        first->For(kDraw);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return written_.load(); }, 20000));
+        auto second = MakeStore(false, 3);
+        EXPECT_EQ(second->For(kDraw), nullptr);
+        QTest::qWait(600); // a few of its looks at the lock
+        EXPECT_EQ(builds_, 1) << "the second window waits for the first's build";
+        EXPECT_FALSE(second->IsBuilding());
+        if (firstCloses) {
+            first.reset();
+        } else {
+            release_ = true;
+            ASSERT_TRUE(ReadyFor(*first, kDraw));
+        }
+        ASSERT_TRUE(ReadyFor(*second, kDraw));
+        EXPECT_EQ(builds_, firstCloses ? 2 : 1);
+        if (firstCloses) {
+            EXPECT_GT(resumedFrom_, 0u) << "it went on from the first window's part";
+        }
+        EXPECT_EQ(Read(FileOf(kDraw)), whole);
+        EXPECT_EQ(QDir(Cache()).entryList(QDir::Files), QStringList{EndgameStore::FileName(kDraw)})
+            << "no lock or part file left";
     }
 }
 

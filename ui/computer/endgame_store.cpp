@@ -1,11 +1,13 @@
 #include "endgame_store.h"
 
+#include "persistence/whole_file.h"
 #include "ui/desktop/stored_options.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <iostream>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -179,6 +181,39 @@ class BuildOutput {
     std::vector<std::uint8_t> memory_;
 };
 
+// Two windows of the game build a database once: the one that holds its lock builds it, the
+// other waits (playing without the database meanwhile) and then reads what was built, or goes
+// on from the part left when the first was closed before the end. The kernel's lock goes with
+// a window however it ends. Nothing when the wait was cancelled; a lock not held when the
+// folder has no room for the lock's file (the build then goes on unguarded, as it did).
+// `waited` tells whether another window held it first.
+std::optional<FileLock> LockBuild(const QString& path, const JobControl& job, bool& waited) {
+    const QString lockPath = path + QStringLiteral(".lock");
+    QDir().mkpath(QFileInfo(path).path());
+    while (!job.Cancelled()) {
+        QFile touch(lockPath);
+        if (!touch.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            return FileLock();
+        }
+        touch.close();
+        if (std::optional<FileLock> lock = TryLockFile(lockPath.toStdString())) {
+            return lock;
+        }
+        waited = true;
+        QThread::msleep(200); // held by the other window, or replaced meanwhile
+    }
+    return std::nullopt;
+}
+
+// The lock's file goes while it is still held, so that the folder keeps only the database; a
+// window waiting on it finds the entry gone and locks a new one.
+void Unlock(const QString& path, std::optional<FileLock>& lock) {
+    if (lock && lock->Held()) {
+        QFile::remove(path + QStringLiteral(".lock"));
+    }
+    lock.reset();
+}
+
 } // namespace
 
 EndgameStore::EndgameStore(QString folder, Builder build, engine::EndgamePlan plan)
@@ -282,12 +317,25 @@ EndgameStore::Outcome EndgameStore::Run(const engine::Rules& rules,
     }
     read.set_value(nullptr); // a search that waited goes on without it
 
+    bool waited = false;
+    std::optional<FileLock> lock = LockBuild(path, job, waited);
+    if (!lock) {
+        return {}; // cancelled while another window built it
+    }
+    if (waited) {
+        if (SharedDatabase built = ReadDatabase(path, rules, plan_)) {
+            Unlock(path, lock); // the other window's
+            return {std::move(built), State::Ready, {}};
+        }
+    }
     job.Post([this] {
         slots_[working_].Now = State::Building;
         Changed();
     });
     LowerThisThreadsPriority();
-    return Build(path, rules, job);
+    Outcome outcome = Build(path, rules, job);
+    Unlock(path, lock);
+    return outcome;
 }
 
 EndgameStore::Outcome EndgameStore::Build(const QString& path, const engine::Rules& rules,
