@@ -3,19 +3,16 @@
 #include "commands.h"
 #include "game_file.h"
 #include "options.h"
+#include "persistence/mapped_file.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <span>
 #include <string>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pelmo::engine::cli {
 
@@ -98,61 +95,15 @@ std::filesystem::path PartOf(const std::filesystem::path& file) {
     return file.string() + ".part";
 }
 
-// What a stopped build left of its plan in its part file, mapped rather than read: the whole
-// five-piece part is some 250 MB, which a copy would add to the build's own memory. The file
-// is cut back to the materials the build can go on from, and the build appends after them.
-class ResumedPart {
-  public:
-    ResumedPart(const std::filesystem::path& part, const EndgamePlan& plan) {
-        fd_ = ::open(part.c_str(), O_RDWR | O_CLOEXEC);
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
-            return;
-        }
-        if (!Map(static_cast<std::size_t>(st.st_size))) {
-            return;
-        }
-        const std::size_t keep = EndgameResumeLength(Bytes(), plan);
-        Unmap();
-        if (keep > 0 && ::ftruncate(fd_, static_cast<off_t>(keep)) == 0) {
-            Map(keep);
-        }
+// What a stopped build left of `plan` in `part`, mapped rather than read (the whole five-piece
+// part is some 250 MB) and cut back to the materials the build can go on from: the build
+// appends after them.
+std::span<const std::uint8_t> Resumable(MappedFile& part, const EndgamePlan& plan) {
+    if (!part.CutTo(EndgameResumeLength(part.Bytes(), plan))) {
+        return {};
     }
-    ~ResumedPart() {
-        Unmap();
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    ResumedPart(const ResumedPart&) = delete;
-    ResumedPart& operator=(const ResumedPart&) = delete;
-
-    std::span<const std::uint8_t> Bytes() const {
-        return {static_cast<const std::uint8_t*>(map_), length_};
-    }
-
-  private:
-    bool Map(std::size_t length) {
-        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
-        if (map == MAP_FAILED) {
-            return false;
-        }
-        map_ = map;
-        length_ = length;
-        return true;
-    }
-    void Unmap() {
-        if (map_ != nullptr) {
-            ::munmap(map_, length_);
-            map_ = nullptr;
-            length_ = 0;
-        }
-    }
-
-    int fd_ = -1;
-    void* map_ = nullptr;
-    std::size_t length_ = 0;
-};
+    return part.Bytes();
+}
 
 int Build(const Options& o) {
     for (bool draw : {true, false}) {
@@ -165,12 +116,12 @@ int Build(const Options& o) {
         const std::filesystem::path part = PartOf(file);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        std::optional<ResumedPart> resumed;
+        std::optional<MappedFile> resumed;
         if (o.resume) {
-            resumed.emplace(part, plan);
+            resumed.emplace(part);
         }
         const std::span<const std::uint8_t> done =
-            resumed ? resumed->Bytes() : std::span<const std::uint8_t>{};
+            resumed ? Resumable(*resumed, plan) : std::span<const std::uint8_t>{};
         // After what is kept of a stopped build, or from nothing.
         std::ofstream out(part,
                           std::ios::binary | (done.empty() ? std::ios::trunc : std::ios::app));
