@@ -5,17 +5,20 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pelmo {
 
-MappedFile::MappedFile(const std::filesystem::path& path) {
-    descriptor_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+MappedFile::MappedFile(const std::filesystem::path& path, Access access)
+    : writable_(access == Access::ReadWrite) {
+    descriptor_ = ::open(path.c_str(), (writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     struct stat status {};
-    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size <= 0) {
-        return;
+    if (descriptor_ >= 0 && (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(std::exchange(descriptor_, -1));
     }
-    Map(static_cast<std::size_t>(status.st_size));
+    if (descriptor_ >= 0 && status.st_size > 0) {
+        Map(static_cast<std::size_t>(status.st_size));
+    }
 }
 
 MappedFile::~MappedFile() {
@@ -28,7 +31,8 @@ MappedFile::~MappedFile() {
 bool MappedFile::CutTo(std::size_t length) {
     length = std::min(length, length_);
     Unmap();
-    if (descriptor_ < 0 || ::ftruncate(descriptor_, static_cast<off_t>(length)) != 0) {
+    if (!writable_ || descriptor_ < 0 ||
+        ::ftruncate(descriptor_, static_cast<off_t>(length)) != 0) {
         return false;
     }
     return length == 0 || Map(length);

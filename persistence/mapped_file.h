@@ -14,24 +14,30 @@ namespace pelmo {
 
 class MappedFile {
   public:
-    // The whole of a regular file, opened for reading and writing; nothing mapped when it is
-    // missing, empty, not a regular file or cannot be opened so.
-    explicit MappedFile(const std::filesystem::path& path);
+    // Whether the file may be cut back through this mapping too.
+    enum class Access { ReadOnly, ReadWrite };
+
+    // The whole of a regular file; nothing mapped when it is missing, empty, not a regular
+    // file or cannot be opened for `access`.
+    explicit MappedFile(const std::filesystem::path& path, Access access = Access::ReadOnly);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
+    // The file was there and opened, even if it holds nothing.
+    bool Opened() const { return descriptor_ >= 0; }
     std::span<const std::uint8_t> Bytes() const {
         return {static_cast<const std::uint8_t*>(map_), length_};
     }
     // Cuts the file to its first `length` bytes (no more than it has), and the mapping with
-    // it; false, with nothing mapped, when that fails.
+    // it; false, with nothing mapped, when that fails (always, read-only).
     bool CutTo(std::size_t length);
 
   private:
     bool Map(std::size_t length);
     void Unmap();
 
+    bool writable_ = false;
     int descriptor_ = -1;
     void* map_ = nullptr;
     std::size_t length_ = 0;

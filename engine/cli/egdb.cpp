@@ -118,7 +118,7 @@ int Build(const Options& o) {
         const std::clock_t cpuStart = std::clock();
         std::optional<MappedFile> resumed;
         if (o.resume) {
-            resumed.emplace(part);
+            resumed.emplace(part, MappedFile::Access::ReadWrite);
         }
         const std::span<const std::uint8_t> done =
             resumed ? Resumable(*resumed, plan) : std::span<const std::uint8_t>{};

@@ -19,7 +19,8 @@ class MappedFileTest : public TempFolderTest {};
 
 TEST_F(MappedFileTest, MapsTheWholeFileAndCutsItBack) {
     std::ofstream("part", std::ios::binary) << "materials, then a cut one";
-    MappedFile part("part");
+    EXPECT_FALSE(MappedFile("part").CutTo(9)) << "not through a read-only mapping";
+    MappedFile part("part", MappedFile::Access::ReadWrite);
     EXPECT_EQ(Text(part.Bytes()), "materials, then a cut one");
     ASSERT_TRUE(part.CutTo(9));
     EXPECT_EQ(Text(part.Bytes()), "materials");
@@ -37,11 +38,16 @@ TEST_F(MappedFileTest, MapsTheWholeFileAndCutsItBack) {
 TEST_F(MappedFileTest, MapsNothingButARegularFileWithBytes) {
     std::ofstream("empty", std::ios::binary);
     std::filesystem::create_directory("folder");
-    for (const char* path : {"missing", "empty", "folder"}) {
-        MappedFile file(path);
-        EXPECT_TRUE(file.Bytes().empty()) << path;
+    const struct {
+        const char* path;
+        bool opened;
+    } cases[] = {{"missing", false}, {"empty", true}, {"folder", false}};
+    for (const auto& c : cases) {
+        MappedFile file(c.path, MappedFile::Access::ReadWrite);
+        EXPECT_TRUE(file.Bytes().empty()) << c.path;
+        EXPECT_EQ(file.Opened(), c.opened) << c.path;
     }
-    EXPECT_FALSE(MappedFile("missing").CutTo(0));
+    EXPECT_FALSE(MappedFile("missing", MappedFile::Access::ReadWrite).CutTo(0));
     EXPECT_FALSE(std::filesystem::exists("missing"));
     EXPECT_TRUE(std::filesystem::is_directory("folder"));
 }

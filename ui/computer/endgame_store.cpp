@@ -1,5 +1,6 @@
 #include "endgame_store.h"
 
+#include "persistence/mapped_file.h"
 #include "persistence/whole_file.h"
 #include "ui/desktop/stored_options.h"
 
@@ -41,32 +42,11 @@ void GiveBackFreedMemory() {
 #endif
 }
 
-// A file mapped into memory for as long as a database reads from it.
-struct MappedFile {
-    QFile File;
-    uchar* At = nullptr;
-    qint64 Size = 0;
-    ~MappedFile() {
-        if (At != nullptr) {
-            File.unmap(At);
-        }
-    }
-    std::span<const std::uint8_t> Bytes() const { return {At, static_cast<std::size_t>(Size)}; }
-};
-
-// The file at `path` mapped, or nothing when it cannot be (missing, unreadable, too large).
-// An empty file maps as no bytes.
+// The file at `path` mapped, for as long as a database reads from it; nothing when it is
+// missing, unreadable or too large. An empty file maps as no bytes.
 std::shared_ptr<MappedFile> Map(const QString& path) {
-    auto mapped = std::make_shared<MappedFile>();
-    mapped->File.setFileName(path);
-    if (!mapped->File.open(QIODevice::ReadOnly)) {
-        return nullptr;
-    }
-    mapped->Size = mapped->File.size();
-    if (mapped->Size > kLargestFile) {
-        return nullptr;
-    }
-    if (mapped->Size > 0 && (mapped->At = mapped->File.map(0, mapped->Size)) == nullptr) {
+    auto mapped = std::make_shared<MappedFile>(QFile::encodeName(path).toStdString());
+    if (!mapped->Opened() || mapped->Bytes().size() > static_cast<std::size_t>(kLargestFile)) {
         return nullptr;
     }
     return mapped;
@@ -109,11 +89,6 @@ class BuildOutput {
             error_ = file_.errorString();
         }
     }
-    ~BuildOutput() {
-        if (at_ != nullptr) {
-            file_.unmap(at_);
-        }
-    }
     BuildOutput(const BuildOutput&) = delete;
     BuildOutput& operator=(const BuildOutput&) = delete;
 
@@ -123,17 +98,17 @@ class BuildOutput {
         if (!error_.isEmpty()) {
             return {};
         }
-        const qint64 size = file_.size();
-        if (size <= 0 || size > kLargestFile || (at_ = file_.map(0, size)) == nullptr) {
+        done_.emplace(QFile::encodeName(file_.fileName()).toStdString(),
+                      MappedFile::Access::ReadWrite);
+        if (done_->Bytes().size() > static_cast<std::size_t>(kLargestFile) ||
+            !done_->CutTo(engine::EndgameResumeLength(done_->Bytes(), plan))) {
+            done_.reset();
             file_.resize(0);
             return {};
         }
-        const std::size_t done =
-            engine::EndgameResumeLength({at_, static_cast<std::size_t>(size)}, plan);
-        file_.resize(static_cast<qint64>(done));
-        file_.seek(static_cast<qint64>(done));
-        written_ = static_cast<qint64>(done);
-        return {at_, done};
+        written_ = static_cast<qint64>(done_->Bytes().size());
+        file_.seek(written_);
+        return done_->Bytes();
     }
 
     void Write(std::span<const std::uint8_t> more) {
@@ -156,9 +131,7 @@ class BuildOutput {
     // The whole database, at `path` from now on; nothing when it cannot be kept (why in
     // Error), with the bytes in memory.
     std::shared_ptr<MappedFile> Finish(const QString& path) {
-        if (at_ != nullptr) {
-            file_.unmap(std::exchange(at_, nullptr));
-        }
+        done_.reset();
         if (!error_.isEmpty()) {
             return nullptr;
         }
@@ -175,7 +148,7 @@ class BuildOutput {
 
   private:
     QFile file_;
-    uchar* at_ = nullptr; // what an earlier build left, mapped
+    std::optional<MappedFile> done_; // what an earlier build left, mapped
     qint64 written_ = 0;
     QString error_;
     std::vector<std::uint8_t> memory_;
